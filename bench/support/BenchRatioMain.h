@@ -1,0 +1,58 @@
+#pragma once
+// The main of a benchmark program that, after the usual table, prints the
+// time ratio of every pair of runs named "<case>/engine" and
+// "<case>/reference" (engine time over reference time: 1.00 is parity).
+// Include it in exactly one source file of the program.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace qx::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const std::string name = run.benchmark_name();
+            const size_t slash = name.rfind('/');
+            if (slash == std::string::npos)
+                continue;
+            const double perIteration = run.GetAdjustedRealTime();
+            m_times[name.substr(0, slash)][name.substr(slash + 1)] = perIteration;
+        }
+    }
+
+    void printRatios() const
+    {
+        for (const auto& [name, sides] : m_times) {
+            const auto engine = sides.find("engine");
+            const auto reference = sides.find("reference");
+            if (engine != sides.end() && reference != sides.end() && reference->second > 0)
+                std::printf("ratio %-40s engine/reference = %.3f\n", name.c_str(),
+                            engine->second / reference->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_times;
+};
+
+} // namespace qx::bench
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qx::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the application base asks of the input manager, which lives above
+// it. The input library installs its implementation.
+class RAppInputService {
+public:
+    virtual ~RAppInputService() = default;
+
+    // Start-up, once the adapter is initialised: the first physical device
+    // detects its hardware (the mouse attaches to the main view).
+    virtual void detectFirstDevice() = 0;
+    // One fixed step: poll the listeners, then, under the input manager's
+    // lock, every present player input samples its newest snapshot; on the
+    // last step of the frame the oldest queued snapshots are dropped.
+    virtual void sampleStep(bool lastStep) = 0;
+    // Drops the oldest queued snapshot of every player.
+    virtual void popSnapshots() = 0;
+
+    static RAppInputService* get();
+    // Null uninstalls.
+    static void install(RAppInputService* service);
+};

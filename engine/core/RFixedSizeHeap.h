@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/RHeap.h"
+
+class RBlockAllocator;
+
+// A heap that manages one block given to it at start-up with the block
+// allocator. When the block is exhausted an allocation waits, with the lock
+// released and the caller's task queue running, for another thread to free
+// memory; after kExhaustionWaitMs it reports the failure on stderr and
+// answers null.
+class RFixedSizeHeap : public RHeap {
+public:
+    static constexpr uint32_t kExhaustionWaitMs = 1000;
+    static constexpr uint32_t kRetryStepMs = 10;
+
+    explicit RFixedSizeHeap(const char* name) : RHeap(name) {}
+
+    // Gives the heap its block. A block too small for the allocator's state
+    // leaves the heap without an allocator: it then answers null.
+    void attachBlock(int32_t index, void* base, size_t size);
+
+    void* alloc(size_t size, size_t align) override;
+    void free(void* block) override;
+    // Grows only: a size that fits the block returns the block itself.
+    void* realloc(void* block, size_t size, size_t align) override;
+    bool isUsable() const override { return true; }
+    uintptr_t rangeBegin() const override;
+    uintptr_t rangeEnd() const override;
+    void getStats(RHeapStats& out) const override;
+    bool freeOwned(void* block) override;
+    // Forgets the block; the caller releases it.
+    void detach() override;
+
+    int32_t index() const;
+    size_t blockSize() const;
+
+private:
+    void* tryAlloc(size_t size, size_t align, bool& hasAllocator);
+    void reportExhaustion(size_t size, size_t align) const;
+
+    int32_t m_index = -1;
+    char* m_base = nullptr;
+    size_t m_size = 0;
+    RBlockAllocator* m_allocator = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/RCriticalSection.h"
+
+class RWeakPtrSharedData;
+
+// Base of every shared engine and game object. Counts start at 0: the first
+// rs_ptr that takes an object makes it 1, and the release that drops the
+// count to 0 deletes the object on the releasing thread, outside the lock.
+// Deletion goes through the virtual destructor and the class's operator
+// delete, so a pooled class returns its block to its pool.
+class RObject {
+public:
+    RObject() noexcept = default;
+    // A copy is a new object: it starts without references or weak record.
+    RObject(const RObject&) noexcept {}
+    RObject& operator=(const RObject&) noexcept { return *this; }
+    virtual ~RObject();
+
+    void addRef() const noexcept;
+    // True when this release deleted the object.
+    bool release() const noexcept;
+
+    // The number of strong references, read under the reference-count lock.
+    int32_t refCount() const noexcept;
+
+    // The object's weak record, created on first use (null once the weak
+    // records' pool has been torn down). A new record counts no weak
+    // reference yet: hold the reference-count lock until yours is counted.
+    RWeakPtrSharedData* getWeakPtrSharedData();
+
+    // Every reference count changes under this one lock; weak records are
+    // created and detached under it too. It is the innermost lock of the
+    // program apart from the pool and weak locks nested in it.
+    static constinit RCriticalSection s_refCountLock;
+
+private:
+    friend class RWeakPtrSharedData;
+
+    mutable int32_t m_refCount = 0;
+    RWeakPtrSharedData* m_weakData = nullptr;
+};

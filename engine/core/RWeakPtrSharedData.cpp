@@ -1,0 +1,77 @@
+#include "engine/core/RWeakPtrSharedData.h"
+
+#include "engine/core/RObject.h"
+#include "engine/core/RScopedLock.h"
+
+constinit RCriticalSection RWeakPtrSharedData::s_weakLock;
+constinit RObjectPool RWeakPtrSharedData::s_pool;
+
+// After the pool's chunks are gone at exit a record may lie in freed memory,
+// so nothing touches records any more.
+bool RWeakPtrSharedData::poolUsable() { return !s_pool.isReleased(); }
+
+RWeakPtrSharedData* RWeakPtrSharedData::acquire(RObject* target) {
+    if (!target) {
+        return nullptr;
+    }
+    RScopedLock hold(RObject::s_refCountLock);
+    RWeakPtrSharedData* record = target->getWeakPtrSharedData();
+    if (record) {
+        RScopedLock weak(s_weakLock);
+        ++record->m_weakCount;
+    }
+    return record;
+}
+
+void RWeakPtrSharedData::addWeak() {
+    RScopedLock hold(RObject::s_refCountLock);
+    if (!poolUsable()) {
+        return;
+    }
+    RScopedLock weak(s_weakLock);
+    ++m_weakCount;
+}
+
+void RWeakPtrSharedData::release() {
+    // The count lock is held throughout so that the object cannot make or
+    // read its record while this one is being freed.
+    RScopedLock hold(RObject::s_refCountLock);
+    if (!poolUsable()) {
+        return;
+    }
+    {
+        RScopedLock weak(s_weakLock);
+        if (--m_weakCount > 0) {
+            return;
+        }
+        if (m_target) {
+            m_target->m_weakData = nullptr;
+        }
+    }
+    delete this;
+}
+
+RObject* RWeakPtrSharedData::liveTarget() const {
+    if (!poolUsable() || !m_target || m_target->m_refCount <= 0) {
+        return nullptr;
+    }
+    return m_target;
+}
+
+int32_t RWeakPtrSharedData::weakCount() const {
+    RScopedLock hold(RObject::s_refCountLock);
+    return m_weakCount;
+}
+
+RObject* RWeakPtrSharedData::target() const {
+    RScopedLock hold(RObject::s_refCountLock);
+    return m_target;
+}
+
+void RWeakPtrSharedData::detachObject(RObject& object) {
+    if (!poolUsable()) {
+        return;
+    }
+    RScopedLock weak(s_weakLock);
+    object.m_weakData->m_target = nullptr;
+}

@@ -1,0 +1,580 @@
+#include "engine/data/RJsonParser.h"
+
+#include <vector>
+
+#include "engine/core/RStringUtil.h"
+#include "engine/data/RBase64.h"
+#include "engine/data/RCompressUtil.h"
+
+namespace {
+
+bool isDigit(int32_t c) { return c >= '0' && c <= '9'; }
+bool isLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int32_t hexValue(int32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A character above U+FFFF goes in as a surrogate pair; one beyond the
+// UTF-16 range as U+FFFD.
+void appendChar(std::u16string& out, int32_t c)
+{
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+    } else if (c <= 0x10FFFF) {
+        const int32_t v = c - 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 | (v >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 | (v & 0x3FF)));
+    } else {
+        out.push_back(u'\uFFFD');
+    }
+}
+
+std::u16string charText(int32_t c)
+{
+    std::u16string s;
+    appendChar(s, c < 0 ? 0xFFFF : c);
+    return s;
+}
+
+} // namespace
+
+RJsonParser::CharReader::CharReader(const uint8_t* begin, const uint8_t* end, RTextEncoding encoding)
+    : m_pos(begin), m_end(end), m_encoding(encoding)
+{
+}
+
+int32_t RJsonParser::CharReader::readSlow()
+{
+    return m_encoding == RTextEncoding::UTF8 ? readUtf8() : readUtf16();
+}
+
+void RJsonParser::CharReader::pushBack(int32_t c)
+{
+    // The parser never holds more than one character back at a time.
+    if (m_pushedCount < 4)
+        m_pushed[m_pushedCount++] = c;
+}
+
+const uint8_t** RJsonParser::CharReader::utf8Cursor()
+{
+    return (m_pushedCount == 0 && m_encoding == RTextEncoding::UTF8) ? &m_pos : nullptr;
+}
+
+int32_t RJsonParser::CharReader::readUtf8()
+{
+    if (m_pos >= m_end)
+        return -1;
+    const uint8_t lead = *m_pos++;
+    if (lead < 0x80)
+        return lead;
+    int follow = 0;
+    int32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        follow = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        follow = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        follow = 3;
+        c = lead & 0x07;
+    } else if ((lead & 0xFC) == 0xF8) {
+        follow = 4;
+        c = lead & 0x03;
+    } else if ((lead & 0xFE) == 0xFC) {
+        follow = 5;
+        c = lead & 0x01;
+    } else {
+        return -1;
+    }
+    if (m_end - m_pos < follow) {
+        m_pos = m_end;
+        return -1;
+    }
+    // Following bytes give their low 6 bits whatever their high bits are.
+    for (int i = 0; i < follow; ++i)
+        c = (c << 6) | (*m_pos++ & 0x3F);
+    return c;
+}
+
+int32_t RJsonParser::CharReader::readUtf16()
+{
+    const bool big = m_encoding == RTextEncoding::UTF16BE;
+    auto unit = [&]() -> int32_t {
+        const int32_t u = big ? (m_pos[0] << 8) | m_pos[1] : m_pos[0] | (m_pos[1] << 8);
+        m_pos += 2;
+        return u;
+    };
+    if (m_end - m_pos < 2) {
+        m_pos = m_end;
+        return -1;
+    }
+    const int32_t high = unit();
+    if (high < 0xD800 || high > 0xDBFF)
+        return high;
+    if (m_end - m_pos < 2) {
+        m_pos = m_end;
+        return -1;
+    }
+    const int32_t low = unit();
+    if (low < 0xDC00 || low > 0xDFFF)
+        return -1;
+    return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
+RJsonParser::RJsonParser(const uint8_t* begin, const uint8_t* end, RTextEncoding encoding)
+    : m_reader(begin, end, encoding)
+{
+}
+
+RJsonValue RJsonParser::parseMemBlock(const rs_ptr<RMemBlock>& block, RTextEncoding encoding, std::u16string* error)
+{
+    if (!block)
+        return parse(nullptr, 0, error, encoding);
+    return parse(block->data(), static_cast<size_t>(block->size()), error, encoding);
+}
+
+RJsonValue RJsonParser::parse(const void* bytes, size_t length, std::u16string* error, RTextEncoding encoding)
+{
+    const uint8_t* begin = static_cast<const uint8_t*>(bytes);
+    if (!begin)
+        length = 0;
+    if (encoding == RTextEncoding::DETECT) {
+        encoding = RTextEncoding::UTF8;
+        if (length > 2 && begin[0] == 0xEF && begin[1] == 0xBB && begin[2] == 0xBF) {
+            begin += 3;
+            length -= 3;
+        } else if (length > 1 && begin[0] == 0xFF && begin[1] == 0xFE) {
+            encoding = RTextEncoding::UTF16LE;
+            begin += 2;
+            length -= 2;
+        } else if (length > 1 && begin[0] == 0xFE && begin[1] == 0xFF) {
+            encoding = RTextEncoding::UTF16BE;
+            begin += 2;
+            length -= 2;
+        }
+    } else if (encoding != RTextEncoding::UTF16LE && encoding != RTextEncoding::UTF16BE) {
+        encoding = RTextEncoding::UTF8;
+    }
+    RJsonParser parser(begin, begin + length, encoding);
+    RJsonValue root;
+    if (parser.parseDocument(root))
+        parser.expectEnd();
+    if (parser.m_error.empty())
+        return root;
+    if (error)
+        *error = parser.m_error;
+    return {};
+}
+
+bool RJsonParser::fail(std::u16string_view detail)
+{
+    if (m_error.empty()) {
+        m_error = RStringUtil::format(u"%d行目 : ", m_line);
+        m_error += detail;
+    }
+    return false;
+}
+
+bool RJsonParser::unexpected(int32_t c) { return fail(u"'" + charText(c) + u"' が分かりません"); }
+
+void RJsonParser::countLine(int32_t& c)
+{
+    ++m_line;
+    const bool cr = c == '\r';
+    c = m_reader.read();
+    if (cr && c == '\n')
+        c = m_reader.read();
+}
+
+bool RJsonParser::skipSpace(int32_t& c)
+{
+    for (;;) {
+        if (c == ' ' || c == '\t') {
+            if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+                // Runs of blanks and line breaks straight from the bytes.
+                const uint8_t* p = *cursor;
+                const uint8_t* end = m_reader.end();
+                while (p < end) {
+                    if (*p == ' ' || *p == '\t') {
+                        ++p;
+                    } else if (*p == '\n') {
+                        ++m_line;
+                        ++p;
+                    } else if (*p == '\r') {
+                        ++m_line;
+                        ++p;
+                        if (p < end && *p == '\n')
+                            ++p;
+                    } else {
+                        break;
+                    }
+                }
+                *cursor = p;
+            }
+            c = m_reader.read();
+        } else if (c == '\n' || c == '\r') {
+            countLine(c);
+        } else if (c == '/') {
+            const int32_t next = m_reader.read();
+            if (next == '/') {
+                c = m_reader.read();
+                while (c != -1 && c != '\n' && c != '\r')
+                    c = m_reader.read();
+            } else if (next == '*') {
+                c = m_reader.read();
+                for (;;) {
+                    if (c == -1)
+                        return fail(u"予期せぬEOFです");
+                    if (c == '*') {
+                        c = m_reader.read();
+                        if (c == '/')
+                            break;
+                    } else if (c == '\n' || c == '\r') {
+                        countLine(c);
+                    } else {
+                        c = m_reader.read();
+                    }
+                }
+                c = m_reader.read();
+            } else {
+                return fail(u"'/' が分かりません");
+            }
+        } else {
+            return true;
+        }
+    }
+}
+
+bool RJsonParser::parseDocument(RJsonValue& out)
+{
+    int32_t c = m_reader.read();
+    if (!skipSpace(c))
+        return false;
+    if (c == '[')
+        return parseArray(1, out);
+    if (c == '{')
+        return parseTable(1, out);
+    if (c == -1)
+        return fail(u"内容がテーブルでも配列でもありません");
+    return unexpected(c);
+}
+
+bool RJsonParser::expectEnd()
+{
+    int32_t c = m_reader.read();
+    if (!skipSpace(c))
+        return false;
+    return c == -1 || unexpected(c);
+}
+
+bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
+{
+    if (c == '"') {
+        m_text.clear();
+        if (!parseString(m_text))
+            return false;
+        out.setString(m_text.data(), static_cast<int32_t>(m_text.size()));
+        return true;
+    }
+    if (c == '-' || isDigit(c))
+        return parseNumber(c, out);
+    if (c == '[')
+        return parseArray(depth + 1, out);
+    if (c == '{')
+        return parseTable(depth + 1, out);
+    if (c == -1)
+        return fail(u"予期せぬEOFです");
+    return readIdentifier(c, out);
+}
+
+bool RJsonParser::parseString(std::u16string& out)
+{
+    for (;;) {
+        if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+            const uint8_t* p = *cursor;
+            const uint8_t* run = p;
+            while (p < m_reader.end() && *p != '"' && *p != '\\' && *p < 0x80)
+                ++p;
+            out.append(run, p);
+            *cursor = p;
+        }
+        const int32_t c = m_reader.read();
+        if (c == '"')
+            return true;
+        if (c == -1)
+            return fail(u"予期せぬEOFです");
+        if (c != '\\') {
+            appendChar(out, c);
+            continue;
+        }
+        const int32_t e = m_reader.read();
+        switch (e) {
+        case '"':
+        case '/':
+        case '\\':
+            out.push_back(static_cast<char16_t>(e));
+            break;
+        case 'b':
+            out.push_back(u'\b');
+            break;
+        case 'f':
+            out.push_back(u'\f');
+            break;
+        case 'n':
+            out.push_back(u'\n');
+            break;
+        case 'r':
+            out.push_back(u'\r');
+            break;
+        case 't':
+            out.push_back(u'\t');
+            break;
+        case 'u': {
+            int32_t unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int32_t h = hexValue(m_reader.read());
+                if (h < 0)
+                    return fail(u"'\\u' の後は4文字の数字が必要です");
+                unit = (unit << 4) | h;
+            }
+            out.push_back(static_cast<char16_t>(unit));
+            break;
+        }
+        case -1:
+            return fail(u"予期せぬEOFです");
+        default:
+            return fail(u"'\\" + charText(e) + u"' 不正なエスケープシーケンスです");
+        }
+    }
+}
+
+bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
+{
+    constexpr int kLimit = 128;
+    char token[kLimit];
+    int n = 0;
+    int integerEnd = 0;
+    token[n++] = static_cast<char>(c);
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // The same scan straight from the bytes; what ends the token stays
+        // in the input.
+        const uint8_t* p = *cursor;
+        const uint8_t* end = m_reader.end();
+        auto digits = [&]() {
+            while (n < kLimit && p < end && isDigit(*p))
+                token[n++] = static_cast<char>(*p++);
+        };
+        digits();
+        integerEnd = n;
+        if (n < kLimit && p < end && *p == '.') {
+            token[n++] = static_cast<char>(*p++);
+            digits();
+        }
+        if (n < kLimit && p < end && (*p == 'e' || *p == 'E')) {
+            token[n++] = static_cast<char>(*p++);
+            if (n < kLimit && p < end && (*p == '+' || *p == '-'))
+                token[n++] = static_cast<char>(*p++);
+            digits();
+        }
+        *cursor = p;
+    } else {
+        c = m_reader.read();
+        auto digits = [&]() {
+            while (n < kLimit && isDigit(c)) {
+                token[n++] = static_cast<char>(c);
+                c = m_reader.read();
+            }
+        };
+        digits();
+        integerEnd = n;
+        if (n < kLimit && c == '.') {
+            token[n++] = '.';
+            c = m_reader.read();
+            digits();
+        }
+        if (n < kLimit && (c == 'e' || c == 'E')) {
+            token[n++] = static_cast<char>(c);
+            c = m_reader.read();
+            if (n < kLimit && (c == '+' || c == '-')) {
+                token[n++] = static_cast<char>(c);
+                c = m_reader.read();
+            }
+            digits();
+        }
+        m_reader.pushBack(c);
+    }
+    // Plain integers of up to 18 digits are the common case; their value is
+    // what the number parser gives: the 64-bit value cut to 32 bits.
+    const int sign = token[0] == '-' ? 1 : 0;
+    if (n == integerEnd && n > sign && n - sign <= 18) {
+        int64_t value = 0;
+        for (int i = sign; i < n; ++i)
+            value = value * 10 + (token[i] - '0');
+        out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(sign ? -value : value)));
+        return true;
+    }
+    const RStringUtil::NumberResult number = RStringUtil::parseNumberA(token, static_cast<size_t>(n));
+    out = number.isReal ? RJsonValue(number.realValue) : RJsonValue(number.intValue);
+    return true;
+}
+
+bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
+{
+    if (!isLetter(c))
+        return unexpected(c);
+    std::u16string word(1, static_cast<char16_t>(c));
+    for (c = m_reader.read(); isLetter(c) || isDigit(c) || c == '_'; c = m_reader.read())
+        word.push_back(static_cast<char16_t>(c));
+    m_reader.pushBack(c);
+    if (word == u"null")
+        out = RJsonValue();
+    else if (word == u"true")
+        out = RJsonValue(true);
+    else if (word == u"false")
+        out = RJsonValue(false);
+    else
+        return fail(u"'" + word + u"' 不明な識別子です");
+    return true;
+}
+
+bool RJsonParser::parseArray(int depth, RJsonValue& out)
+{
+    if (depth > kMaxDepth)
+        return fail(u"入れ子が深すぎます");
+    const size_t base = m_items.size();
+    bool afterElement = false;
+    for (;;) {
+        int32_t c = m_reader.read();
+        if (!skipSpace(c))
+            return false;
+        if (c == -1)
+            return fail(u"予期せぬEOFです");
+        if (c == ']')
+            break;
+        if (c == ',') {
+            if (!afterElement)
+                return fail(u"余分な ',' です");
+            afterElement = false;
+            continue;
+        }
+        if (afterElement)
+            return fail(u"',' が必要です");
+        RJsonValue item;
+        if (!parseValue(c, depth, item))
+            return false;
+        m_items.push_back(std::move(item));
+        afterElement = true;
+    }
+    std::vector<RJsonValue> items(std::make_move_iterator(m_items.begin() + static_cast<std::ptrdiff_t>(base)),
+                                  std::make_move_iterator(m_items.end()));
+    m_items.resize(base);
+    out.adoptArray(std::move(items));
+    return true;
+}
+
+bool RJsonParser::parseTable(int depth, RJsonValue& out)
+{
+    if (depth > kMaxDepth)
+        return fail(u"入れ子が深すぎます");
+    const size_t base = m_members.size();
+    // Once a "$binary" member is read the table stands for that binary;
+    // the members around it are dropped.
+    bool isBinary = false;
+    RJsonValue binary;
+    bool afterMember = false;
+    for (;;) {
+        int32_t c = m_reader.read();
+        if (!skipSpace(c))
+            return false;
+        if (c == -1)
+            return fail(u"予期せぬEOFです");
+        if (c == '}')
+            break;
+        if (c == ',') {
+            if (!afterMember)
+                return fail(u"余分な ',' です");
+            afterMember = false;
+            continue;
+        }
+        if (c != '"')
+            return unexpected(c);
+        if (afterMember)
+            return fail(u"',' が必要です");
+        std::u16string key;
+        if (!parseString(key))
+            return false;
+        c = m_reader.read();
+        if (!skipSpace(c))
+            return false;
+        if (c != ':')
+            return fail(u"':' が必要です");
+        c = m_reader.read();
+        if (!skipSpace(c))
+            return false;
+        RJsonValue value;
+        if (!parseValue(c, depth, value))
+            return false;
+        afterMember = true;
+        if (isBinary)
+            continue;
+        if (value.type() == RJsonValue::String && key == u"$binary") {
+            isBinary = true;
+            m_members.resize(base);
+            if (!parseBinary(value, binary))
+                return false;
+            continue;
+        }
+        m_members.push_back(RJsonValue::TableEntry{std::move(key), std::move(value)});
+    }
+    if (isBinary) {
+        out = std::move(binary);
+        return true;
+    }
+    std::vector<RJsonValue::TableEntry> members(
+        std::make_move_iterator(m_members.begin() + static_cast<std::ptrdiff_t>(base)),
+        std::make_move_iterator(m_members.end()));
+    m_members.resize(base);
+    out.adoptTable(std::move(members));
+    return true;
+}
+
+bool RJsonParser::parseBinary(const RJsonValue& text, RJsonValue& out)
+{
+    out.clear();
+    const std::u16string_view s(text.stringData(), static_cast<size_t>(text.stringLength()));
+    const size_t semicolon = s.find(u';');
+    if (semicolon == std::u16string_view::npos)
+        return true;
+    bool compressed = false;
+    const std::u16string_view schemes = s.substr(0, semicolon);
+    for (size_t start = 0; start <= schemes.size();) {
+        size_t slash = schemes.find(u'/', start);
+        if (slash == std::u16string_view::npos)
+            slash = schemes.size();
+        if (schemes.substr(start, slash - start) == u"cmpz")
+            compressed = true;
+        start = slash + 1;
+    }
+    const std::u16string_view payload = s.substr(semicolon + 1);
+    if (payload.empty())
+        return true;
+    rs_ptr<RMemBlock> block = RBase64::decode(payload.size(), payload.data());
+    if (!block)
+        return true;
+    if (compressed) {
+        block = RCompressUtil::uncompressRZBlock(block, true, 0, 0, 4, RMemBlock_heap::create);
+        if (!block)
+            return fail(u"圧縮バイナリデータが壊れています");
+    }
+    out.setBinary(std::move(block));
+    return true;
+}

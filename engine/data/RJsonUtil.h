@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "engine/core/RMemBlock.h"
+#include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonValue.h"
+
+// The one way from a loaded block to a JSON value.
+class RJsonUtil {
+public:
+    // Binary rson first; a block that is no binary document is read as rson
+    // text with the encoding taken from its byte-order mark. A syntax error
+    // gives Null and, when error is given, its line-numbered text.
+    static RJsonValue parse(const rs_ptr<RMemBlock>& block, std::u16string* error = nullptr);
+};

@@ -1,0 +1,525 @@
+#include "engine/data/RJsonValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <new>
+
+#include "engine/core/RStringUtil.h"
+#include "engine/data/RRson.h"
+
+// String storage is one piece: the header, the units and a NUL unit.
+struct RJsonValue::StringStore {
+    int32_t shares;
+    int32_t length;
+    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
+};
+
+struct RJsonValue::BinaryStore {
+    int32_t shares = 1;
+    rs_ptr<RMemBlock> block;
+};
+
+struct RJsonValue::ArrayStore {
+    int32_t shares = 1;
+    std::vector<RJsonValue> items;
+};
+
+// Members in ascending order of their keys' UTF-16 units.
+struct RJsonValue::TableStore {
+    int32_t shares = 1;
+    std::vector<TableEntry> members;
+};
+
+namespace {
+
+const char16_t kEmptyText[1] = {0};
+
+std::u16string widen(const char* text)
+{
+    std::u16string out;
+    for (; *text; ++text)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    return out;
+}
+
+std::u16string addressText(const char* kind, const void* address)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%s: 0x%08llX)", kind,
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
+    return widen(buf);
+}
+
+template <typename Entries>
+auto lowerBound(Entries& members, std::u16string_view key)
+{
+    return std::lower_bound(members.begin(), members.end(), key,
+                            [](const auto& e, std::u16string_view k) { return std::u16string_view(e.key) < k; });
+}
+
+// The document reader over a packed value's backing block.
+RByteReader documentOf(const rs_ptr<RMemBlock>& block)
+{
+    return block ? RByteReader(block->data(), static_cast<size_t>(block->size())) : RByteReader();
+}
+
+uint32_t positionOf(const rs_ptr<RMemBlock>& block, const uint8_t* element)
+{
+    return static_cast<uint32_t>(element - block->data());
+}
+
+} // namespace
+
+RJsonValue::RJsonValue(bool value) : m_tag(Bool) { m_u.b = value; }
+RJsonValue::RJsonValue(int32_t value) : m_tag(Int) { m_u.i = value; }
+RJsonValue::RJsonValue(float value) : m_tag(Real) { m_u.r = value; }
+RJsonValue::RJsonValue(double value) : m_tag(Real) { m_u.r = static_cast<float>(value); }
+RJsonValue::RJsonValue(std::u16string_view text) { setString(text.data(), static_cast<int32_t>(text.size())); }
+RJsonValue::RJsonValue(const char16_t* text) : RJsonValue(std::u16string_view(text ? text : kEmptyText)) {}
+
+RJsonValue::RJsonValue(const RJsonValue& other) : m_tag(other.m_tag), m_u(other.m_u), m_backing(other.m_backing)
+{
+    share();
+}
+
+RJsonValue& RJsonValue::operator=(const RJsonValue& other)
+{
+    if (this != &other)
+        *this = RJsonValue(other);
+    return *this;
+}
+
+void RJsonValue::share() const
+{
+    if (!ownsStorage())
+        return;
+    switch (type()) {
+    case String:
+        ++m_u.s->shares;
+        break;
+    case Binary:
+        ++m_u.bin->shares;
+        break;
+    case Array:
+        ++m_u.a->shares;
+        break;
+    case Table:
+        ++m_u.t->shares;
+        break;
+    default:
+        break;
+    }
+}
+
+void RJsonValue::release()
+{
+    m_backing.reset();
+    if (ownsStorage()) {
+        switch (type()) {
+        case String:
+            if (--m_u.s->shares == 0)
+                ::operator delete(m_u.s);
+            break;
+        case Binary:
+            if (--m_u.bin->shares == 0)
+                delete m_u.bin;
+            break;
+        case Array:
+            if (--m_u.a->shares == 0)
+                delete m_u.a;
+            break;
+        case Table:
+            if (--m_u.t->shares == 0)
+                delete m_u.t;
+            break;
+        default:
+            break;
+        }
+    }
+    m_tag = Null;
+    m_u.ptr = nullptr;
+}
+
+void RJsonValue::clear() { release(); }
+
+void RJsonValue::setString(const char16_t* chars, int32_t length)
+{
+    if (length < 0)
+        length = 0;
+    void* raw = ::operator new(sizeof(StringStore) + (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+    StringStore* s = new (raw) StringStore{1, length};
+    if (length)
+        std::copy(chars, chars + length, s->units());
+    s->units()[length] = 0;
+    m_tag = String;
+    m_u.s = s;
+}
+
+void RJsonValue::setBinary(rs_ptr<RMemBlock> block)
+{
+    BinaryStore* b = new BinaryStore;
+    b->block = std::move(block);
+    m_tag = Binary;
+    m_u.bin = b;
+}
+
+void RJsonValue::setArray()
+{
+    m_tag = Array;
+    m_u.a = new ArrayStore;
+}
+
+void RJsonValue::setTable()
+{
+    m_tag = Table;
+    m_u.t = new TableStore;
+}
+
+RJsonValue RJsonValue::makePacked(Type type, uint32_t count, const uint8_t* element, const rs_ptr<RMemBlock>& document)
+{
+    RJsonValue v;
+    v.m_tag = (count << kCountShift) | kPackedFlag | type;
+    v.m_u.packed = element;
+    v.m_backing = document;
+    return v;
+}
+
+RJsonValue RJsonValue::fromPacked(const uint8_t* element, const rs_ptr<RMemBlock>& document)
+{
+    if (!document || !element)
+        return {};
+    const uint8_t* data = document->data();
+    const size_t size = static_cast<size_t>(document->size());
+    if (element < data || element >= data + size)
+        return {};
+    return RRson::decodeElement(RByteReader(data, size), static_cast<uint32_t>(element - data), document);
+}
+
+void RJsonValue::adoptArray(std::vector<RJsonValue>&& items)
+{
+    setArray();
+    m_u.a->items = std::move(items);
+}
+
+void RJsonValue::adoptTable(std::vector<TableEntry>&& members)
+{
+    // Stable, so that of equal keys the last one read is last, and kept.
+    // Written documents come sorted already.
+    auto less = [](const TableEntry& a, const TableEntry& b) { return a.key < b.key; };
+    if (!std::is_sorted(members.begin(), members.end(), less))
+        std::stable_sort(members.begin(), members.end(), less);
+    size_t out = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].key == members[i].key)
+            continue;
+        if (out != i)
+            members[out] = std::move(members[i]);
+        ++out;
+    }
+    members.resize(out);
+    setTable();
+    m_u.t->members = std::move(members);
+}
+
+const std::vector<RJsonValue>& RJsonValue::ownedItems() const { return m_u.a->items; }
+
+const std::vector<RJsonValue::TableEntry>& RJsonValue::ownedMembers() const { return m_u.t->members; }
+
+void RJsonValue::push(const RJsonValue& value)
+{
+    if (type() == Array && !isPacked())
+        m_u.a->items.push_back(value);
+}
+
+void RJsonValue::push(RJsonValue&& value)
+{
+    if (type() == Array && !isPacked())
+        m_u.a->items.push_back(std::move(value));
+}
+
+void RJsonValue::set(std::u16string_view key, const RJsonValue& value)
+{
+    if (type() != Table || isPacked())
+        return;
+    auto& members = m_u.t->members;
+    auto it = lowerBound(members, key);
+    if (it != members.end() && it->key == key)
+        it->value = value;
+    else
+        members.insert(it, TableEntry{std::u16string(key), value});
+}
+
+RJsonValue RJsonValue::get(std::u16string_view key) const
+{
+    bool found = false;
+    return find(key, found);
+}
+
+RJsonValue RJsonValue::find(std::u16string_view key, bool& found) const
+{
+    found = false;
+    if (type() != Table)
+        return {};
+    if (!isPacked()) {
+        const auto& members = m_u.t->members;
+        auto it = lowerBound(members, key);
+        if (it == members.end() || it->key != key)
+            return {};
+        found = true;
+        return it->value;
+    }
+    const RByteReader doc = documentOf(m_backing);
+    const uint32_t pos = positionOf(m_backing, m_u.packed);
+    const int32_t index = RRson::findKey(RRson::stringEncoding(m_backing), doc, pos, key);
+    if (index < 0)
+        return {};
+    found = true;
+    const uint32_t value = RRson::memberOffset(doc, pos, static_cast<uint32_t>(index));
+    return value ? RRson::decodeElement(doc, value, m_backing) : RJsonValue();
+}
+
+RJsonValue RJsonValue::at(int32_t index) const
+{
+    if (type() != Array || index < 0 || index >= count())
+        return {};
+    if (!isPacked())
+        return m_u.a->items[static_cast<size_t>(index)];
+    return RRson::arrayElement(documentOf(m_backing), positionOf(m_backing, m_u.packed), static_cast<uint32_t>(index),
+                               m_backing);
+}
+
+int32_t RJsonValue::count() const
+{
+    if (isPacked())
+        return type() == Binary ? 0 : static_cast<int32_t>(m_tag >> kCountShift);
+    if (type() == Array)
+        return static_cast<int32_t>(m_u.a->items.size());
+    if (type() == Table)
+        return static_cast<int32_t>(m_u.t->members.size());
+    return 0;
+}
+
+const char16_t* RJsonValue::stringData() const { return type() == String ? m_u.s->units() : kEmptyText; }
+
+int32_t RJsonValue::stringLength() const { return type() == String ? m_u.s->length : 0; }
+
+rs_ptr<RMemBlock> RJsonValue::binary() const
+{
+    if (type() != Binary)
+        return {};
+    if (!isPacked())
+        return m_u.bin->block;
+    const RByteReader doc = documentOf(m_backing);
+    const uint32_t pos = positionOf(m_backing, m_u.packed);
+    uint32_t count = 0;
+    uint32_t body = 0;
+    if (!RRson::readCount(doc, pos, count, body) || count == 0 || body > doc.size() || count > doc.size() - body)
+        return {};
+    return m_backing->makeRef(static_cast<int32_t>(body), static_cast<int32_t>(count));
+}
+
+RJsonValue::ArrayIterator RJsonValue::arrayBegin() const
+{
+    ArrayIterator it;
+    it.m_tag = m_tag;
+    if (type() != Array)
+        return it;
+    if (isPacked()) {
+        it.m_backing = m_backing;
+        it.m_packed = m_u.packed;
+    } else {
+        it.m_item = m_u.a->items.data();
+    }
+    return it;
+}
+
+RJsonValue::TableIterator RJsonValue::tableBegin() const
+{
+    TableIterator it;
+    it.m_tag = m_tag;
+    if (type() != Table)
+        return it;
+    if (isPacked()) {
+        it.m_backing = m_backing;
+        it.m_packed = m_u.packed;
+    } else {
+        it.m_entry = m_u.t->members.data();
+    }
+    return it;
+}
+
+RJsonValue::TableIterator RJsonValue::tableEnd() const
+{
+    TableIterator it = tableBegin();
+    if (type() != Table)
+        return it;
+    if (isPacked())
+        it.m_index = count();
+    else
+        it.m_entry = m_u.t->members.data() + m_u.t->members.size();
+    return it;
+}
+
+RJsonValue RJsonValue::ArrayIterator::value() const
+{
+    if (m_item)
+        return *m_item;
+    if (!m_packed)
+        return {};
+    if (m_index < 0 || static_cast<uint32_t>(m_index) >= (m_tag >> kCountShift))
+        return {};
+    return RRson::arrayElement(documentOf(m_backing), positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index),
+                               m_backing);
+}
+
+RJsonValue::ArrayIterator& RJsonValue::ArrayIterator::operator++()
+{
+    if (m_item)
+        ++m_item;
+    else
+        ++m_index;
+    return *this;
+}
+
+RJsonValue::ArrayIterator RJsonValue::ArrayIterator::operator++(int)
+{
+    ArrayIterator old = *this;
+    ++*this;
+    return old;
+}
+
+const std::u16string& RJsonValue::TableIterator::key() const
+{
+    if (m_entry)
+        return m_entry->key;
+    if (!m_keyCached && m_packed) {
+        m_key = RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing),
+                                 positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index));
+        m_keyCached = true;
+    }
+    return m_key;
+}
+
+RJsonValue RJsonValue::TableIterator::value() const
+{
+    if (m_entry)
+        return m_entry->value;
+    if (!m_packed)
+        return {};
+    const RByteReader doc = documentOf(m_backing);
+    const uint32_t value = RRson::memberOffset(doc, positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index));
+    return value ? RRson::decodeElement(doc, value, m_backing) : RJsonValue();
+}
+
+RJsonValue::TableIterator& RJsonValue::TableIterator::operator++()
+{
+    if (m_entry) {
+        ++m_entry;
+    } else {
+        ++m_index;
+        m_key.clear();
+        m_keyCached = false;
+    }
+    return *this;
+}
+
+RJsonValue::TableIterator RJsonValue::TableIterator::operator++(int)
+{
+    TableIterator old = *this;
+    ++*this;
+    return old;
+}
+
+bool RJsonValue::toBool() const
+{
+    switch (type()) {
+    case Bool:
+        return m_u.b;
+    case Int:
+        return m_u.i != 0;
+    case Real:
+        return m_u.r != 0.0f || std::isnan(m_u.r);
+    case String:
+        return m_u.s->length > 0;
+    default:
+        return false;
+    }
+}
+
+int32_t RJsonValue::toInt() const
+{
+    switch (type()) {
+    case Bool:
+        return m_u.b ? 1 : 0;
+    case Int:
+        return m_u.i;
+    case Real: {
+        const float r = m_u.r;
+        if (!(r >= -2147483648.0f && r < 2147483648.0f))
+            return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(r);
+    }
+    case String:
+        return RStringUtil::parseNumber(m_u.s->units(), static_cast<size_t>(m_u.s->length)).intValue;
+    default:
+        return 0;
+    }
+}
+
+float RJsonValue::toReal() const
+{
+    switch (type()) {
+    case Bool:
+        return m_u.b ? 1.0f : 0.0f;
+    case Int:
+        return static_cast<float>(m_u.i);
+    case Real:
+        return m_u.r;
+    case String:
+        return RStringUtil::parseNumber(m_u.s->units(), static_cast<size_t>(m_u.s->length)).realValue;
+    default:
+        return 0.0f;
+    }
+}
+
+std::u16string RJsonValue::toString() const
+{
+    char buf[64];
+    switch (type()) {
+    case Null:
+        return u"null";
+    case Bool:
+        return m_u.b ? u"true" : u"false";
+    case Int:
+        std::snprintf(buf, sizeof buf, "%d", m_u.i);
+        return widen(buf);
+    case Real: {
+        float r = m_u.r;
+        if (!std::isnormal(r))
+            r = 0.0f;
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(r));
+        std::u16string text = widen(buf);
+        if (text.find_first_of(u".e") == std::u16string::npos)
+            text += u".0";
+        return text;
+    }
+    case String:
+        return std::u16string(m_u.s->units(), static_cast<size_t>(m_u.s->length));
+    case Binary: {
+        const void* address = nullptr;
+        if (isPacked()) {
+            address = m_u.packed;
+        } else if (m_u.bin->block) {
+            address = m_u.bin->block->data();
+        }
+        return addressText("binary", address);
+    }
+    case Array:
+        return addressText("array", isPacked() ? static_cast<const void*>(m_u.packed) : m_u.a);
+    case Table:
+        return addressText("table", isPacked() ? static_cast<const void*>(m_u.packed) : m_u.t);
+    }
+    return {};
+}

@@ -1,0 +1,214 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/RMemBlock.h"
+#include "engine/core/rs_ptr.h"
+
+class RJsonParser;
+class RJsonWriter;
+class RRson;
+
+// The one in-memory form of every JSON document. A value is passed by value:
+// copies share their storage (arrays and tables stay mutable through every
+// copy), and values taken from a binary document are packed views into its
+// bytes that decode one element per access. Share counts are plain integers:
+// a value and its copies belong to one thread at a time.
+class RJsonValue {
+public:
+    enum Type : uint32_t {
+        Null = 0,
+        Bool = 1,
+        Int = 2,
+        Real = 3,
+        String = 4,
+        Binary = 5,
+        Array = 6,
+        Table = 7,
+    };
+
+    // Tag word: kind in bits 0-3, packed flag, element count of a packed
+    // array or table from bit 5 on.
+    static constexpr uint32_t kTypeMask = 0x0F;
+    static constexpr uint32_t kPackedFlag = 0x10;
+    static constexpr uint32_t kCountShift = 5;
+    static constexpr uint32_t kMaxPackedCount = (1u << 27) - 1;
+
+    class ArrayIterator;
+    class TableIterator;
+
+    RJsonValue() = default;
+    explicit RJsonValue(bool value);
+    explicit RJsonValue(int32_t value);
+    explicit RJsonValue(float value);
+    // A Real: reals are 32-bit, the argument is narrowed.
+    explicit RJsonValue(double value);
+    explicit RJsonValue(std::u16string_view text);
+    explicit RJsonValue(const char16_t* text);
+    RJsonValue(const RJsonValue& other);
+    RJsonValue(RJsonValue&& other) noexcept
+        : m_tag(other.m_tag), m_u(other.m_u), m_backing(std::move(other.m_backing))
+    {
+        other.m_tag = Null;
+        other.m_u.ptr = nullptr;
+    }
+    RJsonValue& operator=(const RJsonValue& other);
+    // The source may live inside the storage that the release frees, so its
+    // fields are taken first.
+    RJsonValue& operator=(RJsonValue&& other) noexcept
+    {
+        if (this != &other) {
+            const uint32_t tag = other.m_tag;
+            const Payload payload = other.m_u;
+            rs_ptr<RMemBlock> backing = std::move(other.m_backing);
+            other.m_tag = Null;
+            other.m_u.ptr = nullptr;
+            if ((m_tag & kTypeMask) >= String)
+                release();
+            m_tag = tag;
+            m_u = payload;
+            m_backing = std::move(backing);
+        }
+        return *this;
+    }
+    // Nulls, bools, ints and reals hold nothing to release.
+    ~RJsonValue()
+    {
+        if ((m_tag & kTypeMask) >= String)
+            release();
+    }
+
+    void clear();
+    // The setters expect a Null value; they do not release an earlier payload.
+    void setString(const char16_t* chars, int32_t length);
+    void setBinary(rs_ptr<RMemBlock> block);
+    void setArray();
+    void setTable();
+
+    // A value over one encoded element of a binary document (decoding rules
+    // in RRson); an element outside the document gives Null.
+    static RJsonValue fromPacked(const uint8_t* element, const rs_ptr<RMemBlock>& document);
+
+    // Append to an owned array / insert or replace in an owned table; a
+    // packed container, or a value of another kind, is left unchanged.
+    void push(const RJsonValue& value);
+    void push(RJsonValue&& value);
+    void set(std::u16string_view key, const RJsonValue& value);
+
+    Type type() const { return static_cast<Type>(m_tag & kTypeMask); }
+    bool isPacked() const { return (m_tag & kPackedFlag) != 0; }
+    // False for Null and the Bool false, true for everything else.
+    explicit operator bool() const { return type() != Null && !(type() == Bool && !m_u.b); }
+
+    RJsonValue get(std::u16string_view key) const;
+    RJsonValue find(std::u16string_view key, bool& found) const;
+    // Null when the value is not an array or the index is out of range.
+    RJsonValue at(int32_t index) const;
+    // Elements of an array, members of a table, 0 for other kinds.
+    int32_t count() const;
+
+    // NUL-terminated units of a String (an empty text for other kinds).
+    const char16_t* stringData() const;
+    int32_t stringLength() const;
+    // The bytes of a Binary: the held block, or a slice of a packed
+    // document; null for other kinds and for a packed binary without payload.
+    rs_ptr<RMemBlock> binary() const;
+
+    ArrayIterator arrayBegin() const;
+    TableIterator tableBegin() const;
+    TableIterator tableEnd() const;
+
+    bool toBool() const;
+    int32_t toInt() const;
+    float toReal() const;
+    std::u16string toString() const;
+
+private:
+    friend class RJsonParser;
+    friend class RJsonWriter;
+    friend class RRson;
+
+    struct StringStore;
+    struct BinaryStore;
+    struct ArrayStore;
+    struct TableStore;
+    struct TableEntry;
+
+    union Payload {
+        bool b;
+        int32_t i;
+        float r;
+        StringStore* s;
+        BinaryStore* bin;
+        ArrayStore* a;
+        TableStore* t;
+        const uint8_t* packed;
+        void* ptr;
+    };
+
+    // The storage of an owned array or table.
+    const std::vector<RJsonValue>& ownedItems() const;
+    const std::vector<TableEntry>& ownedMembers() const;
+    bool ownsStorage() const { return !isPacked() && type() >= String && m_u.ptr != nullptr; }
+    void share() const;
+    void release();
+    static RJsonValue makePacked(Type type, uint32_t count, const uint8_t* element,
+                                 const rs_ptr<RMemBlock>& document);
+    // Adopted by the text reader: an array of finished elements, and a table
+    // from members in reading order (a repeated key keeps its last value).
+    void adoptArray(std::vector<RJsonValue>&& items);
+    void adoptTable(std::vector<TableEntry>&& members);
+
+    uint32_t m_tag = 0;
+    Payload m_u{};
+    rs_ptr<RMemBlock> m_backing;
+};
+
+struct RJsonValue::TableEntry {
+    std::u16string key;
+    RJsonValue value;
+};
+
+// Steps through an array, owned or packed; callers step it count() times.
+class RJsonValue::ArrayIterator {
+public:
+    RJsonValue value() const;
+    RJsonValue operator*() const { return value(); }
+    ArrayIterator& operator++();
+    ArrayIterator operator++(int);
+    bool operator==(const ArrayIterator& other) const { return m_index == other.m_index && m_item == other.m_item; }
+
+private:
+    friend class RJsonValue;
+    uint32_t m_tag = 0;
+    const RJsonValue* m_item = nullptr;
+    rs_ptr<RMemBlock> m_backing;
+    const uint8_t* m_packed = nullptr;
+    int32_t m_index = 0;
+};
+
+// Visits a table's members in its order: sorted keys for an owned table,
+// the hash index for a packed one.
+class RJsonValue::TableIterator {
+public:
+    const std::u16string& key() const;
+    int32_t keyLength() const { return static_cast<int32_t>(key().size()); }
+    RJsonValue value() const;
+    TableIterator& operator++();
+    TableIterator operator++(int);
+    bool operator==(const TableIterator& other) const { return m_index == other.m_index && m_entry == other.m_entry; }
+
+private:
+    friend class RJsonValue;
+    uint32_t m_tag = 0;
+    const TableEntry* m_entry = nullptr;
+    rs_ptr<RMemBlock> m_backing;
+    const uint8_t* m_packed = nullptr;
+    int32_t m_index = 0;
+    mutable std::u16string m_key;
+    mutable bool m_keyCached = false;
+};

@@ -1,0 +1,258 @@
+#include "engine/data/RJsonWriter.h"
+
+#include <algorithm>
+
+#include "engine/core/RStringUtil.h"
+#include "engine/core/RSystem.h"
+#include "engine/core/RTextConverter.h"
+#include "engine/data/RBase64.h"
+#include "engine/data/RCompressUtil.h"
+
+namespace {
+
+bool isScalar(const RJsonValue& v)
+{
+    const RJsonValue::Type t = v.type();
+    return t == RJsonValue::Null || t == RJsonValue::Bool || t == RJsonValue::Int || t == RJsonValue::Real;
+}
+
+void appendEscaped(std::u16string& out, const char16_t* units, size_t count)
+{
+    // Most text needs no escape: copy it straight.
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x20 || u == u'"' || u == u'\\' || (u >= 0x7F && u <= 0xA0) || u == 0xAD) {
+            out += RStringUtil::escapeJson(units, count);
+            return;
+        }
+    }
+    out.append(units, count);
+}
+
+std::vector<RJsonValue> elementsOf(const RJsonValue& value)
+{
+    std::vector<RJsonValue> items;
+    const int32_t n = value.count();
+    items.reserve(static_cast<size_t>(n));
+    RJsonValue::ArrayIterator it = value.arrayBegin();
+    for (int32_t i = 0; i < n; ++i)
+        items.push_back((it++).value());
+    return items;
+}
+
+} // namespace
+
+void RJsonWriter::indent(std::u16string& out, int level) { out.append(static_cast<size_t>(level), u'\t'); }
+
+int RJsonWriter::scalarRun(const std::vector<RJsonValue>& items, size_t index)
+{
+    int run = 0;
+    while (run < kScalarRun && index + run < items.size() && isScalar(items[index + run]))
+        ++run;
+    return run;
+}
+
+std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Options& options)
+{
+    std::u16string out;
+    writeTo(out, level, value, options);
+    return out;
+}
+
+void RJsonWriter::writeTo(std::u16string& out, int level, const RJsonValue& value, const Options& options)
+{
+    switch (value.type()) {
+    case RJsonValue::Null:
+        out += u"null";
+        break;
+    case RJsonValue::Bool:
+        out += value.toBool() ? u"true" : u"false";
+        break;
+    case RJsonValue::Int: {
+        // "%d", without a formatter round trip.
+        char16_t digits[12];
+        size_t n = 0;
+        const int32_t i = value.m_u.i;
+        uint32_t magnitude = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (i < 0)
+            out += u'-';
+        while (n)
+            out += digits[--n];
+        break;
+    }
+    case RJsonValue::Real:
+        out += value.toString();
+        break;
+    case RJsonValue::String:
+        out += u'"';
+        appendEscaped(out, value.stringData(), static_cast<size_t>(value.stringLength()));
+        out += u'"';
+        break;
+    case RJsonValue::Binary:
+        writeBinary(out, value, options);
+        break;
+    case RJsonValue::Array:
+        writeArray(out, level, value, options);
+        break;
+    case RJsonValue::Table:
+        writeTable(out, level, value, options);
+        break;
+    }
+}
+
+void RJsonWriter::writeBinary(std::u16string& out, const RJsonValue& value, const Options& options)
+{
+    const rs_ptr<RMemBlock> block = value.binary();
+    const uint8_t* bytes = block ? block->data() : nullptr;
+    const size_t size = block ? static_cast<size_t>(block->size()) : 0;
+    if (options.compressBinaries) {
+        const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
+        // The RZ header costs 6 bytes: small payloads stay plain.
+        if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
+            out += u"{\"$binary\":\"base64/cmpz;";
+            out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
+            out += u"\"}";
+            return;
+        }
+    }
+    out += u"{\"$binary\":\"base64;";
+    out += RBase64::encode(bytes, size);
+    out += u"\"}";
+}
+
+void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& value, const Options& options)
+{
+    std::vector<RJsonValue> decoded;
+    if (value.isPacked())
+        decoded = elementsOf(value);
+    const std::vector<RJsonValue>& items = value.isPacked() ? decoded : value.ownedItems();
+    if (items.empty()) {
+        out += u"[]";
+        return;
+    }
+    Options inner = options;
+    inner.bracketOnOwnLine = false;
+    const size_t n = items.size();
+    if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
+        out += u"[ ";
+        for (size_t i = 0; i < n; ++i) {
+            writeTo(out, level + 1, items[i], inner);
+            if (options.commaAfterEvery || i + 1 < n)
+                out += u", ";
+        }
+        out += u" ]";
+        return;
+    }
+    if (options.bracketOnOwnLine) {
+        out += options.newline;
+        indent(out, level);
+    }
+    out += u"[";
+    out += options.newline;
+    for (size_t i = 0; i < n;) {
+        const int run = scalarRun(items, i);
+        indent(out, level + 1);
+        if (run >= 2) {
+            for (int k = 0; k < run; ++k, ++i) {
+                writeTo(out, level + 1, items[i], inner);
+                if (options.commaAfterEvery || i + 1 < n)
+                    out += u", ";
+            }
+        } else {
+            writeTo(out, level + 1, items[i], inner);
+            if (options.commaAfterEvery || i + 1 < n)
+                out += u",";
+            ++i;
+        }
+        out += options.newline;
+    }
+    indent(out, level);
+    out += u"]";
+}
+
+void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& value, const Options& options)
+{
+    // Owned tables are sorted already; packed ones come in hash order.
+    std::vector<Member> packed;
+    if (value.isPacked()) {
+        packed.reserve(static_cast<size_t>(value.count()));
+        for (RJsonValue::TableIterator it = value.tableBegin(), end = value.tableEnd(); !(it == end); ++it)
+            packed.push_back(Member{it.key(), it.value()});
+        std::stable_sort(packed.begin(), packed.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+    }
+    const size_t count = value.isPacked() ? packed.size() : value.ownedMembers().size();
+    auto keyAt = [&](size_t i) -> const std::u16string& {
+        return value.isPacked() ? packed[i].key : value.ownedMembers()[i].key;
+    };
+    auto valueAt = [&](size_t i) -> const RJsonValue& {
+        return value.isPacked() ? packed[i].value : value.ownedMembers()[i].value;
+    };
+
+    if (options.bracketOnOwnLine) {
+        out += options.newline;
+        indent(out, level);
+    }
+    out += u"{";
+    out += options.newline;
+    Options inner = options;
+    inner.bracketOnOwnLine = true;
+    for (size_t i = 0; i < count; ++i) {
+        indent(out, level + 1);
+        out += u'"';
+        appendEscaped(out, keyAt(i).data(), keyAt(i).size());
+        out += u"\": ";
+        writeTo(out, level + 1, valueAt(i), inner);
+        if (options.commaAfterEvery || i + 1 < count)
+            out += u",";
+        out += options.newline;
+    }
+    indent(out, level);
+    out += u"}";
+}
+
+std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
+                                          const std::optional<std::u16string>& headerText, bool compress)
+{
+    std::u16string out;
+    if (header) {
+        const std::u16string text = headerText
+            ? *headerText
+            : RStringUtil::format(u"//このJSONデータは \"%ls\" によって自動生成されました", RSystem::title());
+        if (!text.empty()) {
+            out += text;
+            out += newline;
+        }
+    }
+    Options options;
+    options.newline = newline;
+    options.compressBinaries = compress;
+    options.commaAfterEvery = header;
+    writeTo(out, 0, value, options);
+    out += newline;
+    return out;
+}
+
+rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding encoding, bool header,
+                                         const std::u16string& newline,
+                                         const std::optional<std::u16string>& headerText, bool compress,
+                                         bool byteOrderMark)
+{
+    const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+    std::string bytes;
+    if (!RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+        return {};
+    std::span<const uint8_t> mark;
+    if (byteOrderMark)
+        mark = RTextConverter::bomBytes(encoding);
+    rs_ptr<RMemBlock> block =
+        RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
+    if (!block)
+        return {};
+    std::copy(mark.begin(), mark.end(), block->data());
+    std::copy(bytes.begin(), bytes.end(), block->data() + mark.size());
+    return block;
+}

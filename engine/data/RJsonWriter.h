@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/RMemBlock.h"
+#include "engine/core/RTextEncoding.h"
+#include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonValue.h"
+
+// Writes RJsonValue trees as rson text: tab indentation, sorted keys, short
+// scalar arrays on one line, and binaries as "$binary" tables.
+class RJsonWriter {
+public:
+    struct Options {
+        std::u16string newline;
+        // Set by the writer for the values of table members.
+        bool bracketOnOwnLine = false;
+        bool compressBinaries = false;
+        bool commaAfterEvery = false;
+    };
+
+    struct Member {
+        std::u16string key;
+        RJsonValue value;
+    };
+
+    // Arrays write at most this many scalars on one line.
+    static constexpr int kScalarRun = 8;
+
+    static std::u16string write(int level, const RJsonValue& value, const Options& options);
+
+    // The whole document: the header line (the given text, or the generated
+    // one naming the application) when header is set, the value, a final
+    // newline. With a header it is in the rson style: a comma after every
+    // element.
+    static std::u16string writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
+                                        const std::optional<std::u16string>& headerText, bool compress);
+
+    // The document as a file image in the encoding (0 to 5), optionally
+    // after its byte-order mark; null for another encoding.
+    static rs_ptr<RMemBlock> writeFile(const RJsonValue& value, RTextEncoding encoding, bool header,
+                                       const std::u16string& newline,
+                                       const std::optional<std::u16string>& headerText, bool compress,
+                                       bool byteOrderMark);
+
+    static void indent(std::u16string& out, int level);
+    // The number of consecutive null, bool, int or real elements from
+    // index on, at most kScalarRun.
+    static int scalarRun(const std::vector<RJsonValue>& items, size_t index);
+
+private:
+    static void writeTo(std::u16string& out, int level, const RJsonValue& value, const Options& options);
+    static void writeBinary(std::u16string& out, const RJsonValue& value, const Options& options);
+    static void writeArray(std::u16string& out, int level, const RJsonValue& value, const Options& options);
+    static void writeTable(std::u16string& out, int level, const RJsonValue& value, const Options& options);
+};

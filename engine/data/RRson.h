@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/RByteReader.h"
+#include "engine/core/RMemBlock.h"
+#include "engine/core/RTextEncoding.h"
+#include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonValue.h"
+
+// Reader of binary rson. A document is never turned into a tree: the root
+// comes back as a packed RJsonValue and every access decodes one element.
+// Positions are byte offsets from the start of the document block, and every
+// offset, count and length is checked against the block before it is used:
+// an element that does not fit reads as Null, and nothing is read past the
+// block.
+class RRson {
+public:
+    static constexpr uint32_t kHeaderSize = 16;
+
+    // The root of a document, or Null when the magic is not "RSON"/"RBIN",
+    // the block is smaller than the stated size, or the root element does
+    // not lie inside it.
+    static RJsonValue parseDocument(const rs_ptr<RMemBlock>& block);
+
+    // Decodes the element at pos (the rules of RJsonValue::fromPacked).
+    static RJsonValue decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block);
+
+    // The count of a string, binary, array or table element and the position
+    // after its count header; false when the header does not fit. Size
+    // class 0 gives count 0 with body == pos + 1.
+    static bool readCount(const RByteReader& doc, uint32_t pos, uint32_t& count, uint32_t& body);
+
+    // Element index of a packed array; Null for a null offset or anything
+    // out of range.
+    static RJsonValue arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index,
+                                   const rs_ptr<RMemBlock>& block);
+
+    // Position of member index's value, or 0 for a null member and for an
+    // offset that leaves the document.
+    static uint32_t memberOffset(const RByteReader& doc, uint32_t pos, uint32_t index);
+    // The key of member index as UTF-16; empty when it is not a readable string.
+    static std::u16string memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index);
+
+    // The index of the member with that key, or -1.
+    static int32_t findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key);
+
+    // The key in the document encoding (UTF-16LE bytes as they are); empty
+    // for an encoding outside 0 to 4.
+    static std::string encodeKey(RTextEncoding encoding, std::u16string_view key);
+    // Text of a string element as UTF-16; a failed conversion gives "".
+    static std::u16string readString(RTextEncoding encoding, const uint8_t* bytes, uint32_t count);
+    // Header byte 12 of the document.
+    static RTextEncoding stringEncoding(const rs_ptr<RMemBlock>& block);
+    // The width of one terminator unit of a string in that encoding.
+    static uint32_t terminatorSize(RTextEncoding encoding);
+};

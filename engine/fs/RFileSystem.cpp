@@ -1,0 +1,66 @@
+#include "engine/fs/RFileSystem.h"
+
+#include "engine/core/RPathUtil.h"
+#include "engine/fs/RFileThread.h"
+#include "platform/sys/SysDirectory.h"
+#include "platform/sys/SysUtf.h"
+
+namespace {
+
+RFileSystem* g_fileSystem = nullptr;
+
+}
+
+RFileSystem::RFileSystem() = default;
+
+RFileSystem::~RFileSystem()
+{
+    // The main routine has stopped the thread already; a file system that
+    // is dropped without that must not leave its thread waiting for ever.
+    shutdown();
+    if (g_fileSystem == this)
+        g_fileSystem = nullptr;
+}
+
+RFileSystem* RFileSystem::instance()
+{
+    return g_fileSystem;
+}
+
+bool RFileSystem::initialize()
+{
+    if (m_initialised)
+        return true;
+    m_thread = rs_ptr<RFileThread>(new RFileThread());
+    if (!m_thread || m_thread->start(RFileThread::kName, 1) == 0) {
+        m_thread = nullptr;
+        return false;
+    }
+    m_currentDirectory = qx::sys::utf8ToUtf16(qx::sys::currentDirectory());
+    setRoot();
+    m_initialised = true;
+    g_fileSystem = this;
+    return true;
+}
+
+void RFileSystem::setRoot()
+{
+    if (RPathUtil::isAbsolute(kRootFolder))
+        m_root = kRootFolder;
+    else
+        m_root = RPathUtil::join(m_currentDirectory, kRootFolder, u"/");
+}
+
+void RFileSystem::shutdown()
+{
+    if (!m_thread)
+        return;
+    m_thread->cancelAll();
+    m_thread->requestStop();
+    m_thread->join();
+}
+
+RFileThread* RFileSystem::fileThread() const
+{
+    return m_thread.get();
+}

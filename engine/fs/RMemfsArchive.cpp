@@ -1,0 +1,163 @@
+#include "engine/fs/RMemfsArchive.h"
+
+#include <cstdint>
+
+#include "engine/core/RPathUtil.h"
+#include "engine/data/RJsonUtil.h"
+#include "engine/data/RJsonValue.h"
+#include "engine/fs/RFile.h"
+
+namespace {
+
+struct Package {
+    bool valid = false;
+    bool separateBody = false;
+    int32_t alignment = 1;
+    RJsonValue root;
+};
+
+Package readPackage(const rs_ptr<RMemBlock>& document)
+{
+    Package package;
+    if (!document)
+        return package;
+    package.root = RJsonUtil::parse(document);
+    if (package.root.type() != RJsonValue::Table)
+        return package;
+    const RJsonValue type = package.root.get(u"@fileType");
+    if (type.type() != RJsonValue::String || type.toString() != RMemfsArchive::kFileType)
+        return package;
+    if (package.root.get(u"@version").toInt() > RMemfsArchive::kVersion)
+        return package;
+    const RJsonValue align = package.root.get(u"@alignBytes");
+    package.alignment = align.type() == RJsonValue::Int ? align.toInt() : 1;
+    package.separateBody = package.root.get(u"hasSeparateBody").toBool();
+    package.valid = true;
+    return package;
+}
+
+std::u16string entryKey(const std::u16string& path)
+{
+    return !path.empty() && path[0] == u'/' ? path : u"/" + path;
+}
+
+// The member of "path" for the entry, or Null.
+RJsonValue findEntry(const Package& package, const std::u16string& entryPath)
+{
+    const RJsonValue paths = package.root.get(u"path");
+    if (entryPath.empty() || paths.type() != RJsonValue::Table)
+        return {};
+    return paths.get(entryKey(entryPath));
+}
+
+// "@alignBytes" rounded up to a multiple of 4; 0 for a value no allocator
+// should be asked for (not a power of two, or beyond the limit).
+int32_t bodyAlignment(int32_t alignBytes)
+{
+    if (alignBytes < 1)
+        alignBytes = 1;
+    if (alignBytes > RMemfsArchive::kMaxAlignment)
+        return 0;
+    const int32_t aligned = (alignBytes + 3) & ~3;
+    return (aligned & (aligned - 1)) == 0 ? aligned : 0;
+}
+
+rs_ptr<RMemBlock> inflateIfRZ(rs_ptr<RMemBlock> block, int32_t alignment, const RMemfsArchive::BlockAllocator& allocate)
+{
+    if (!block || !RCompressUtil::isRZBlock(block))
+        return block;
+    return RCompressUtil::uncompressRZBlock(block, true, 0, 0, alignment, allocate);
+}
+
+rs_ptr<RMemBlock> inlineBody(const Package& package, const RJsonValue& entry,
+                             const RMemfsArchive::BlockAllocator& allocate)
+{
+    if (entry.type() != RJsonValue::Int)
+        return nullptr;
+    const RJsonValue body = package.root.get(u"bin").at(entry.toInt());
+    if (body.type() != RJsonValue::Binary)
+        return nullptr;
+    rs_ptr<RMemBlock> block = body.binary();
+    // An empty binary carries no block; the empty file it stands for still exists.
+    return block ? block : allocate(0, 0, 4);
+}
+
+// Checks the entry's range against the body file and makes its block; the
+// range comes from outside data, so nothing is allocated for one that the
+// body file cannot hold.
+rs_ptr<RMemBlock> bodyBlock(const Package& package, const RJsonValue& entry, RFile* bodyFile,
+                            const RMemfsArchive::BlockAllocator& allocate, int64_t& offset)
+{
+    if (entry.type() != RJsonValue::Array || entry.count() < 2 || entry.count() > 3)
+        return nullptr;
+    const RJsonValue first = entry.at(0);
+    const RJsonValue second = entry.at(1);
+    if (first.type() != RJsonValue::Int || second.type() != RJsonValue::Int)
+        return nullptr;
+    offset = first.toInt();
+    const int64_t size = second.toInt();
+    if (!bodyFile || !bodyFile->isOpen() || offset < 0 || size < 0)
+        return nullptr;
+    const uint64_t fileSize = bodyFile->size();
+    if (static_cast<uint64_t>(offset) > fileSize || static_cast<uint64_t>(size) > fileSize - static_cast<uint64_t>(offset))
+        return nullptr;
+    const int32_t alignment = bodyAlignment(package.alignment);
+    if (alignment == 0)
+        return nullptr;
+    return allocate(0, static_cast<int32_t>(size), alignment);
+}
+
+}
+
+bool RMemfsArchive::hasSeparateBody(const rs_ptr<RMemBlock>& document)
+{
+    const Package package = readPackage(document);
+    return package.valid && package.separateBody;
+}
+
+bool RMemfsArchive::bodyPath(const rs_ptr<RMemBlock>& document, const std::u16string& packagePath, RFile& bodyFile)
+{
+    if (!hasSeparateBody(document))
+        return false;
+    return bodyFile.reopen(RPathUtil::replaceExtension(packagePath, kBodyExtension), RFileMode::kReadRoot);
+}
+
+bool RMemfsArchive::exists(const rs_ptr<RMemBlock>& document, const std::u16string& entryPath)
+{
+    if (entryPath.empty())
+        return false;
+    const Package package = readPackage(document);
+    return package.valid && findEntry(package, entryPath).type() != RJsonValue::Null;
+}
+
+rs_ptr<RMemBlock> RMemfsArchive::readEntry(const rs_ptr<RMemBlock>& document, RFile* bodyFile,
+                                           const BlockAllocator& allocate, const std::u16string& entryPath)
+{
+    const Package package = readPackage(document);
+    if (!package.valid)
+        return nullptr;
+    const RJsonValue entry = findEntry(package, entryPath);
+    if (!package.separateBody)
+        return inflateIfRZ(inlineBody(package, entry, allocate), 4, allocate);
+    int64_t offset = 0;
+    rs_ptr<RMemBlock> block = bodyBlock(package, entry, bodyFile, allocate, offset);
+    if (!block || !bodyFile->read(block->data(), static_cast<uint64_t>(block->size()), offset, 0))
+        return nullptr;
+    return inflateIfRZ(std::move(block), bodyAlignment(package.alignment), allocate);
+}
+
+rs_ptr<RMemBlock> RMemfsArchive::extract(const std::u16string& entryPath, const rs_ptr<RMemBlock>& document,
+                                         RFile* bodyFile, const BlockAllocator& allocate)
+{
+    const Package package = readPackage(document);
+    if (!package.valid)
+        return nullptr;
+    const RJsonValue entry = findEntry(package, entryPath);
+    if (!package.separateBody)
+        return inflateIfRZ(inlineBody(package, entry, allocate), 4, allocate);
+    int64_t offset = 0;
+    rs_ptr<RMemBlock> block = bodyBlock(package, entry, bodyFile, allocate, offset);
+    if (block)
+        bodyFile->requestIo(block->data(), static_cast<uint64_t>(block->size()), offset, 0);
+    return block;
+}

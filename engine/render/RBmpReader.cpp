@@ -1,0 +1,346 @@
+#include "engine/render/RBmpReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/RByteReader.h"
+
+namespace {
+
+constexpr uint32_t kInfoEnd = 54; // 14-byte file header + 40-byte information header
+constexpr uint32_t kNone = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitFields = 3;
+constexpr uint32_t kMaxSide = 65535;
+
+uint16_t word4444(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    return static_cast<uint16_t>((a >> 4) | ((b >> 4) << 4) | ((g >> 4) << 8) | ((r >> 4) << 12));
+}
+
+void store16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+int highestBit(uint32_t v)
+{
+    int n = -1;
+    while (v) {
+        ++n;
+        v >>= 1;
+    }
+    return n;
+}
+
+// The top four bits of the channel under mask.
+uint32_t channel4(uint32_t v, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    const int shift = highestBit(mask) - 3;
+    const uint32_t bits = v & mask;
+    return (shift >= 0 ? bits >> shift : bits << -shift) & 0xF;
+}
+
+} // namespace
+
+RBmpReader::~RBmpReader() = default;
+
+void RBmpReader::close()
+{
+    m_file.reset();
+    m_pixels.reset();
+    m_pixel = nullptr;
+    m_layout = Layout::Unusable;
+    m_packed = false;
+}
+
+bool RBmpReader::readPalette(uint32_t defaultCount)
+{
+    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
+    uint32_t count = 0;
+    if (!r.peekLE(46, count))
+        return false;
+    count = std::min<uint32_t>(count ? count : defaultCount, 256);
+    if (!r.seek(kInfoEnd))
+        return false;
+    std::fill(std::begin(m_palette), std::end(m_palette), word4444(0, 0, 0, 255));
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t bgra[4];
+        if (!r.bytes(bgra, 4))
+            return false;
+        m_palette[i] = word4444(bgra[2], bgra[1], bgra[0], i == 0 ? 0 : 255);
+    }
+    m_palette[0] = static_cast<uint16_t>(m_palette[0] & 0xFFF0);
+    return true;
+}
+
+bool RBmpReader::open(const rs_ptr<RMemBlock>& file)
+{
+    close();
+    if (!file)
+        return false;
+    RByteReader r(file->data(), static_cast<size_t>(file->size()));
+    uint8_t magic[2];
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t bpp = 0;
+    if (!r.bytes(magic, 2) || magic[0] != 'B' || magic[1] != 'M' || !r.skip(8) || !r.u32(m_dataOffset) || !r.skip(4)
+        || !r.i32(width) || !r.i32(height) || !r.skip(2) || !r.u16(bpp) || !r.u32(m_compression)
+        || !r.has(kInfoEnd - r.offset()))
+        return false;
+    if (width == std::numeric_limits<int32_t>::min() || height == std::numeric_limits<int32_t>::min())
+        return false;
+    m_width = static_cast<uint32_t>(width < 0 ? -width : width);
+    m_height = static_cast<uint32_t>(height < 0 ? -height : height);
+    if (m_width == 0 || m_height == 0 || m_width > kMaxSide || m_height > kMaxSide || m_dataOffset > r.size())
+        return false;
+    m_bottomUp = height > 0;
+    m_fileBitsPerPixel = bpp;
+    m_bitsPerPixel = bpp;
+    m_file = file;
+
+    const bool plain = m_compression == kNone || m_compression == kBitFields;
+    const bool rle = m_compression == kRle8 || m_compression == kRle4;
+    if (bpp == 24 && plain) {
+        m_layout = Layout::InPlace;
+        m_fileRowSize = (3 * m_width + 3) & ~3u;
+        m_format = 21;
+    } else if (bpp == 32 && m_compression == kNone) {
+        m_layout = Layout::InPlace;
+        m_fileRowSize = 4 * m_width;
+        m_format = 1;
+    } else if (bpp == 32 && m_compression == kBitFields) {
+        m_layout = Layout::BitFields32;
+        m_fileRowSize = 4 * m_width;
+        m_format = 1;
+    } else if (bpp == 16) {
+        m_layout = Layout::Masked16;
+        m_fileRowSize = (2 * m_width + 3) & ~3u;
+        m_format = 31;
+        m_packed = true;
+    } else if (bpp == 8 && m_compression == kNone) {
+        m_layout = Layout::Palette8;
+        m_fileRowSize = (m_width + 3) & ~3u;
+        m_format = 100;
+        m_packed = true;
+    } else if (bpp == 4 && m_compression == kNone) {
+        m_layout = Layout::Palette4;
+        m_fileRowSize = (m_width + 7) / 8 * 4;
+        m_format = 110;
+        m_packed = true;
+    } else if (rle) {
+        m_layout = Layout::RunLength;
+        m_format = 0xFF000;
+        m_packed = true;
+    } else if ((bpp == 1 && plain) || ((bpp == 4 || bpp == 8) && m_compression == kBitFields)) {
+        m_layout = Layout::Unusable;
+        m_fileRowSize = bpp == 1 ? (m_width + 31) / 32 * 4 : bpp == 4 ? (m_width + 7) / 8 * 4 : (m_width + 3) & ~3u;
+        m_format = bpp == 1 ? 0 : bpp == 4 ? 110 : 100;
+    } else {
+        close();
+        return false;
+    }
+    m_rowSize = m_fileRowSize;
+
+    // Stored rows must lie in the file, and so must the palette and masks.
+    bool ok = true;
+    if (m_layout != Layout::RunLength && m_layout != Layout::Unusable)
+        ok = static_cast<uint64_t>(m_fileRowSize) * m_height <= r.size() - m_dataOffset;
+    if (ok && (m_layout == Layout::Palette8 || m_layout == Layout::Palette4 || m_layout == Layout::RunLength))
+        ok = readPalette(bpp <= 8 ? 1u << bpp : 0);
+    if (ok && m_layout == Layout::Masked16) {
+        m_masks[0] = 0x7C00;
+        m_masks[1] = 0x03E0;
+        m_masks[2] = 0x001F;
+        if (m_compression == kBitFields)
+            ok = r.peekLE(kInfoEnd, m_masks[0]) && r.peekLE(kInfoEnd + 4, m_masks[1]) && r.peekLE(kInfoEnd + 8, m_masks[2]);
+    }
+    if (ok && m_layout == Layout::InPlace)
+        m_pixel = file->data() + m_dataOffset;
+    if (ok && m_layout == Layout::BitFields32)
+        ok = copyBitFields32();
+    if (!ok)
+        close();
+    return ok;
+}
+
+// The pixels' bytes (b0, b1, b2, b3) become (b1, b2, b3, b0), bytes B, G, R,
+// A. They go into the reader's own block: the file's block stays as it is.
+bool RBmpReader::copyBitFields32()
+{
+    const size_t size = static_cast<size_t>(m_fileRowSize) * m_height;
+    if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
+    if (!block)
+        return false;
+    const uint8_t* from = m_file->data() + m_dataOffset;
+    uint8_t* to = block->data();
+    for (size_t i = 0; i < size; i += 4) {
+        to[i] = from[i + 1];
+        to[i + 1] = from[i + 2];
+        to[i + 2] = from[i + 3];
+        to[i + 3] = from[i];
+    }
+    m_pixels = block;
+    m_pixel = block->data();
+    return true;
+}
+
+rs_ptr<RMemBlock> RBmpReader::describe(RImageDesc& desc)
+{
+    if (!m_pixel)
+        return rs_ptr<RMemBlock>();
+    uint32_t format;
+    switch (m_bitsPerPixel) {
+    case 16: format = 13; break;
+    case 24: format = 21; break;
+    case 32: format = 1; break;
+    default: return rs_ptr<RMemBlock>();
+    }
+    desc.data = m_pixel;
+    desc.format = format;
+    desc.width = static_cast<uint16_t>(m_width);
+    desc.height = static_cast<uint16_t>(m_height);
+    desc.bitsPerPixel = static_cast<uint16_t>(m_bitsPerPixel);
+    desc.pitch = m_bottomUp ? -static_cast<int32_t>(m_rowSize) : static_cast<int32_t>(m_rowSize);
+    return m_pixels ? m_pixels : m_file;
+}
+
+bool RBmpReader::unpack(int heapIndex, int alignment)
+{
+    const bool unpackable = m_layout == Layout::Masked16 || m_layout == Layout::Palette8
+        || m_layout == Layout::Palette4 || m_layout == Layout::RunLength;
+    if (!m_file || m_pixel || !unpackable)
+        return false;
+    const uint32_t outRow = (2 * m_width + 3) & ~3u;
+    const uint64_t size = static_cast<uint64_t>(outRow) * m_height;
+    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), alignment);
+    if (!block)
+        return false;
+    std::memset(block->data(), 0, static_cast<size_t>(size));
+    bool ok;
+    if (m_layout == Layout::Masked16)
+        ok = unpackMasked16(block->data(), outRow);
+    else if (m_layout == Layout::RunLength)
+        ok = unpackRunLength(block->data(), outRow);
+    else
+        ok = unpackPaletted(block->data(), outRow);
+    if (!ok)
+        return false;
+    m_pixels = block;
+    m_pixel = block->data();
+    m_bitsPerPixel = 16;
+    m_rowSize = outRow;
+    m_format = 13;
+    return true;
+}
+
+bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
+{
+    const uint32_t alphaMask =
+        m_compression == kBitFields ? ~(m_masks[0] | m_masks[1] | m_masks[2]) & 0xFFFFu : 0;
+    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
+    if (!r.seek(m_dataOffset))
+        return false;
+    for (uint32_t s = 0; s < m_height; ++s) {
+        const uint8_t* row;
+        if (!r.view(row, m_fileRowSize))
+            return false;
+        uint8_t* to = out + static_cast<size_t>(s) * outRow;
+        for (uint32_t x = 0; x < m_width; ++x) {
+            const uint32_t v = RByteReader::decodeLE<uint16_t>(row + 2 * x);
+            const uint32_t a = !alphaMask || (v & alphaMask) ? 15 : 0;
+            store16(to + 2 * x, static_cast<uint16_t>(a | (channel4(v, m_masks[2]) << 4) | (channel4(v, m_masks[1]) << 8)
+                                                       | (channel4(v, m_masks[0]) << 12)));
+        }
+    }
+    return true;
+}
+
+bool RBmpReader::unpackPaletted(uint8_t* out, uint32_t outRow) const
+{
+    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
+    if (!r.seek(m_dataOffset))
+        return false;
+    for (uint32_t s = 0; s < m_height; ++s) {
+        const uint8_t* row;
+        if (!r.view(row, m_fileRowSize))
+            return false;
+        uint8_t* to = out + static_cast<size_t>(s) * outRow;
+        for (uint32_t x = 0; x < m_width; ++x) {
+            const uint8_t index = m_layout == Layout::Palette8 ? row[x] : (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+            store16(to + 2 * x, m_palette[index]);
+        }
+    }
+    return true;
+}
+
+// BMP run-length decoding from the bottom row up: (count, value) runs,
+// escapes for row end, image end and position moves, and padded absolute
+// runs. Input that ends before the image's end fails.
+bool RBmpReader::unpackRunLength(uint8_t* out, uint32_t outRow) const
+{
+    for (uint32_t s = 0; s < m_height; ++s)
+        for (uint32_t x = 0; x < m_width; ++x)
+            store16(out + static_cast<size_t>(s) * outRow + 2 * x, m_palette[0]);
+
+    const bool fourBit = m_compression == kRle4;
+    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
+    if (!r.seek(m_dataOffset))
+        return false;
+    int64_t x = 0;
+    int64_t y = static_cast<int64_t>(m_height) - 1;
+    // A pixel past the row's end wraps to the next row up. The wrap waits
+    // for that pixel: a row that ends exactly at its last pixel is then
+    // closed by its end-of-row escape alone.
+    const auto paint = [&](uint8_t index) {
+        if (x >= m_width) {
+            x = 0;
+            --y;
+        }
+        if (y < 0)
+            return;
+        const int64_t s = m_bottomUp ? static_cast<int64_t>(m_height) - 1 - y : y;
+        store16(out + static_cast<size_t>(s) * outRow + 2 * static_cast<size_t>(x), m_palette[index]);
+        ++x;
+    };
+    while (y >= 0) {
+        uint8_t count, value;
+        if (!r.u8(count) || !r.u8(value))
+            return false;
+        if (count > 0) {
+            for (uint32_t k = 0; k < count && y >= 0; ++k)
+                paint(fourBit ? ((k & 1) ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) {
+            x = 0;
+            --y;
+        } else if (value == 1) {
+            return true;
+        } else if (value == 2) {
+            uint8_t dx, dy;
+            if (!r.u8(dx) || !r.u8(dy))
+                return false;
+            x += dx;
+            y -= dy + x / m_width;
+            x %= m_width;
+        } else {
+            const uint32_t bytes = fourBit ? (value + 1u) / 2 : value;
+            const uint8_t* literal;
+            if (!r.view(literal, bytes) || !r.skip(bytes & 1))
+                return false;
+            for (uint32_t k = 0; k < value && y >= 0; ++k)
+                paint(fourBit ? ((k & 1) ? literal[k / 2] & 0x0F : literal[k / 2] >> 4) : literal[k]);
+        }
+    }
+    return true;
+}

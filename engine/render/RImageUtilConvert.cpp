@@ -1,0 +1,229 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "engine/render/RImageUtil.h"
+
+// The conversion routines, one per supported pair of base codes. Each reads
+// a pixel of its source code into 8-bit channels and writes it in the
+// destination code; the channel rules (reductions, luminance, alpha-only
+// pixels) live in the two codec templates below.
+
+namespace {
+
+enum class Kind { Colour, Luminance, Alpha };
+
+struct Pixel {
+    uint8_t r, g, b, a;
+};
+
+uint8_t expand4(uint32_t nibble) { return static_cast<uint8_t>((nibble & 0xF) * 17); }
+uint8_t shift4(uint32_t nibble) { return static_cast<uint8_t>((nibble & 0xF) << 4); }
+uint32_t load16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+void store16(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+uint8_t luminance(const Pixel& p)
+{
+    return static_cast<uint8_t>(0.299f * static_cast<float>(p.r) + 0.587f * static_cast<float>(p.g)
+                                + 0.114f * static_cast<float>(p.b));
+}
+
+template <uint32_t Code>
+struct Codec;
+
+template <> struct Codec<1> {
+    static constexpr int bytes = 4; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[2], s[1], s[0], s[3]}; }
+};
+template <> struct Codec<2> {
+    static constexpr int bytes = 4; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[0], s[1], s[2], s[3]}; }
+};
+template <> struct Codec<3> {
+    static constexpr int bytes = 4; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[1], s[2], s[3], s[0]}; }
+};
+template <> struct Codec<4> {
+    static constexpr int bytes = 4; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[3], s[2], s[1], s[0]}; }
+};
+// 4444 words: the nibble positions of R, G, B, A from bit 0 up.
+template <> struct Codec<10> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w), expand4(w >> 4), expand4(w >> 8), expand4(w >> 12)}; }
+};
+template <> struct Codec<11> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 8), expand4(w >> 4), expand4(w), expand4(w >> 12)}; }
+};
+template <> struct Codec<12> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 4), expand4(w >> 8), expand4(w >> 12), expand4(w)}; }
+};
+template <> struct Codec<13> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 12), expand4(w >> 8), expand4(w >> 4), expand4(w)}; }
+};
+template <> struct Codec<20> {
+    static constexpr int bytes = 3; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[0], s[1], s[2], 255}; }
+};
+template <> struct Codec<21> {
+    static constexpr int bytes = 3; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { return {s[2], s[1], s[0], 255}; }
+};
+// 565 only converts to 565, so a plain shift up is exact on the way back.
+template <> struct Codec<30> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {static_cast<uint8_t>((w & 0x1F) << 3), static_cast<uint8_t>(((w >> 5) & 0x3F) << 2), static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), 255}; }
+};
+template <> struct Codec<31> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), static_cast<uint8_t>(((w >> 5) & 0x3F) << 2), static_cast<uint8_t>((w & 0x1F) << 3), 255}; }
+};
+template <> struct Codec<40> {
+    static constexpr int bytes = 1; static constexpr Kind kind = Kind::Luminance;
+    static Pixel read(const uint8_t* s) { return {s[0], s[0], s[0], 255}; }
+};
+template <> struct Codec<50> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Luminance;
+    static Pixel read(const uint8_t* s) { return {s[0], s[0], s[0], s[1]}; }
+};
+template <> struct Codec<51> {
+    static constexpr int bytes = 2; static constexpr Kind kind = Kind::Luminance;
+    static Pixel read(const uint8_t* s) { return {s[1], s[1], s[1], s[0]}; }
+};
+template <> struct Codec<52> {
+    static constexpr int bytes = 1; static constexpr Kind kind = Kind::Luminance;
+    static Pixel read(const uint8_t* s) { const uint8_t l = shift4(s[0] >> 4); return {l, l, l, shift4(s[0])}; }
+};
+template <> struct Codec<53> {
+    static constexpr int bytes = 1; static constexpr Kind kind = Kind::Luminance;
+    static Pixel read(const uint8_t* s) { const uint8_t l = shift4(s[0]); return {l, l, l, shift4(s[0] >> 4)}; }
+};
+template <> struct Codec<60> {
+    static constexpr int bytes = 1; static constexpr Kind kind = Kind::Alpha;
+    static Pixel read(const uint8_t* s) { return {255, 255, 255, s[0]}; }
+};
+
+// Writes p in code Dst; SrcKind says whether p came from luminance or
+// alpha-only pixels.
+template <uint32_t Dst, Kind SrcKind>
+void write(uint8_t* d, Pixel p)
+{
+    if constexpr (SrcKind == Kind::Alpha && (Dst == 20 || Dst == 21))
+        p.r = p.g = p.b = p.a;
+    constexpr bool toLuminance = Dst == 40 || Dst == 50 || Dst == 51 || Dst == 52 || Dst == 53;
+    uint8_t l = 0;
+    if constexpr (toLuminance)
+        l = SrcKind == Kind::Luminance ? p.r : luminance(p);
+    if constexpr (Dst == 1) { d[0] = p.b; d[1] = p.g; d[2] = p.r; d[3] = p.a; }
+    else if constexpr (Dst == 2) { d[0] = p.r; d[1] = p.g; d[2] = p.b; d[3] = p.a; }
+    else if constexpr (Dst == 3) { d[0] = p.a; d[1] = p.r; d[2] = p.g; d[3] = p.b; }
+    else if constexpr (Dst == 4) { d[0] = p.a; d[1] = p.b; d[2] = p.g; d[3] = p.r; }
+    else if constexpr (Dst == 10) RImageUtil::packRGBA4444(d, p.r, p.g, p.b, p.a);
+    else if constexpr (Dst == 11) RImageUtil::packRGBA4444(d, p.b, p.g, p.r, p.a);
+    else if constexpr (Dst == 12) RImageUtil::packRGBA4444(d, p.a, p.r, p.g, p.b);
+    else if constexpr (Dst == 13) RImageUtil::packRGBA4444(d, p.a, p.b, p.g, p.r);
+    else if constexpr (Dst == 20) { d[0] = p.r; d[1] = p.g; d[2] = p.b; }
+    else if constexpr (Dst == 21) { d[0] = p.b; d[1] = p.g; d[2] = p.r; }
+    else if constexpr (Dst == 30) store16(d, (p.r >> 3) | ((p.g >> 2) << 5) | ((p.b >> 3) << 11));
+    else if constexpr (Dst == 31) store16(d, (p.b >> 3) | ((p.g >> 2) << 5) | ((p.r >> 3) << 11));
+    else if constexpr (Dst == 40) d[0] = l;
+    else if constexpr (Dst == 50) { d[0] = l; d[1] = p.a; }
+    else if constexpr (Dst == 51) { d[0] = p.a; d[1] = l; }
+    else if constexpr (Dst == 52) d[0] = static_cast<uint8_t>((l & 0xF0) | (p.a >> 4));
+    else if constexpr (Dst == 53) d[0] = static_cast<uint8_t>((p.a & 0xF0) | (l >> 4));
+    else if constexpr (Dst == 60) d[0] = p.a;
+    else static_assert(Dst == 0, "no writer for this code");
+}
+
+template <uint32_t Dst, uint32_t Src>
+void convert(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
+{
+    constexpr int dstBytes = Codec<Dst>::bytes;
+    constexpr int srcBytes = Codec<Src>::bytes;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* d = dst;
+        const uint8_t* s = src;
+        for (int x = 0; x < width; ++x, d += dstBytes, s += srcBytes)
+            write<Dst, Codec<Src>::kind>(d, Codec<Src>::read(s));
+        dst += dstPitch;
+        src += srcPitch;
+    }
+}
+
+template <uint32_t Bytes>
+void copyPixels(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
+{
+    RImageUtil::copyRows(dst, src, height, dstPitch, srcPitch, static_cast<uint32_t>(width) * Bytes);
+}
+
+struct Entry {
+    uint32_t dst;
+    uint32_t src;
+    RImageUtil::Converter fn;
+};
+
+template <uint32_t Dst, uint32_t Src>
+constexpr RImageUtil::Converter pick()
+{
+    if constexpr (Dst == Src)
+        return &copyPixels<Codec<Src>::bytes>;
+    else
+        return &convert<Dst, Src>;
+}
+
+template <uint32_t Src, uint32_t... Dsts>
+constexpr std::array<Entry, sizeof...(Dsts)> row(std::integer_sequence<uint32_t, Dsts...>)
+{
+    return {Entry{Dsts, Src, pick<Dsts, Src>()}...};
+}
+
+template <size_t... N>
+constexpr auto join(const std::array<Entry, N>&... parts)
+{
+    std::array<Entry, (N + ...)> all{};
+    size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + at), at += N), ...);
+    return all;
+}
+
+template <uint32_t... C>
+using Codes = std::integer_sequence<uint32_t, C...>;
+using From8888 = Codes<1, 2, 3, 4, 10, 11, 12, 13, 20, 21, 30, 31, 40, 50, 51, 52, 53, 60>;
+using From4444 = Codes<10, 11, 12, 13>;
+using From888 = Codes<1, 2, 3, 4, 10, 11, 12, 13, 20, 21, 30, 31, 40>;
+using From565 = Codes<30, 31>;
+using FromL = Codes<1, 2, 3, 4, 20, 21, 40>;
+using FromLA = Codes<1, 2, 3, 4, 20, 21, 50, 51, 52, 53>;
+using FromA = Codes<1, 2, 3, 4, 20, 21, 60>;
+
+const auto kConverters = join(
+    row<1>(From8888{}), row<2>(From8888{}), row<3>(From8888{}), row<4>(From8888{}),
+    row<10>(From4444{}), row<11>(From4444{}), row<12>(From4444{}), row<13>(Codes<1, 2, 3, 4, 10, 11, 12, 13>{}),
+    row<20>(From888{}), row<21>(From888{}), row<30>(From565{}), row<31>(From565{}), row<40>(FromL{}),
+    row<50>(FromLA{}), row<51>(FromLA{}), row<52>(FromLA{}), row<53>(FromLA{}), row<60>(FromA{}),
+    std::array<Entry, 3>{Entry{100, 100, &copyPixels<1>}, Entry{120, 120, &copyPixels<1>},
+                         Entry{121, 121, &copyPixels<1>}});
+
+} // namespace
+
+RImageUtil::Converter RImageUtil::selectConverter(uint32_t dstCode, uint32_t srcCode)
+{
+    for (const Entry& e : kConverters)
+        if (e.dst == dstCode && e.src == srcCode)
+            return e.fn;
+    return nullptr;
+}
+
+void RImageUtil::copyRows(uint8_t* dst, const uint8_t* src, int rows, int32_t dstPitch, int32_t srcPitch,
+                          uint32_t bytesPerRow)
+{
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch)
+        std::memcpy(dst, src, bytesPerRow);
+}

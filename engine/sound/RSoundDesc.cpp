@@ -1,0 +1,6 @@
+#include "engine/sound/RSoundDesc.h"
+
+void RSoundDesc::clear()
+{
+    *this = RSoundDesc();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/app/RAppBase.h"
+
+// The game's application object. Every game subsystem reaches it through
+// instance(); its set-up runs inside the application's initialisation.
+class GameApp : public RAppBase {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    // The base initialisation (adapter callbacks), 60 frames a second and
+    // the game's set-up.
+    void initialize() override;
+
+    // The one game application, or null.
+    static GameApp* instance();
+
+private:
+    // Vertical sync off and sleep pacing: each tick sleeps out the rest of
+    // the 59.94-Hz period.
+    void setupFramePacing();
+};

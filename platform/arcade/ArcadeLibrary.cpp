@@ -1,0 +1,94 @@
+#include "platform/arcade/ArcadeLibrary.h"
+
+#include <mutex>
+
+#include "platform/sys/SysDirectory.h"
+#include "platform/sys/SysUtf.h"
+
+namespace qx::arcadelib {
+
+namespace {
+
+struct LibraryState {
+    bool loaded = false;
+    ArcadeSettings settings;
+    std::u16string appRoot;
+};
+
+std::mutex& stateLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+LibraryState& state()
+{
+    static LibraryState s;
+    return s;
+}
+
+std::string withoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void loadLocked(const std::string& folder)
+{
+    LibraryState& s = state();
+    s.settings = ArcadeSettings();
+    const std::string base = withoutTrailingSeparator(folder);
+    s.settings.loadFile(base + "/" + ArcadeSettings::kFileName);
+    std::string root = s.settings.get("appRoot", base);
+    if (root.empty())
+        root = base;
+    else if (root[0] != '/')
+        root = base + "/" + root;
+    s.appRoot = sys::utf8ToUtf16(withoutTrailingSeparator(root));
+    s.loaded = true;
+}
+
+LibraryState& loadedState()
+{
+    if (!state().loaded)
+        loadLocked(sys::currentDirectory());
+    return state();
+}
+
+}
+
+void loadSettings(const std::string& folder)
+{
+    std::lock_guard guard(stateLock());
+    loadLocked(folder);
+}
+
+ArcadeSettings settings()
+{
+    std::lock_guard guard(stateLock());
+    return loadedState().settings;
+}
+
+const char16_t* System_getAppRootPath()
+{
+    std::lock_guard guard(stateLock());
+    return loadedState().appRoot.c_str();
+}
+
+bool Input_isOn(int32_t)
+{
+    return false;
+}
+
+bool Emoney_isOpenMainWindow()
+{
+    return false;
+}
+
+bool Input_isOpenPewviewWindow()
+{
+    return false;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/arcade/ArcadeSettings.h"
+
+// The stand-in for the cabinet's platform library: the same operations,
+// answering as a cabinet with no switch pressed and no platform window open.
+// Like the library it replaces, it loads itself on first call: its settings
+// come from "arcade.ini" in the current directory when that file exists.
+namespace qx::arcadelib {
+
+// Reads "arcade.ini" in the given folder (missing: defaults) and makes it
+// the library's state. Relative paths in the settings are taken from that
+// folder. The key "appRoot" names the application root; default the folder.
+void loadSettings(const std::string& folder);
+// The settings in force (loaded on first call).
+ArcadeSettings settings();
+
+// The application root as a NUL-terminated UTF-16 path without a trailing
+// separator; valid until the next loadSettings.
+const char16_t* System_getAppRootPath();
+
+bool Input_isOn(int32_t switchNumber);
+bool Emoney_isOpenMainWindow();
+bool Input_isOpenPewviewWindow();
+
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/core/RCriticalSection.h"
+#include "engine/core/RScopedLock.h"
+
+namespace {
+
+// Used by a static initialiser of this file, whatever the order in which
+// the files' initialisers run.
+constinit RCriticalSection g_earlyLock;
+int g_earlyCount = [] {
+    RScopedLock hold(g_earlyLock);
+    RScopedLock again(g_earlyLock);
+    return 1;
+}();
+
+TEST(RCriticalSectionTest, WorksInStaticInitialisersAndIsRecursive) {
+    EXPECT_EQ(g_earlyCount, 1);
+    RCriticalSection lock;
+    lock.enter();
+    EXPECT_TRUE(lock.tryEnter());
+    EXPECT_TRUE(lock.isHeldByCaller());
+    lock.leave();
+    EXPECT_TRUE(lock.isHeldByCaller());
+    std::thread other([&] { EXPECT_FALSE(lock.tryEnter()); });
+    other.join();
+    lock.leave();
+    EXPECT_FALSE(lock.isHeldByCaller());
+    std::thread later([&] {
+        EXPECT_TRUE(lock.tryEnter());
+        lock.leave();
+    });
+    later.join();
+}
+
+TEST(RCriticalSectionTest, ExcludesOtherThreads) {
+    RCriticalSection lock;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 100000; ++i) {
+                RScopedLock outer(lock);
+                RScopedLock inner(lock);
+                ++counter;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(counter, 800000);
+}
+
+TEST(RCriticalSectionTest, TheGuardLeavesWhenTheStackUnwinds) {
+    RCriticalSection lock;
+    try {
+        RScopedLock hold(lock);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_FALSE(lock.isHeldByCaller());
+    std::thread other([&] {
+        EXPECT_TRUE(lock.tryEnter());
+        lock.leave();
+    });
+    other.join();
+}
+
+}  // namespace

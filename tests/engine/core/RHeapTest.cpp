@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/RBlockAllocator.h"
+#include "engine/core/RFixedSizeHeap.h"
+#include "engine/core/RFreeSizeHeap.h"
+#include "engine/core/RSystem.h"
+
+namespace {
+
+// A fixed-size heap over a buffer owned by the test.
+struct TestHeap {
+    explicit TestHeap(size_t size, const char* name = "Test") : buffer(size), heap(name) {
+        heap.attachBlock(0, buffer.data(), buffer.size());
+    }
+    std::vector<uint8_t> buffer;
+    RFixedSizeHeap heap;
+};
+
+TEST(RHeapTest, KeepsAtMostFifteenCharactersOfItsName) {
+    RFreeSizeHeap heap("abcdefghijklmnopqrst");
+    EXPECT_STREQ(heap.name(), "abcdefghijklmno");
+    RFixedSizeHeap shortName("Main");
+    EXPECT_STREQ(shortName.name(), "Main");
+}
+
+TEST(RHeapTest, AFixedSizeHeapServesAlignedBlocksInsideItsRange) {
+    TestHeap t(1 << 20);
+    EXPECT_TRUE(t.heap.isAttached());
+    EXPECT_TRUE(t.heap.isUsable());
+    EXPECT_EQ(t.heap.rangeBegin(), reinterpret_cast<uintptr_t>(t.buffer.data()));
+    EXPECT_EQ(t.heap.rangeEnd(), t.heap.rangeBegin() + t.buffer.size());
+    for (size_t align : {4u, 8u, 16u, 64u, 256u}) {
+        void* block = t.heap.alloc(100, align);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % std::max<size_t>(align, 8), 0u) << align;
+        EXPECT_TRUE(t.heap.contains(block));
+        t.heap.free(block);
+    }
+    t.heap.free(nullptr);
+}
+
+TEST(RHeapTest, ReallocGrowsButNeverShrinks) {
+    TestHeap t(1 << 20);
+    auto* block = static_cast<uint8_t*>(t.heap.alloc(100, 16));
+    std::memset(block, 0x5A, 100);
+    EXPECT_EQ(t.heap.realloc(block, 10, 16), block);
+    EXPECT_EQ(t.heap.realloc(block, 100, 16), block);
+    auto* grown = static_cast<uint8_t*>(t.heap.realloc(block, 5000, 16));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_NE(grown, block);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(grown[i], 0x5A);
+    }
+    void* fresh = t.heap.realloc(nullptr, 64, 16);
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_TRUE(t.heap.contains(fresh));
+}
+
+TEST(RHeapTest, StatisticsAddUp) {
+    TestHeap t(1 << 20);
+    RHeapStats before;
+    t.heap.getStats(before);
+    EXPECT_GT(before.totalBytes, (1u << 20) - 8192);
+    EXPECT_EQ(before.freeBytes + before.usedBytes, before.totalBytes);
+    void* block = t.heap.alloc(100000, 16);
+    RHeapStats after;
+    t.heap.getStats(after);
+    EXPECT_EQ(after.totalBytes, before.totalBytes);
+    EXPECT_EQ(after.freeBytes + after.usedBytes, after.totalBytes);
+    EXPECT_GE(after.usedBytes - before.usedBytes, 100000u);
+    EXPECT_NEAR(after.usedRatio, double(after.usedBytes) / double(after.totalBytes), 1e-6);
+    t.heap.free(block);
+    RFreeSizeHeap plain("Plain");
+    RHeapStats none;
+    plain.getStats(none);
+    EXPECT_EQ(none.totalBytes, 0u);
+}
+
+TEST(RHeapTest, AnExhaustedHeapWaitsForAnotherThreadToFree) {
+    TestHeap t(64 * 1024);
+    void* hog = t.heap.alloc(40 * 1024, 16);
+    ASSERT_NE(hog, nullptr);
+    std::thread freer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        t.heap.free(hog);
+    });
+    void* block = t.heap.alloc(40 * 1024, 16);
+    freer.join();
+    EXPECT_NE(block, nullptr);
+    EXPECT_TRUE(t.heap.contains(block));
+}
+
+TEST(RHeapTest, AnExhaustedHeapGivesUpAfterItsWaitAndSaysSo) {
+    TestHeap t(64 * 1024, "Tiny");
+    const uint32_t start = RSystem::getMilliseconds();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(t.heap.alloc(100 * 1024, 16), nullptr);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    const uint32_t waited = RSystem::getMilliseconds() - start;
+    EXPECT_GE(waited, RFixedSizeHeap::kExhaustionWaitMs);
+    EXPECT_LT(waited, RFixedSizeHeap::kExhaustionWaitMs * 20);
+    EXPECT_NE(report.find("\"Tiny\": out of memory"), std::string::npos) << report;
+    // The heap still works for what fits.
+    EXPECT_NE(t.heap.alloc(1000, 16), nullptr);
+}
+
+TEST(RHeapTest, ABlockTooSmallForTheAllocatorLeavesAHeapThatAnswersNull) {
+    std::vector<uint8_t> buffer(64);
+    RFixedSizeHeap heap("Small");
+    heap.attachBlock(0, buffer.data(), buffer.size());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(heap.alloc(8, 16), nullptr);
+    ::testing::internal::GetCapturedStderr();
+    RHeapStats stats;
+    heap.getStats(stats);
+    EXPECT_EQ(stats.totalBytes, 0u);
+}
+
+TEST(RHeapTest, DetachForgetsTheBlock) {
+    TestHeap t(1 << 16);
+    void* block = t.heap.alloc(10, 16);
+    t.heap.detach();
+    EXPECT_EQ(t.heap.rangeBegin(), 0u);
+    EXPECT_FALSE(t.heap.contains(block));
+    t.heap.free(block);
+}
+
+TEST(RHeapTest, AFreeSizeHeapAlignsItsBlocks) {
+    RFreeSizeHeap heap("Secret/PC-Only");
+    EXPECT_FALSE(heap.isUsable());
+    EXPECT_FALSE(heap.isAttached());
+    heap.activate();
+    EXPECT_TRUE(heap.isAttached());
+    EXPECT_EQ(heap.realloc(nullptr, 16, 16), nullptr);
+    for (size_t align : {4u, 16u, 64u, 4096u}) {
+        void* block = heap.alloc(1000, align);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % align, 0u);
+        std::memset(block, 1, 1000);
+        heap.free(block);
+    }
+    heap.free(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "engine/data/RJsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "JsonTestUtil.h"
+#include "engine/core/RSystem.h"
+#include "engine/data/RJsonParser.h"
+#include "engine/data/RJsonUtil.h"
+
+using qx::test::blockOf;
+using qx::test::utf8;
+
+namespace {
+
+RJsonValue ints(std::initializer_list<int32_t> values)
+{
+    RJsonValue a;
+    a.setArray();
+    for (int32_t v : values)
+        a.push(RJsonValue(v));
+    return a;
+}
+
+RJsonWriter::Options lines(bool comma = false)
+{
+    RJsonWriter::Options options;
+    options.newline = u"\n";
+    options.commaAfterEvery = comma;
+    return options;
+}
+
+std::string written(const RJsonValue& v, const RJsonWriter::Options& options) { return utf8(RJsonWriter::write(0, v, options)); }
+
+TEST(RJsonWriter, ShortScalarArraysOnOneLine)
+{
+    EXPECT_EQ(written(ints({1, 2, 3}), lines()), "[ 1, 2, 3 ]");
+    EXPECT_EQ(written(ints({1, 2, 3}), lines(true)), "[ 1, 2, 3,  ]");
+    EXPECT_EQ(written(ints({}), lines()), "[]");
+    RJsonValue reals;
+    reals.setArray();
+    for (float r : {1.0f, 0.5f, 100000.0f, 1000000.0f, 0.0f, -0.0f})
+        reals.push(RJsonValue(r));
+    reals.push(RJsonValue());
+    reals.push(RJsonValue(true));
+    EXPECT_EQ(written(reals, lines()), "[ 1.0, 0.5, 100000.0, 1e+06, 0.0, 0.0, null, true ]");
+}
+
+TEST(RJsonWriter, LongArraysWrapAfterEightScalars)
+{
+    const RJsonValue ten = ints({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    EXPECT_EQ(written(ten, lines()), "[\n\t1, 2, 3, 4, 5, 6, 7, 8, \n\t9, 10\n]");
+    EXPECT_EQ(written(ten, lines(true)), "[\n\t1, 2, 3, 4, 5, 6, 7, 8, \n\t9, 10, \n]");
+    EXPECT_EQ(written(ints({1, 2, 3, 4, 5, 6, 7, 8, 9}), lines()), "[\n\t1, 2, 3, 4, 5, 6, 7, 8, \n\t9\n]");
+}
+
+TEST(RJsonWriter, MixedArraysAndNesting)
+{
+    RJsonValue inner;
+    inner.setTable();
+    inner.set(u"k", RJsonValue(1));
+    RJsonValue a;
+    a.setArray();
+    a.push(RJsonValue(1));
+    a.push(RJsonValue(u"s"));
+    a.push(RJsonValue(2));
+    a.push(RJsonValue(3));
+    a.push(inner);
+    EXPECT_EQ(written(a, lines()), "[\n\t1,\n\t\"s\",\n\t2, 3, \n\t{\n\t\t\"k\": 1\n\t}\n]");
+    EXPECT_EQ(written(a, lines(true)), "[\n\t1,\n\t\"s\",\n\t2, 3, \n\t{\n\t\t\"k\": 1,\n\t},\n]");
+}
+
+TEST(RJsonWriter, TablesSortTheirKeys)
+{
+    RJsonValue nested;
+    nested.setTable();
+    nested.set(u"x", RJsonValue(true));
+    RJsonValue empty;
+    empty.setTable();
+    RJsonValue t;
+    t.setTable();
+    t.set(u"b", RJsonValue(1));
+    t.set(u"a", ints({1, 2}));
+    t.set(u"c", nested);
+    t.set(u"B", ints({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    t.set(u"e", empty);
+    t.set(u"q\"", RJsonValue(u"line\nbreak\u00A0"));
+    EXPECT_EQ(written(t, lines()),
+              "{\n"
+              "\t\"B\": \n\t[\n\t\t1, 2, 3, 4, 5, 6, 7, 8, \n\t\t9\n\t],\n"
+              "\t\"a\": [ 1, 2 ],\n"
+              "\t\"b\": 1,\n"
+              "\t\"c\": \n\t{\n\t\t\"x\": true\n\t},\n"
+              "\t\"e\": \n\t{\n\t},\n"
+              "\t\"q\\\"\": \"line\\nbreak\\u00A0\"\n"
+              "}");
+    EXPECT_EQ(written(empty, lines()), "{\n}");
+    EXPECT_EQ(written(empty, RJsonWriter::Options()), "{}");
+}
+
+TEST(RJsonWriter, Binaries)
+{
+    RJsonWriter::Options compress;
+    compress.compressBinaries = true;
+    RJsonValue small;
+    small.setBinary(blockOf(std::string("\x00\x01\x02\x03", 4)));
+    EXPECT_EQ(written(small, compress), "{\"$binary\":\"base64;AAECAw==\"}");
+    EXPECT_EQ(written(small, RJsonWriter::Options()), "{\"$binary\":\"base64;AAECAw==\"}");
+
+    RJsonValue zeros;
+    zeros.setBinary(blockOf(std::string(1000, '\0')));
+    const std::string packed = written(zeros, compress);
+    EXPECT_EQ(packed.rfind("{\"$binary\":\"base64/cmpz;", 0), 0u) << packed;
+    EXPECT_LT(packed.size(), 100u);
+    RJsonValue a;
+    a.setArray();
+    a.push(zeros);
+    const RJsonValue back = RJsonParser::parse(("[" + packed + "]").data(), packed.size() + 2);
+    ASSERT_EQ(back.at(0).type(), RJsonValue::Binary);
+    EXPECT_TRUE(qx::test::jsonEqual(back, a));
+    EXPECT_EQ(written(zeros, RJsonWriter::Options()).rfind("{\"$binary\":\"base64;AAAA", 0), 0u);
+}
+
+TEST(RJsonWriter, DocumentsWithAndWithoutHeader)
+{
+    RJsonValue t;
+    t.setTable();
+    t.set(u"a", ints({1}));
+    EXPECT_EQ(utf8(RJsonWriter::writeDocument(t, true, u"\r\n", std::u16string(u"//given"), false)),
+              "//given\r\n{\r\n\t\"a\": [ 1,  ],\r\n}\r\n");
+    EXPECT_EQ(utf8(RJsonWriter::writeDocument(t, false, u"", std::nullopt, false)), "{\t\"a\": [ 1 ]}");
+    EXPECT_EQ(utf8(RJsonWriter::writeDocument(t, true, u"\n", std::u16string(), false)), "{\n\t\"a\": [ 1,  ],\n}\n");
+    const std::string generated = utf8(RJsonWriter::writeDocument(t, true, u"\n", std::nullopt, false));
+    const std::string header = "//このJSONデータは \"" + utf8(RSystem::title()) + "\" によって自動生成されました\n";
+    EXPECT_EQ(generated.substr(0, header.size()), header);
+}
+
+TEST(RJsonWriter, FilesCarryTheirEncodingAndMark)
+{
+    const RJsonValue v = ints({1});
+    const rs_ptr<RMemBlock> plain = RJsonWriter::writeFile(v, RTextEncoding::UTF8, false, u"", std::nullopt, false, false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(plain->data()), static_cast<size_t>(plain->size())), "[ 1 ]");
+    const rs_ptr<RMemBlock> le = RJsonWriter::writeFile(v, RTextEncoding::UTF16LE, false, u"", std::nullopt, false, true);
+    ASSERT_TRUE(le);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(le->data()), static_cast<size_t>(le->size())),
+              "\xFF\xFE" + qx::test::utf16Bytes(u"[ 1 ]", false));
+}
+
+// Text written in both styles and three encodings reads back to the tree.
+TEST(RJsonWriter, RoundTripOfGeneratedTrees)
+{
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 200; ++round) {
+        RJsonValue root;
+        root.setArray();
+        root.push(qx::test::randomTree(rng, 4));
+        const bool header = round % 2 == 0;
+        const RTextEncoding encoding = static_cast<RTextEncoding>(round % 3);
+        const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(root, encoding, header, header ? u"\r\n" : u"",
+                                                              std::nullopt, round % 4 < 2, true);
+        std::u16string error;
+        const RJsonValue back = RJsonUtil::parse(file, &error);
+        ASSERT_TRUE(qx::test::jsonEqual(root, back))
+            << utf8(error) << "\n" << qx::test::describe(root) << "\n" << qx::test::describe(back);
+    }
+}
+
+} // namespace

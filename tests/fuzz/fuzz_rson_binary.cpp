@@ -1,0 +1,53 @@
+// The binary rson reader on arbitrary bytes: every element, key and binary
+// that the document offers is read.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/RMemBlock.h"
+#include "engine/data/RJsonUtil.h"
+#include "engine/data/RRson.h"
+
+namespace {
+
+// Containers may share children, so a small document can stand for a huge
+// tree: the walk stops after a budget of values.
+void walk(const RJsonValue& v, int depth, int& budget)
+{
+    if (depth > 64 || --budget < 0)
+        return;
+    v.toString();
+    if (const rs_ptr<RMemBlock> b = v.binary()) {
+        volatile uint8_t sink = 0;
+        for (int32_t i = 0; i < b->size(); ++i)
+            sink = static_cast<uint8_t>(sink + b->data()[i]);
+    }
+    if (v.type() == RJsonValue::Array) {
+        RJsonValue::ArrayIterator it = v.arrayBegin();
+        for (int32_t i = 0; i < v.count() && i < 256; ++i) {
+            walk((it++).value(), depth + 1, budget);
+            v.at(i);
+        }
+    } else if (v.type() == RJsonValue::Table) {
+        int n = 0;
+        for (auto it = v.tableBegin(), end = v.tableEnd(); !(it == end) && n < 256; ++it, ++n) {
+            v.get(it.key());
+            walk(it.value(), depth + 1, budget);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // An exact-size heap block, so that a read past the end is caught.
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
+    if (!block)
+        return 0;
+    if (size)
+        std::memcpy(block->data(), data, size);
+    int budget = 20000;
+    walk(RRson::parseDocument(block), 0, budget);
+    return 0;
+}

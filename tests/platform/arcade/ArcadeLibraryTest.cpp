@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/arcade/ArcadeLibrary.h"
+#include "platform/arcade/ArcadeSettings.h"
+#include "platform/sys/SysUtf.h"
+#include "tests/support/TempDir.h"
+
+using qx::arcadelib::ArcadeSettings;
+
+namespace {
+
+std::string appRoot()
+{
+    return qx::sys::utf16ToUtf8(qx::arcadelib::System_getAppRootPath());
+}
+
+}
+
+TEST(ArcadeSettings, ParsesKeyValueLines)
+{
+    ArcadeSettings settings;
+    settings.parse("# comment\n; another\n  appRoot =  /data/save \r\nfreePlay=1\nnoEquals\n = nokey\nfreePlay = 0\n");
+    EXPECT_EQ(settings.get("appRoot"), "/data/save");
+    EXPECT_EQ(settings.get("freePlay"), "0");
+    EXPECT_FALSE(settings.has("noEquals"));
+    EXPECT_FALSE(settings.has(""));
+    EXPECT_EQ(settings.get("missing", "fallback"), "fallback");
+}
+
+TEST(ArcadeSettings, MissingFileLeavesSettingsUnchanged)
+{
+    qx::test::TempDir dir;
+    ArcadeSettings settings;
+    settings.set("a", "1");
+    EXPECT_FALSE(settings.loadFile((dir.path() / "none.ini").string()));
+    EXPECT_EQ(settings.get("a"), "1");
+}
+
+TEST(ArcadeLibrary, AppRootDefaultsToTheSettingsFolder)
+{
+    qx::test::TempDir dir;
+    qx::arcadelib::loadSettings(dir.path().string() + "/");
+    EXPECT_EQ(appRoot(), dir.path().string());
+}
+
+TEST(ArcadeLibrary, AppRootFromTheSettingsFile)
+{
+    qx::test::TempDir dir;
+    struct Case {
+        const char* value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/var/game/", "/var/game"},
+        {"save", dir.path().string() + "/save"},
+        {"", dir.path().string()},
+    };
+    for (const Case& c : cases) {
+        dir.write(ArcadeSettings::kFileName, std::string("appRoot = ") + c.value + "\n");
+        qx::arcadelib::loadSettings(dir.path().string());
+        EXPECT_EQ(appRoot(), c.expected) << c.value;
+        EXPECT_EQ(qx::arcadelib::settings().get("appRoot"), c.value);
+    }
+}
+
+TEST(ArcadeLibrary, CabinetIsIdle)
+{
+    for (int32_t sw = 0; sw < 32; ++sw)
+        EXPECT_FALSE(qx::arcadelib::Input_isOn(sw));
+    EXPECT_FALSE(qx::arcadelib::Emoney_isOpenMainWindow());
+    EXPECT_FALSE(qx::arcadelib::Input_isOpenPewviewWindow());
+}

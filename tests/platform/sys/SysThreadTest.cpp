@@ -1,0 +1,39 @@
+#include "platform/sys/SysClock.h"
+#include "platform/sys/SysThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(SysThread, IdsAreNonZeroStableAndDistinct) {
+    const uint64_t mine = qx::sys::currentThreadId();
+    EXPECT_NE(mine, 0u);
+    EXPECT_EQ(qx::sys::currentThreadId(), mine);
+    std::atomic<uint64_t> other{0};
+    std::thread([&] { other.store(qx::sys::currentThreadId()); }).join();
+    EXPECT_NE(other.load(), 0u);
+    EXPECT_NE(other.load(), mine);
+}
+
+TEST(SysThread, SleepsAtLeastTheTimeAsked) {
+    const uint64_t t0 = qx::sys::monotonicMicroseconds();
+    qx::sys::sleepMilliseconds(5);
+    const uint64_t t1 = qx::sys::monotonicMicroseconds();
+    EXPECT_GE(t1 - t0, 5000u);
+    // Zero only yields; a generous bound still tells it from a real sleep.
+    qx::sys::sleepMilliseconds(0);
+    qx::sys::yieldThread();
+    EXPECT_LT(qx::sys::monotonicMicroseconds() - t1, 500000u);
+}
+
+TEST(SysThread, LongNamesAreCutNotRefused) {
+    std::thread([] {
+        qx::sys::setCurrentThreadName("a thread name longer than the kernel keeps");
+        qx::sys::setCurrentThreadName("RFileThread");
+    }).join();
+}
+
+}

@@ -34,15 +34,17 @@ function(qx_add_tests folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} qx_test_support GTest::gtest GTest::gtest_main Threads::Threads)
-  set(env "QX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp")
+  # Each property value must be a single item: the discovered tests get
+  # their properties as one flattened list.
+  set(properties LABELS ${folder} ENVIRONMENT "QX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp" TIMEOUT 300)
   if(ARG_GL)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${folder} ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 # qx_add_bench(<folder> [LINKS <libs...>])

@@ -1,5 +1,6 @@
 #include "engine/data/RJsonParser.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/RStringUtil.h"
@@ -195,7 +196,7 @@ void RJsonParser::countLine(int32_t& c)
         c = m_reader.read();
 }
 
-bool RJsonParser::skipSpace(int32_t& c)
+bool RJsonParser::skipSpaceSlow(int32_t& c)
 {
     for (;;) {
         if (c == ' ' || c == '\t') {
@@ -304,7 +305,9 @@ bool RJsonParser::parseString(std::u16string& out)
             const uint8_t* run = p;
             while (p < m_reader.end() && *p != '"' && *p != '\\' && *p < 0x80)
                 ++p;
-            out.append(run, p);
+            const size_t old = out.size();
+            out.resize(old + static_cast<size_t>(p - run));
+            std::copy(run, p, out.begin() + static_cast<std::ptrdiff_t>(old));
             *cursor = p;
         }
         const int32_t c = m_reader.read();
@@ -431,7 +434,8 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
 {
     if (!isLetter(c))
         return unexpected(c);
-    std::u16string word(1, static_cast<char16_t>(c));
+    std::u16string& word = m_word;
+    word.assign(1, static_cast<char16_t>(c));
     for (c = m_reader.read(); isLetter(c) || isDigit(c) || c == '_'; c = m_reader.read())
         word.push_back(static_cast<char16_t>(c));
     m_reader.pushBack(c);

@@ -71,7 +71,8 @@ private:
     bool readIdentifier(int32_t c, RJsonValue& out);
     // From c on, skips blanks, line breaks and comments; c is left on the
     // first other character (-1 at the end).
-    bool skipSpace(int32_t& c);
+    bool skipSpace(int32_t& c) { return (c > ' ' && c != '/') || skipSpaceSlow(c); }
+    bool skipSpaceSlow(int32_t& c);
     void countLine(int32_t& c);
 
     bool fail(std::u16string_view detail);
@@ -83,6 +84,7 @@ private:
     // The text of the string value being read, kept between values so that
     // its buffer is reused.
     std::u16string m_text;
+    std::u16string m_word;
     // Elements and members of the open containers, innermost last: one
     // stack for the whole parse, so that each container is allocated once,
     // at its final size.

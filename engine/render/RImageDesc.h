@@ -20,5 +20,8 @@ struct RImageDesc {
 
     // The first byte of row y, by the sign of the pitch.
     uint8_t* row(int y) const;
-    uint32_t absPitch() const { return pitch < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(pitch)) : static_cast<uint32_t>(pitch); }
+    uint32_t absPitch() const
+    {
+        return static_cast<uint32_t>(pitch < 0 ? -static_cast<int64_t>(pitch) : pitch);
+    }
 };

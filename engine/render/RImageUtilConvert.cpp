@@ -54,19 +54,35 @@ template <> struct Codec<4> {
 // 4444 words: the nibble positions of R, G, B, A from bit 0 up.
 template <> struct Codec<10> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w), expand4(w >> 4), expand4(w >> 8), expand4(w >> 12)}; }
+    static Pixel read(const uint8_t* s)
+    {
+        const uint32_t w = load16(s);
+        return {expand4(w), expand4(w >> 4), expand4(w >> 8), expand4(w >> 12)};
+    }
 };
 template <> struct Codec<11> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 8), expand4(w >> 4), expand4(w), expand4(w >> 12)}; }
+    static Pixel read(const uint8_t* s)
+    {
+        const uint32_t w = load16(s);
+        return {expand4(w >> 8), expand4(w >> 4), expand4(w), expand4(w >> 12)};
+    }
 };
 template <> struct Codec<12> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 4), expand4(w >> 8), expand4(w >> 12), expand4(w)}; }
+    static Pixel read(const uint8_t* s)
+    {
+        const uint32_t w = load16(s);
+        return {expand4(w >> 4), expand4(w >> 8), expand4(w >> 12), expand4(w)};
+    }
 };
 template <> struct Codec<13> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {expand4(w >> 12), expand4(w >> 8), expand4(w >> 4), expand4(w)}; }
+    static Pixel read(const uint8_t* s)
+    {
+        const uint32_t w = load16(s);
+        return {expand4(w >> 12), expand4(w >> 8), expand4(w >> 4), expand4(w)};
+    }
 };
 template <> struct Codec<20> {
     static constexpr int bytes = 3; static constexpr Kind kind = Kind::Colour;
@@ -77,13 +93,15 @@ template <> struct Codec<21> {
     static Pixel read(const uint8_t* s) { return {s[2], s[1], s[0], 255}; }
 };
 // 565 only converts to 565, so a plain shift up is exact on the way back.
+uint8_t field5(uint32_t w, int at) { return static_cast<uint8_t>(((w >> at) & 0x1F) << 3); }
+uint8_t field6(uint32_t w, int at) { return static_cast<uint8_t>(((w >> at) & 0x3F) << 2); }
 template <> struct Codec<30> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {static_cast<uint8_t>((w & 0x1F) << 3), static_cast<uint8_t>(((w >> 5) & 0x3F) << 2), static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), 255}; }
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {field5(w, 0), field6(w, 5), field5(w, 11), 255}; }
 };
 template <> struct Codec<31> {
     static constexpr int bytes = 2; static constexpr Kind kind = Kind::Colour;
-    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), static_cast<uint8_t>(((w >> 5) & 0x3F) << 2), static_cast<uint8_t>((w & 0x1F) << 3), 255}; }
+    static Pixel read(const uint8_t* s) { const uint32_t w = load16(s); return {field5(w, 11), field6(w, 5), field5(w, 0), 255}; }
 };
 template <> struct Codec<40> {
     static constexpr int bytes = 1; static constexpr Kind kind = Kind::Luminance;

@@ -183,7 +183,8 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
 
     const bool srcTiled = RPixelFormat::isTiled(srcIn.format);
     const bool dstTiled = RPixelFormat::isTiled(dst.format);
-    const bool untileMode = srcTiled && !dstTiled && RPixelFormat::compressedClass(srcIn.format) != RPixelFormat::CLASS_ETC;
+    const bool untileMode =
+        srcTiled && !dstTiled && RPixelFormat::compressedClass(srcIn.format) != RPixelFormat::CLASS_ETC;
     const bool tileMode = dstTiled && !srcTiled;
 
     RImageDesc src = srcIn;
@@ -218,7 +219,8 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
         src = rgba;
     }
 
-    const Converter convert = selectConverter(RPixelFormat::baseCode(dst.format), RPixelFormat::baseCode(src.format));
+    const Converter convert =
+        selectConverter(RPixelFormat::baseCode(dst.format), RPixelFormat::baseCode(src.format));
     if (!convert)
         return false;
     const uint32_t srcBpp = bitsPerPixel(src.format);
@@ -238,8 +240,9 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
         for (int i = 0; i < h / 8; ++i) {
             for (int j = 0; j < w / 8; ++j) {
                 uint8_t* to = start + (static_cast<size_t>(i + pad) * dst.absPitch() + static_cast<size_t>(j) * dstBpp) * 8;
+                const uint8_t* from = scratchDesc.data + static_cast<size_t>(i) * 8 * scratchPitch + static_cast<size_t>(j) * dstBpp;
                 if (insideImage(dst, to, tileBytes))
-                    tile8x8(to, scratchDesc.data + static_cast<size_t>(i) * 8 * scratchPitch + static_cast<size_t>(j) * dstBpp, scratchPitch, dstBpp);
+                    tile8x8(to, from, scratchPitch, dstBpp);
             }
         }
     } else if (untileMode) {
@@ -257,8 +260,9 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
         for (int i = 0; i < h / 8; ++i) {
             for (int j = 0; j < w / 8; ++j) {
                 const uint8_t* from = start + (static_cast<size_t>(i + pad) * src.absPitch() + static_cast<size_t>(j) * srcBpp) * 8;
+                uint8_t* to = scratchDesc.data + static_cast<size_t>(i) * 8 * scratchPitch + static_cast<size_t>(j) * srcBpp;
                 if (insideImage(src, from, tileBytes))
-                    untile8x8(scratchDesc.data + static_cast<size_t>(i) * 8 * scratchPitch + static_cast<size_t>(j) * srcBpp, from, scratchPitch, srcBpp);
+                    untile8x8(to, from, scratchPitch, srcBpp);
             }
         }
         convert(pixelAt(dst, dx, dy + h - 1, dstBpp), scratchDesc.data, w, h, -dst.pitch, scratchPitch);

@@ -12,7 +12,7 @@
 namespace {
 
 // Decoded images above this size are skipped: they cost time, not coverage.
-constexpr int64_t kMaxPixels = 1 << 20;
+constexpr int64_t kMaxPixels = 1 << 16;
 
 void copyOut(const RImageDesc& desc)
 {

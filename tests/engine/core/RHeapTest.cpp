@@ -12,6 +12,8 @@
 #include "engine/core/RFixedSizeHeap.h"
 #include "engine/core/RFreeSizeHeap.h"
 #include "engine/core/RSystem.h"
+#include "engine/core/RTaskQueue.h"
+#include "engine/core/Task_async.h"
 
 namespace {
 
@@ -96,6 +98,19 @@ TEST(RHeapTest, AnExhaustedHeapWaitsForAnotherThreadToFree) {
     freer.join();
     EXPECT_NE(block, nullptr);
     EXPECT_TRUE(t.heap.contains(block));
+}
+
+// The wait runs the caller's own task queue, so work that the caller owes
+// (here the free itself) is not blocked by the wait.
+TEST(RHeapTest, AnExhaustedHeapRunsTheCallersTasksWhileItWaits) {
+    TestHeap t(64 * 1024);
+    void* hog = t.heap.alloc(40 * 1024, 16);
+    ASSERT_NE(hog, nullptr);
+    RTaskQueue queue(RSystem::currentThreadId(), u"heap test");
+    qx::_impl::Task_async::post([&] { t.heap.free(hog); }, RSystem::currentThreadId());
+    void* block = t.heap.alloc(40 * 1024, 16);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(queue.pendingCount(), 0u);
 }
 
 TEST(RHeapTest, AnExhaustedHeapGivesUpAfterItsWaitAndSaysSo) {

@@ -1,6 +1,25 @@
+#include <sched.h>
 #include "engine/core/RCriticalSection.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#else
+#include <thread>
+#endif
+
 namespace {
+
+constexpr uint32_t kFree = 0;
+constexpr uint32_t kHeld = 1;
+constexpr uint32_t kContended = 2;
+
+// Long enough to outlast the hold of a heap or reference-count operation by
+// a few other threads, short enough that a waiter on a long hold soon sleeps.
+#include <cstdlib>
+static int envInt(const char* n, int d){ const char* v=getenv(n); return v?atoi(v):d; }
+static int kSpinLimit = envInt("CP_SPIN",200);
+static int kBackoff = envInt("CP_BACKOFF",1);
+static int kYield = envInt("CP_YIELD",0);
 
 // The address of a thread-local byte names the calling thread without any
 // initialisation, even before main. Initial-exec, as the engine is linked
@@ -8,6 +27,14 @@ namespace {
 [[gnu::tls_model("initial-exec")]] thread_local char t_threadTag;
 
 uintptr_t callerTag() noexcept { return reinterpret_cast<uintptr_t>(&t_threadTag); }
+
+void cpuRelax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 }  // namespace
 
@@ -17,9 +44,34 @@ void RCriticalSection::enter() noexcept {
         ++m_depth;
         return;
     }
-    m_mutex.lock();
+    uint32_t expected = kFree;
+    if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+        enterContended();
+    }
     m_owner.store(self, std::memory_order_relaxed);
     m_depth = 1;
+}
+
+void RCriticalSection::enterContended() noexcept {
+    // Spinners keep trying even while others sleep: sending every waiter to
+    // the kernel as soon as one is there would make the lock a convoy.
+    int backoff = 1;
+    for (int spin = 0; spin < kSpinLimit; spin += backoff) {
+        if (kYield) sched_yield(); else for (int i=0;i<backoff;++i) cpuRelax();
+        if (backoff < kBackoff) backoff *= 2;
+        if (m_state.load(std::memory_order_relaxed) == kFree) {
+            uint32_t expected = kFree;
+            if (m_state.compare_exchange_weak(expected, kHeld, std::memory_order_acquire,
+                                              std::memory_order_relaxed)) {
+                return;
+            }
+        }
+    }
+    // A thread that takes the lock after sleeping leaves it marked contended,
+    // as others may still sleep; their wake-up then comes with its leave.
+    while (m_state.exchange(kContended, std::memory_order_acquire) != kFree) {
+        m_state.wait(kContended, std::memory_order_relaxed);
+    }
 }
 
 bool RCriticalSection::tryEnter() noexcept {
@@ -28,7 +80,8 @@ bool RCriticalSection::tryEnter() noexcept {
         ++m_depth;
         return true;
     }
-    if (!m_mutex.try_lock()) {
+    uint32_t expected = kFree;
+    if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
         return false;
     }
     m_owner.store(self, std::memory_order_relaxed);
@@ -37,9 +90,12 @@ bool RCriticalSection::tryEnter() noexcept {
 }
 
 void RCriticalSection::leave() noexcept {
-    if (--m_depth == 0) {
-        m_owner.store(0, std::memory_order_relaxed);
-        m_mutex.unlock();
+    if (--m_depth != 0) {
+        return;
+    }
+    m_owner.store(0, std::memory_order_relaxed);
+    if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
+        m_state.notify_one();
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 // A recursive lock that is usable from the first static initialiser to the
 // last static destructor: it is constant-initialised and trivially
 // destroyed, so no initialisation order can find it unbuilt or gone.
+// A contended enter spins briefly before it sleeps, as the engine's locks
+// are held for a few instructions and parking in the kernel costs far more.
 // lock/unlock/try_lock make it a Lockable for the standard wrappers.
 class RCriticalSection {
 public:
@@ -26,7 +27,10 @@ public:
     void unlock() noexcept { leave(); }
 
 private:
-    std::mutex m_mutex;
+    void enterContended() noexcept;
+
+    // kFree, kHeld, or kContended: held, and a thread may sleep on the word.
+    std::atomic<uint32_t> m_state{0};
     // The holder's thread tag; only the holder stores its own tag, so a
     // relaxed read that equals the caller's tag is reliable.
     std::atomic<uintptr_t> m_owner{0};

@@ -2,6 +2,21 @@
 
 #include <cmath>
 
+namespace {
+
+template <class T>
+T clampBetween(T v, T boundA, T boundB) {
+    const T low = boundB > boundA ? boundA : boundB;
+    const T high = boundB > boundA ? boundB : boundA;
+    if (v < low)
+        return low;
+    if (v > high)
+        return high;
+    return v;
+}
+
+}
+
 namespace RMathUtil {
 
 float fabs(float v) { return std::fabs(v); }
@@ -29,25 +44,9 @@ float toNearest(float v) {
 
 float& maxRef(float& a, float& b) { return b > a ? b : a; }
 
-float clampf(float v, float boundA, float boundB) {
-    const float low = boundB > boundA ? boundA : boundB;
-    const float high = boundB > boundA ? boundB : boundA;
-    if (v < low)
-        return low;
-    if (v > high)
-        return high;
-    return v;
-}
+float clampf(float v, float boundA, float boundB) { return clampBetween(v, boundA, boundB); }
 
-int32_t clampi(int32_t v, int32_t boundA, int32_t boundB) {
-    const int32_t low = boundB > boundA ? boundA : boundB;
-    const int32_t high = boundB > boundA ? boundB : boundA;
-    if (v < low)
-        return low;
-    if (v > high)
-        return high;
-    return v;
-}
+int32_t clampi(int32_t v, int32_t boundA, int32_t boundB) { return clampBetween(v, boundA, boundB); }
 
 RVector3 directionToYawPitch(const RVector3& d) {
     const float yaw = atan2(d.x, d.z);

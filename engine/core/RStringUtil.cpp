@@ -89,7 +89,7 @@ void appendCodePoint(std::basic_string<Ch>& out, char32_t cp)
     }
 }
 
-// Pads a converted field to the spec's width.
+// Pads a converted field to the conversion's width.
 template <typename Ch>
 void appendField(std::basic_string<Ch>& out, const std::basic_string<Ch>& field, const Spec& spec)
 {
@@ -414,6 +414,28 @@ void expandInto(std::u16string& out, std::u16string_view text, int depth)
     }
 }
 
+// The character that follows the backslash of a two-character escape, or 0.
+char16_t shortEscape(char16_t c)
+{
+    switch (c) {
+    case u'\b':
+        return u'b';
+    case u'\t':
+        return u't';
+    case u'\n':
+        return u'n';
+    case u'\f':
+        return u'f';
+    case u'\r':
+        return u'r';
+    case u'"':
+    case u'\\':
+        return c;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 std::u16string RStringUtil::vformat(std::u16string_view fmt, std::span<const RFormatArg> args)
@@ -473,31 +495,10 @@ std::u16string RStringUtil::escapeJson(const char16_t* units, size_t count)
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
-        switch (c) {
-        case u'\b':
-            out += u"\\b";
-            continue;
-        case u'\t':
-            out += u"\\t";
-            continue;
-        case u'\n':
-            out += u"\\n";
-            continue;
-        case u'\f':
-            out += u"\\f";
-            continue;
-        case u'\r':
-            out += u"\\r";
-            continue;
-        case u'"':
-        case u'\\':
+        if (const char16_t letter = shortEscape(c)) {
             out.push_back(u'\\');
-            out.push_back(c);
-            continue;
-        default:
-            break;
-        }
-        if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD) {
+            out.push_back(letter);
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD) {
             out += u"\\u";
             for (int shift = 12; shift >= 0; shift -= 4)
                 out.push_back(hex[(c >> shift) & 0xF]);

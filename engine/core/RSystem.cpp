@@ -3,10 +3,10 @@
 #include "engine/core/RCriticalSection.h"
 #include "engine/core/RRandomUtil.h"
 #include "engine/core/RScopedLock.h"
+#include "engine/core/RStringUtil.h"
 #include "engine/core/RTaskQueue.h"
 #include "engine/core/RTextConverter.h"
 #include "platform/sys/SysClock.h"
-#include "platform/sys/SysCpu.h"
 #include "platform/sys/SysInfo.h"
 #include "platform/sys/SysMessageSink.h"
 #include "platform/sys/SysModules.h"
@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -37,9 +38,14 @@ constinit std::atomic<bool> g_initialised{false};
 // Read on every engine free, so kept out of the lock.
 constinit std::atomic<bool> g_terminated{false};
 
+// Never destroyed, so that objects torn down after main returns may still
+// ask for the main thread or show a box. Built in static storage rather
+// than on the heap: the first use may come after the engine heaps took over
+// operator new, and must not show up in their accounts.
 SystemState& state() {
-    static SystemState s;
-    return s;
+    alignas(SystemState) static unsigned char storage[sizeof(SystemState)];
+    static SystemState* const s = new (storage) SystemState;
+    return *s;
 }
 
 std::string toUtf8(const std::u16string& text) {
@@ -47,8 +53,6 @@ std::string toUtf8(const std::u16string& text) {
     RTextConverter::toStdString(out, text.data(), text.size(), RTextEncoding::UTF8);
     return out;
 }
-
-std::u16string widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 void writeToStderr(const RMessageBox& box) {
     static const char* const kinds[] = {"error", "warning", "information"};
@@ -85,12 +89,10 @@ bool RSystem::initialize(const std::u16string& title, uint32_t titleCode) {
     const std::string machine = qx::sys::machineArchitecture();
     s.is64Bit = is64BitMachine(machine);
     s.processorCount = qx::sys::processorCount();
-    s.systemDescription = widen(qx::sys::systemName() + " " + qx::sys::systemRelease()) +
+    s.systemDescription = RStringUtil::toWideStr(qx::sys::systemName() + " " + qx::sys::systemRelease()) +
                           (machine.empty() ? u" Unknown bit" : s.is64Bit ? u" 64bit" : u" 32bit");
 
-    const qx::sys::SysCpuidLeaves raw = qx::sys::readCpuid();
-    s.cpu = decodeCpuFeatures({raw.maxLeaf, raw.leaf1Ecx, raw.leaf1Edx, raw.maxExtendedLeaf, raw.extended1Ecx,
-                               raw.extended1Edx});
+    s.cpu = decodeCpuFeatures(qx::sys::readCpuid());
     s.title = title;
     setTitleCodeLocked(s, titleCode);
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys/SysCpu.h"
+
 // How a message box presents itself; the sink picks the matching icon.
 enum class RMessageBoxIcon { Error, Warning, Information };
 
@@ -35,14 +37,7 @@ struct RCpuFeatures {
 
 // The CPUID registers the features are decoded from; a leaf beyond the
 // processor's maximum is not looked at.
-struct RCpuidLeaves {
-    uint32_t maxLeaf = 0;
-    uint32_t leaf1Ecx = 0;
-    uint32_t leaf1Edx = 0;
-    uint32_t maxExtendedLeaf = 0;
-    uint32_t extended1Ecx = 0;
-    uint32_t extended1Edx = 0;
-};
+using RCpuidLeaves = qx::sys::SysCpuidLeaves;
 
 // Process-level service: start-up checks, the clocks every timing loop
 // reads, the main-thread test and the sleep that keeps the caller's task

@@ -59,6 +59,12 @@ RTaskQueue* RTaskQueue::findByThread(uint64_t threadId) {
 void RTaskQueue::runPending() {
     if (m_busy.exchange(true))
         return;
+    // Cleared however the pass ends: a task that throws (an empty function
+    // object does) must not leave the queue refusing every later pass.
+    struct BusyReset {
+        std::atomic<bool>& busy;
+        ~BusyReset() { busy.store(false); }
+    } reset{m_busy};
     std::vector<rs_ptr<RTask>> pass;
     {
         RScopedLock hold(registry().lock);
@@ -72,8 +78,6 @@ void RTaskQueue::runPending() {
         if (task->runOnce() != 0)
             removeTask(task.get());
     }
-    pass.clear();
-    m_busy.store(false);
 }
 
 void RTaskQueue::removeTask(RTask* task) {

@@ -1,6 +1,7 @@
 #include "engine/data/RJsonValue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -146,15 +147,21 @@ void RJsonValue::clear() { release(); }
 
 void RJsonValue::setString(const char16_t* chars, int32_t length)
 {
+    char16_t* units = makeString(length);
+    if (length > 0)
+        std::copy(chars, chars + length, units);
+}
+
+char16_t* RJsonValue::makeString(int32_t length)
+{
     if (length < 0)
         length = 0;
     void* raw = ::operator new(sizeof(StringStore) + (static_cast<size_t>(length) + 1) * sizeof(char16_t));
     StringStore* s = new (raw) StringStore{1, length};
-    if (length)
-        std::copy(chars, chars + length, s->units());
     s->units()[length] = 0;
     m_tag = String;
     m_u.s = s;
+    return s->units();
 }
 
 void RJsonValue::setBinary(rs_ptr<RMemBlock> block)
@@ -499,7 +506,10 @@ std::u16string RJsonValue::toString() const
         float r = m_u.r;
         if (!std::isnormal(r))
             r = 0.0f;
-        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(r));
+        // "%g" in the C locale, as to_chars promises, without printf's cost.
+        const std::to_chars_result end =
+            std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(r), std::chars_format::general, 6);
+        *end.ptr = '\0';
         std::u16string text = widen(buf);
         if (text.find_first_of(u".e") == std::u16string::npos)
             text += u".0";

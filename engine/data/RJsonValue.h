@@ -150,6 +150,8 @@ private:
         void* ptr;
     };
 
+    // Makes a String of length units (NUL after them) for the caller to fill.
+    char16_t* makeString(int32_t length);
     // The storage of an owned array or table.
     const std::vector<RJsonValue>& ownedItems() const;
     const std::vector<TableEntry>& ownedMembers() const;

@@ -35,8 +35,8 @@ std::vector<RJsonValue> elementsOf(const RJsonValue& value)
     const int32_t n = value.count();
     items.reserve(static_cast<size_t>(n));
     RJsonValue::ArrayIterator it = value.arrayBegin();
-    for (int32_t i = 0; i < n; ++i)
-        items.push_back((it++).value());
+    for (int32_t i = 0; i < n; ++i, ++it)
+        items.push_back(it.value());
     return items;
 }
 

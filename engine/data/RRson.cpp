@@ -249,8 +249,15 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         uint32_t count = 0;
         if (!stringBody(doc, pos, encoding, bytes, count))
             return {};
-        const std::u16string text = readString(encoding, bytes, count);
         RJsonValue v;
+        if (encoding == RTextEncoding::UTF16LE) {
+            // Straight into the string storage.
+            char16_t* units = v.makeString(static_cast<int32_t>(count / 2));
+            for (uint32_t i = 0; i < count / 2; ++i)
+                units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+            return v;
+        }
+        const std::u16string text = readString(encoding, bytes, count);
         v.setString(text.data(), static_cast<int32_t>(text.size()));
         return v;
     }

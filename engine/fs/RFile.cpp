@@ -152,22 +152,36 @@ bool RFile::read(void* buffer, uint64_t size, int64_t offset, int32_t origin)
 {
     if (size == 0)
         return true;
+    // Threads sharing one file object (a package loader's body file) take
+    // turns, so that each one's wait answers for its own request. The turn
+    // is awaited like any other wait, running the caller's queue.
+    while (!m_turnLock.try_lock())
+        RSystem::sleepPumping(0);
+    std::lock_guard turn(m_turnLock, std::adopt_lock);
     requestIo(buffer, size, offset, origin);
     return waitIo();
 }
 
 void RFile::requestIo(void* buffer, uint64_t size, int64_t offset, int32_t origin)
 {
-    {
-        std::lock_guard guard(m_lock);
-        m_buffer = static_cast<uint8_t*>(buffer);
-        m_error = RFileError::None;
-        m_bytes = 0;
-        if (m_state == kClosed) {
-            m_error = RFileError::Failed;
-            return;
+    // A request queued beside a pending one would have the file thread
+    // move the first one's size into the second one's buffer.
+    for (;;) {
+        {
+            std::lock_guard guard(m_lock);
+            if (m_state != kQueued && m_state != kExecuting) {
+                m_buffer = static_cast<uint8_t*>(buffer);
+                m_error = RFileError::None;
+                m_bytes = 0;
+                if (m_state == kClosed) {
+                    m_error = RFileError::Failed;
+                    return;
+                }
+                m_state = kQueued;
+                break;
+            }
         }
-        m_state = kQueued;
+        RSystem::sleepPumping(0);
     }
     const RFileSystem* fs = RFileSystem::instance();
     RFileThread* thread = fs ? fs->fileThread() : nullptr;

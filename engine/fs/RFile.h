@@ -55,6 +55,7 @@ public:
     // succeeds at once.
     bool read(void* buffer, uint64_t size, int64_t offset, int32_t origin);
     // Queues a read on the file thread; the buffer must live until waitIo.
+    // Waits first while an earlier request of this file is pending.
     void requestIo(void* buffer, uint64_t size, int64_t offset, int32_t origin);
     // Polls until the current request ends, running the calling thread's task
     // queue between polls. True only when it is done.
@@ -94,6 +95,8 @@ private:
     void fail(RFileError error);
 
     mutable std::recursive_mutex m_lock;
+    // Held by read() from its request to the end of its wait.
+    std::recursive_mutex m_turnLock;
     uint32_t m_mode = 0;
     uint8_t* m_buffer = nullptr;
     std::u16string m_path;

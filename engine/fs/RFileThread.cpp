@@ -9,15 +9,18 @@ RFileThread::~RFileThread() = default;
 
 void RFileThread::enqueue(RFile* file, int32_t kind, uint64_t size, int64_t offset, int32_t origin)
 {
-    // A stopped thread would leave the request queued for ever, and its
-    // waiter polling.
-    if (m_stop.load()) {
-        file->fail(RFileError::Cancelled);
-        return;
-    }
     m_free.acquire();
     {
-        std::lock_guard guard(m_ringLock);
+        std::unique_lock guard(m_ringLock);
+        // A stopped thread would leave the request queued for ever, and its
+        // waiter polling. Tested under the ring lock: the thread drains the
+        // ring under it once it has seen the stop.
+        if (m_stop.load()) {
+            guard.unlock();
+            m_free.release();
+            file->fail(RFileError::Cancelled);
+            return;
+        }
         RFileRequest& entry = m_ring[m_writeIndex];
         entry.file = file;
         entry.kind = kind;
@@ -36,21 +39,34 @@ void RFileThread::enqueue(RFile* file, int32_t kind, uint64_t size, int64_t offs
 
 void RFileThread::cancelAll()
 {
-    for (;;) {
-        RFileRequest entry;
-        {
-            std::lock_guard guard(m_ringLock);
-            if (m_count == 0)
-                break;
-            entry = m_ring[m_readIndex];
-            --m_count;
-            m_readIndex = (m_readIndex + 1) % kRingSize;
-        }
-        m_free.release();
-        entry.file->fail(RFileError::Cancelled);
-    }
+    failQueued();
     while (m_busy.load())
         RSystem::sleepPumping(0);
+}
+
+bool RFileThread::take(RFileRequest& entry, bool markBusy)
+{
+    {
+        std::lock_guard guard(m_ringLock);
+        if (m_count == 0)
+            return false;
+        entry = m_ring[m_readIndex];
+        --m_count;
+        m_readIndex = (m_readIndex + 1) % kRingSize;
+        // Busy before the entry leaves the ring, so cancelAll never misses
+        // a request between the two.
+        if (markBusy)
+            m_busy.store(true);
+    }
+    m_free.release();
+    return true;
+}
+
+void RFileThread::failQueued()
+{
+    RFileRequest entry;
+    while (take(entry, false))
+        entry.file->fail(RFileError::Cancelled);
 }
 
 void RFileThread::requestStop()
@@ -99,26 +115,18 @@ void RFileThread::run()
             m_event.wait(guard, [this] { return m_signalled; });
             m_signalled = false;
         }
-        if (m_stop.load())
+        if (m_stop.load()) {
+            failQueued();
             return;
+        }
         for (;;) {
             {
                 std::unique_lock guard(m_holdLock);
                 m_holdChanged.wait(guard, [this] { return !m_held || m_stop.load(); });
             }
             RFileRequest entry;
-            {
-                std::lock_guard guard(m_ringLock);
-                if (m_count == 0)
-                    break;
-                entry = m_ring[m_readIndex];
-                --m_count;
-                m_readIndex = (m_readIndex + 1) % kRingSize;
-                // Busy before the entry leaves the ring, so cancelAll never
-                // misses a request between the two.
-                m_busy.store(true);
-            }
-            m_free.release();
+            if (!take(entry, true))
+                break;
             execute(entry);
         }
     }

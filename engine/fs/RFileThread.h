@@ -44,6 +44,9 @@ protected:
 
 private:
     void signal();
+    // The oldest queued entry, its ring slot freed; false when none.
+    bool take(RFileRequest& entry, bool markBusy);
+    void failQueued();
     void execute(const RFileRequest& request);
 
     std::mutex m_ringLock;

@@ -107,6 +107,31 @@ rs_ptr<RMemBlock> bodyBlock(const Package& package, const RJsonValue& entry, RFi
     return allocate(0, static_cast<int32_t>(size), alignment);
 }
 
+// readEntry, or with wait false extract: a body in the body file is then
+// only requested, and not inflated.
+rs_ptr<RMemBlock> entryBody(const rs_ptr<RMemBlock>& document, RFile* bodyFile,
+                            const RMemfsArchive::BlockAllocator& allocate, const std::u16string& entryPath, bool wait)
+{
+    const Package package = readPackage(document);
+    if (!package.valid)
+        return nullptr;
+    const RJsonValue entry = findEntry(package, entryPath);
+    if (!package.separateBody)
+        return inflateIfRZ(inlineBody(package, entry, allocate), 4, allocate);
+    int64_t offset = 0;
+    rs_ptr<RMemBlock> block = bodyBlock(package, entry, bodyFile, allocate, offset);
+    if (!block)
+        return nullptr;
+    const uint64_t size = static_cast<uint64_t>(block->size());
+    if (!wait) {
+        bodyFile->requestIo(block->data(), size, offset, 0);
+        return block;
+    }
+    if (!bodyFile->read(block->data(), size, offset, 0))
+        return nullptr;
+    return inflateIfRZ(std::move(block), bodyAlignment(package.alignment), allocate);
+}
+
 }
 
 bool RMemfsArchive::hasSeparateBody(const rs_ptr<RMemBlock>& document)
@@ -133,31 +158,11 @@ bool RMemfsArchive::exists(const rs_ptr<RMemBlock>& document, const std::u16stri
 rs_ptr<RMemBlock> RMemfsArchive::readEntry(const rs_ptr<RMemBlock>& document, RFile* bodyFile,
                                            const BlockAllocator& allocate, const std::u16string& entryPath)
 {
-    const Package package = readPackage(document);
-    if (!package.valid)
-        return nullptr;
-    const RJsonValue entry = findEntry(package, entryPath);
-    if (!package.separateBody)
-        return inflateIfRZ(inlineBody(package, entry, allocate), 4, allocate);
-    int64_t offset = 0;
-    rs_ptr<RMemBlock> block = bodyBlock(package, entry, bodyFile, allocate, offset);
-    if (!block || !bodyFile->read(block->data(), static_cast<uint64_t>(block->size()), offset, 0))
-        return nullptr;
-    return inflateIfRZ(std::move(block), bodyAlignment(package.alignment), allocate);
+    return entryBody(document, bodyFile, allocate, entryPath, true);
 }
 
 rs_ptr<RMemBlock> RMemfsArchive::extract(const std::u16string& entryPath, const rs_ptr<RMemBlock>& document,
                                          RFile* bodyFile, const BlockAllocator& allocate)
 {
-    const Package package = readPackage(document);
-    if (!package.valid)
-        return nullptr;
-    const RJsonValue entry = findEntry(package, entryPath);
-    if (!package.separateBody)
-        return inflateIfRZ(inlineBody(package, entry, allocate), 4, allocate);
-    int64_t offset = 0;
-    rs_ptr<RMemBlock> block = bodyBlock(package, entry, bodyFile, allocate, offset);
-    if (block)
-        bodyFile->requestIo(block->data(), static_cast<uint64_t>(block->size()), offset, 0);
-    return block;
+    return entryBody(document, bodyFile, allocate, entryPath, false);
 }

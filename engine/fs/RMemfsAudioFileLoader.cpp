@@ -7,8 +7,3 @@ rs_ptr<RMemfsAudioFileLoader> RMemfsAudioFileLoader::create(const std::u16string
         return nullptr;
     return loader;
 }
-
-rs_ptr<RMemBlock> RMemfsAudioFileLoader::loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment)
-{
-    return RFile::loadWhole(source(heapIndex, alignment), path);
-}

@@ -10,9 +10,10 @@
 // only when the file is not the one read before (another path, device,
 // inode, size or change time; a rewrite in place to the same size within
 // the file system's time-stamp granularity goes unseen, which data
-// packages, never written while the game runs, do not meet). Loads from one package come in runs, and a
-// package holding its bodies inline can be large, so re-reading it for each
-// file would make a load cost the whole package. Thread-safe.
+// packages, never written while the game runs, do not meet). Loads from
+// one package come in runs, and a package holding its bodies inline can be
+// large, so re-reading it for each file would make a load cost the whole
+// package. Thread-safe.
 class RPackageCache {
 public:
     struct Package {

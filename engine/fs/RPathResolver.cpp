@@ -108,11 +108,14 @@ bool RPathResolver::normalize(const std::u16string& enginePath, std::u16string& 
         if (end == std::u16string::npos)
             end = enginePath.size();
         std::u16string part = enginePath.substr(start, end - start);
+        // An empty part between two others is dropped: "a//b" is "a/b", as
+        // the operating system reads it.
+        const bool doubledSeparator = part.empty() && start != 0 && end != enginePath.size();
         if (part == u"..") {
             if (parts.empty() || parts.back().empty())
                 return false;
             parts.pop_back();
-        } else if (part != u".") {
+        } else if (part != u"." && !doubledSeparator) {
             parts.push_back(std::move(part));
         }
         start = end + 1;

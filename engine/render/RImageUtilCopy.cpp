@@ -205,7 +205,11 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
     rs_ptr<RMemBlock> decoded;
     if (srcClass != 0 || dstClass != 0) {
         if (srcClass == dstClass) {
-            // Compressed data of one class moves as bytes, never through a pixel routine.
+            // Compressed data of one class moves as bytes, never through a
+            // pixel routine; rows of another size (ETC with and without
+            // alpha) cannot move at all.
+            if (bitsPerPixel(src.format) != dstBpp)
+                return false;
             copyRows(pixelAt(dst, dx, dy, dstBpp), pixelAt(src, sx, sy, dstBpp), h, dst.pitch, src.pitch,
                      static_cast<uint32_t>(w) * dstBpp / 8);
             return toLayout(dst, RPixelFormat::wholeImageLayout(dst.format));

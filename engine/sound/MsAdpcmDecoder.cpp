@@ -22,7 +22,9 @@ struct ChannelState {
 
 int16_t expand(ChannelState& s, uint8_t nibble)
 {
-    const int32_t predicted = (s.sample1 * s.coefficient1 + s.sample2 * s.coefficient2) / 256;
+    // Coefficients from the file can be any 16-bit pair, whose products
+    // overflow 32 bits.
+    const auto predicted = static_cast<int32_t>((int64_t(s.sample1) * s.coefficient1 + int64_t(s.sample2) * s.coefficient2) / 256);
     const int32_t signedNibble = nibble >= 8 ? nibble - 16 : nibble;
     const int32_t sample = std::clamp(predicted + signedNibble * s.delta, -32768, 32767);
     // A hostile stream grows the step without bound; cap it where the

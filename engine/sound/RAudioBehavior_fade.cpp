@@ -7,13 +7,13 @@
 RAudioBehavior_fade::RAudioBehavior_fade(RSoundChannel* channel, float from, float to, uint32_t durationMs)
     : RAudioBehavior(channel), m_from(from), m_to(to), m_duration(durationMs)
 {
-    channel->beginFade(from, to);
+    channel->beginFade(this, from, to);
 }
 
 RAudioBehavior_fade::~RAudioBehavior_fade()
 {
     if (RSoundChannel* c = channel())
-        c->endFade();
+        c->endFade(this);
 }
 
 int RAudioBehavior_fade::step(RSoundChannel& channel, uint32_t elapsedMs)

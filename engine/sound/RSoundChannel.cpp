@@ -33,6 +33,7 @@ void RSoundChannel::reset()
     m_starting = false;
     m_stopping = false;
     m_fading = false;
+    m_fade = nullptr;
     m_paused = false;
     m_playedSeconds = 0.0f;
     m_startMs = 0;
@@ -65,13 +66,16 @@ bool RSoundChannel::prepare(const rs_ptr<RSoundData>& sound)
     return true;
 }
 
-bool RSoundChannel::play(const rs_ptr<RSoundData>& sound, uint32_t fadeInMs, bool loop, float frequencyRatio,
+bool RSoundChannel::play(const rs_ptr<RSoundData>& requested, uint32_t fadeInMs, bool loop, float frequencyRatio,
                          float volume)
 {
     RSoundManager* manager = RSoundManager::s_instance;
     if (!manager)
         return false;
     RScopedLock guard(manager->lock());
+    // The request may be this channel's own sound, which the stop of the
+    // old play drops.
+    const rs_ptr<RSoundData> sound = requested;
     if (!prepare(sound))
         return false;
     m_sound = sound;
@@ -210,15 +214,22 @@ void RSoundChannel::changeVolume(float target, uint32_t ms)
     RAudioBehavior::link(new RAudioBehavior_fade(this, m_volume, target, ms), 0);
 }
 
-void RSoundChannel::beginFade(float from, float to)
+void RSoundChannel::beginFade(const RAudioBehavior* fade, float from, float to)
 {
+    m_fade = fade;
     m_fading = true;
     m_liveVolume = from;
     m_volume = to;
     applyVolume();
 }
 
-void RSoundChannel::endFade() { m_fading = false; }
+void RSoundChannel::endFade(const RAudioBehavior* fade)
+{
+    if (fade != m_fade)
+        return;
+    m_fade = nullptr;
+    m_fading = false;
+}
 
 void RSoundChannel::applyVolume()
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class RAudioBehavior;
 class XAudio2Implementer;
 
 // One playback channel. It is free while it holds no sound; each play makes
@@ -39,14 +40,15 @@ public:
     void reset();
     float getPlayedSeconds() const;
 
-    // Called by the fade behaviour.
-    void beginFade(float from, float to);
-    void endFade();
+    // Called by the fade behaviour. The newest fade drives the live volume;
+    // an older one that goes later (one of an ended play, deleted at the
+    // next service) leaves it running.
+    void beginFade(const RAudioBehavior* fade, float from, float to);
+    void endFade(const RAudioBehavior* fade);
 
     bool isPlaying() const { return m_sound != nullptr; }
     bool exists() const { return m_exists; }
     const rs_ptr<RSoundData>& sound() const { return m_sound; }
-    bool isStarting() const { return m_starting; }
     bool isStopping() const { return m_stopping; }
     bool isFading() const { return m_fading; }
     bool isPaused() const { return m_paused; }
@@ -65,6 +67,7 @@ private:
     bool m_starting = false;
     bool m_stopping = false;
     bool m_fading = false;
+    const RAudioBehavior* m_fade = nullptr;
     rs_ptr<RSoundData> m_sound;
     float m_volume = 1.0f;
     float m_liveVolume = 1.0f;

@@ -150,7 +150,7 @@ bool readWave(const rs_ptr<RMemBlock>& file, RSoundDesc& desc)
     const uint32_t bitsPerFrame = uint32_t(f.bits) * f.channels;
     desc.frameCount = static_cast<uint32_t>(uint64_t(w.data.size) * 8 / bitsPerFrame);
     RiffChunk fact;
-    if (findChunk(w.file, "fact", fact))
+    if (findChunk(w.file, "fact", fact) && fact.size >= 4)
         w.file.peekLE(fact.offset, desc.frameCount);
 
     int64_t loopStart = 0;

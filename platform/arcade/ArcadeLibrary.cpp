@@ -38,9 +38,11 @@ void loadLocked(const std::string& folder)
 {
     LibraryState& s = state();
     s.settings = ArcadeSettings();
-    const std::string base = withoutTrailingSeparator(folder);
+    // An unknown folder (a current directory that was removed) must not
+    // turn the engine paths of the application root into paths from "/".
+    const std::string base = folder.empty() ? std::string(".") : withoutTrailingSeparator(folder);
     s.settings.loadFile(base + "/" + ArcadeSettings::kFileName);
-    std::string root = s.settings.get("appRoot", base);
+    std::string root = s.settings.get("appRoot");
     if (root.empty())
         root = base;
     else if (root[0] != '/')

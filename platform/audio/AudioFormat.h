@@ -20,9 +20,10 @@ struct AudioFormat {
 };
 
 // The buffer submitted to a voice. The bytes are copied into the mixer; a
-// later submission of the same bytes to the same voice reuses that copy, so they must not change while the voice lives. The loop region,
-// in sample frames, plays again and again once reached; a loop count of 0
-// plays the buffer once.
+// later submission of the same bytes to the same voice reuses that copy, so
+// they must not change while the voice lives. The loop region, in sample
+// frames, plays again and again once reached; a loop count of 0 plays the
+// buffer once.
 struct AudioBuffer {
     // Loops until the buffer is flushed.
     static constexpr uint32_t kLoopInfinite = 255;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace qx::audio {
@@ -95,6 +96,8 @@ std::unique_ptr<AudioVoice> AudioVoice::create(AudioDevice& device, const AudioF
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    // Volumes above 1 amplify; the mixer would cap them at 1 by default.
+    alSourcef(source, AL_MAX_GAIN, std::numeric_limits<float>::max());
     return std::unique_ptr<AudioVoice>(new AudioVoice(format, callback, source));
 }
 

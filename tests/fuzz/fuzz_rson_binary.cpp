@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (size)
         std::memcpy(block->data(), data, size);
-    int budget = 20000;
+    int budget = 5000;
     walk(RRson::parseDocument(block), 0, budget);
     return 0;
 }

@@ -47,8 +47,8 @@ private:
     {
         std::vector<RJsonValue> items;
         RJsonValue::ArrayIterator it = value.arrayBegin();
-        for (int32_t i = 0; i < value.count(); ++i)
-            items.push_back((it++).value());
+        for (int32_t i = 0; i < value.count(); ++i, ++it)
+            items.push_back(it.value());
         const int cls = m_options.minSizeClass;
         if (m_options.typedArrays && !items.empty()) {
             auto all = [&](RJsonValue::Type t) {

@@ -127,10 +127,11 @@ void reportRatio(benchmark::State& state, double engineTotal, double baselineTot
     state.counters["ratio"] = baselineTotal > 0.0 ? engineTotal / baselineTotal : 0.0;
 }
 
-// The served thread pumps and yields: the engine's fastest server.
-void BM_PostToRunLatency_YieldingServer(benchmark::State& state) {
+// The served thread pumps between sleeps of range(0) ms: 0 yields (the
+// engine's fastest server), 1 is what the engine's wait loops do.
+void BM_PostToRunLatency(benchmark::State& state) {
     RSystem::initialize();
-    EngineServer engine(0);
+    EngineServer engine(static_cast<uint32_t>(state.range(0)));
     CondVarServer baseline;
     double engineTotal = 0.0, baselineTotal = 0.0, count = 0.0;
     for (auto _ : state) {
@@ -141,23 +142,16 @@ void BM_PostToRunLatency_YieldingServer(benchmark::State& state) {
     }
     reportRatio(state, engineTotal, baselineTotal, count);
 }
-BENCHMARK(BM_PostToRunLatency_YieldingServer)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-// The served thread pumps between 1 ms sleeps, as the engine's wait loops do.
-void BM_PostToRunLatency_SleepingServer(benchmark::State& state) {
-    RSystem::initialize();
-    EngineServer engine(1);
-    CondVarServer baseline;
-    double engineTotal = 0.0, baselineTotal = 0.0, count = 0.0;
-    for (auto _ : state) {
-        engineTotal += postToRunMicroseconds(
-            [&](std::function<void()> job) { qx::_impl::Task_async::post(std::move(job), engine.id()); });
-        baselineTotal += postToRunMicroseconds([&](std::function<void()> job) { baseline.post(std::move(job)); });
-        ++count;
-    }
-    reportRatio(state, engineTotal, baselineTotal, count);
-}
-BENCHMARK(BM_PostToRunLatency_SleepingServer)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostToRunLatency)
+    ->Name("BM_PostToRunLatency_YieldingServer")
+    ->Arg(0)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PostToRunLatency)
+    ->Name("BM_PostToRunLatency_SleepingServer")
+    ->Arg(1)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SyncRoundTrip(benchmark::State& state) {
     RSystem::initialize();

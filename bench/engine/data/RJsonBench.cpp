@@ -148,8 +148,8 @@ int64_t walk(const RJsonValue& v)
     case RJsonValue::Array: {
         int64_t n = 1;
         RJsonValue::ArrayIterator it = v.arrayBegin();
-        for (int32_t i = 0; i < v.count(); ++i)
-            n += walk((it++).value());
+        for (int32_t i = 0; i < v.count(); ++i, ++it)
+            n += walk(it.value());
         return n;
     }
     case RJsonValue::Table: {

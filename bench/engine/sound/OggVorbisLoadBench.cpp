@@ -5,11 +5,9 @@
 #include "engine/core/RMemBlock.h"
 #include "engine/sound/RSoundData.h"
 #include "tests/support/VorbisEncoder.h"
+#include "tests/support/VorbisFileReader.h"
 #include "tests/support/WaveWriter.h"
 
-#include <vorbis/vorbisfile.h>
-
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,20 +18,6 @@ const std::vector<uint8_t>& threeMinutes()
     static const std::vector<uint8_t> ogg =
         qx::test::encodeOggVorbis(qx::test::sineWave(180 * 44100, 2, 440.0, 44100, 0.5), 2, 44100, 0.0f);
     return ogg;
-}
-
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t position = 0;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source)
-{
-    auto* file = static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, file->bytes->size() - file->position);
-    std::memcpy(out, file->bytes->data() + file->position, n);
-    file->position += n;
-    return size ? n / size : 0;
 }
 
 void loadEngine(benchmark::State& state)
@@ -52,14 +36,10 @@ void loadReference(benchmark::State& state)
     const auto& ogg = threeMinutes();
     std::vector<char> pcm(4096);
     for (auto _ : state) {
-        MemoryFile file{&ogg};
-        OggVorbis_File vf;
-        ov_callbacks callbacks{readMemory, nullptr, nullptr, nullptr};
-        ov_open_callbacks(&file, &vf, nullptr, 0, callbacks);
+        qx::test::VorbisFileReader reader(ogg);
         int section = 0;
-        while (ov_read(&vf, pcm.data(), static_cast<int>(pcm.size()), 0, 2, 1, &section) > 0) {
+        while (ov_read(&reader.file(), pcm.data(), static_cast<int>(pcm.size()), 0, 2, 1, &section) > 0) {
         }
-        ov_clear(&vf);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <latch>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -144,6 +145,37 @@ TEST_F(RTaskQueueTest, BusyFlagPreventsReentry) {
     EXPECT_EQ(secondRunsSeenInside, 0);
     EXPECT_EQ(first->runs.load(), 1);
     EXPECT_EQ(second->runs.load(), 1);
+}
+
+TEST_F(RTaskQueueTest, ATaskThatThrowsLeavesTheQueueUsable) {
+    const uint64_t self = RSystem::currentThreadId();
+    RTaskQueue queue(self, u"local");
+    bool thrown = false;
+    rs_ptr<CountingTask> thrower(new CountingTask(self, 1, [&] {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("first run fails");
+        }
+    }));
+    rs_ptr<CountingTask> after(new CountingTask(self));
+    RTask::post(thrower.get());
+    RTask::post(after.get());
+    EXPECT_THROW(queue.runPending(), std::runtime_error);
+    EXPECT_EQ(after->runs.load(), 0);
+    queue.runPending();
+    EXPECT_EQ(thrower->runs.load(), 1);
+    EXPECT_EQ(after->runs.load(), 1);
+    EXPECT_EQ(queue.pendingCount(), 0u);
+
+    // Calling an empty function object is a bad function call.
+    rs_ptr<RTask> empty(new qx::_impl::Task_async({}, self));
+    RTask::post(empty.get());
+    EXPECT_THROW(queue.runPending(), std::bad_function_call);
+    queue.removeTask(empty.get());
+    rs_ptr<CountingTask> last(new CountingTask(self));
+    RTask::post(last.get());
+    queue.runPending();
+    EXPECT_EQ(last->runs.load(), 1);
 }
 
 TEST_F(RTaskQueueTest, WaitOnOwnTaskRunsItInPlaceUntilFinished) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 
 #include "JsonTestUtil.h"
@@ -80,6 +83,26 @@ TEST(RJsonValue, RealText)
     };
     for (const auto& [value, text] : rows)
         EXPECT_EQ(RJsonValue(value).toString(), text) << value;
+}
+
+// The text of a real is printf's "%g" of the widened value, with ".0" when
+// that reads as an integer.
+TEST(RJsonValue, RealTextMatchesPrintf)
+{
+    std::mt19937 rng(3);
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = rng();
+        float r;
+        std::memcpy(&r, &bits, sizeof r);
+        if (!std::isnormal(r))
+            continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(r));
+        std::string expected = buf;
+        if (expected.find_first_of(".e") == std::string::npos)
+            expected += ".0";
+        ASSERT_EQ(qx::test::utf8(RJsonValue(r).toString()), expected);
+    }
 }
 
 TEST(RJsonValue, RealEdgesOfTheTruthTestAndIntConversion)

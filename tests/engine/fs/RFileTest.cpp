@@ -51,6 +51,9 @@ TEST_F(RFileTest, BuildOsPathByLocation)
         {u"", RFileMode::kReadRoot, u""},
         {u"/a/b", 0x12340001u, u""},
         {u"/a/./b/../c", RFileMode::kReadRoot, fsroot + u"/a/c"},
+        {u"/a//b/..//c", RFileMode::kReadRoot, fsroot + u"/a/c"},
+        {u"/a//..", RFileMode::kReadRoot, fsroot + u"/"},
+        {u"//..", RFileMode::kReadRoot, u""},
         {u"/a/../../etc/passwd", RFileMode::kReadRoot, u""},
         {u"/..", RFileMode::kReadRoot, u""},
         {u"/../fsroot/x", RFileMode::kAppRootNone, u""},
@@ -222,6 +225,44 @@ TEST_F(RFileTest, ManyThreadsReadByteIdenticalData)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST_F(RFileTest, ThreadsSharingOneFileObjectGetTheirOwnBytes)
+{
+    std::string bytes;
+    for (int i = 0; i < 8192; ++i)
+        bytes.push_back(static_cast<char>(i * 7 % 251));
+    put("/shared.bin", bytes);
+    RFile file;
+    ASSERT_TRUE(file.reopen(u"/shared.bin", RFileMode::kReadRoot));
+
+    // Requests of different sizes, so that one read into another's buffer
+    // would overrun it.
+    constexpr int kThreads = 4;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const size_t size = static_cast<size_t>(16) << (2 * t);
+            const int64_t offset = 100 * t;
+            for (int round = 0; round < 200; ++round) {
+                std::vector<char> buffer(size);
+                if (!file.read(buffer.data(), size, offset, 0)
+                    || std::string(buffer.begin(), buffer.end()) != bytes.substr(static_cast<size_t>(offset), size))
+                    ++failures;
+            }
+        });
+    }
+    // A streamed request beside them: the next request of the file waits for it.
+    std::vector<char> streamed(4096);
+    file.requestIo(streamed.data(), streamed.size(), 0, 0);
+    std::vector<char> next(8);
+    EXPECT_TRUE(file.read(next.data(), next.size(), 8000, 0));
+    EXPECT_EQ(std::string(streamed.begin(), streamed.end()), bytes.substr(0, 4096));
+    EXPECT_EQ(std::string(next.begin(), next.end()), bytes.substr(8000, 8));
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(RFileTest, SeventeenthRequestWaitsForAFreeSlot)

@@ -166,8 +166,9 @@ TEST(RBmpReaderTest, SixteenBitThroughMasks)
             const uint32_t a = !alphaMask || (v & alphaMask) ? 15 : 0;
             ASSERT_EQ(got[i], a | (top4(v, m[2]) << 4) | (top4(v, m[1]) << 8) | (top4(v, m[0]) << 12)) << i;
         }
-        if (c.compression == Compression::None)
+        if (c.compression == Compression::None) {
             EXPECT_EQ(got[0], 0xFFFF);
+        }
     }
 }
 

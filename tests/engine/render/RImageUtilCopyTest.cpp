@@ -320,6 +320,12 @@ TEST(RImageUtilCopyTest, CompressedClassesOnlyToTheirOwn)
         s.data = bytes.data();
         EXPECT_FALSE(RImageUtil::copyRect(d, 0, 0, s, 0, 0, 8, 8, nullptr)) << format;
     }
+    // One class with rows of another size.
+    s.init(0x01014, 8, 8);
+    s.data = bytes.data();
+    d.init(0x01002, 8, 8);
+    d.data = out.data();
+    EXPECT_FALSE(RImageUtil::copyRect(d, 0, 0, s, 0, 0, 8, 8, nullptr));
     // Plain pixels are never written into compressed data.
     s.init(2, 8, 8);
     s.data = out.data();

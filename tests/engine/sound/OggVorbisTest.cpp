@@ -3,44 +3,27 @@
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/VorbisEncoder.h"
+#include "tests/support/VorbisFileReader.h"
 #include "tests/support/WaveWriter.h"
-
-#include <vorbis/vorbisfile.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace {
 
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t position = 0;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source)
-{
-    auto* file = static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, file->bytes->size() - file->position);
-    std::memcpy(out, file->bytes->data() + file->position, n);
-    file->position += n;
-    return size ? n / size : 0;
-}
-
 // The reference: vorbisfile's float output, rounded as the engine rounds.
 std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& ogg, int& channels, long& rate)
 {
-    MemoryFile file{&ogg};
-    OggVorbis_File vf;
-    ov_callbacks callbacks{readMemory, nullptr, nullptr, nullptr};
+    qx::test::VorbisFileReader reader(ogg);
     std::vector<int16_t> out;
-    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0)
+    if (!reader.isOpen())
         return out;
+    OggVorbis_File& vf = reader.file();
     channels = ov_info(&vf, -1)->channels;
     rate = ov_info(&vf, -1)->rate;
     float** pcm = nullptr;
@@ -50,7 +33,6 @@ std::vector<int16_t> referenceDecode(const std::vector<uint8_t>& ogg, int& chann
         for (long i = 0; i < n; ++i)
             for (int c = 0; c < channels; ++c)
                 out.push_back(static_cast<int16_t>(std::clamp(std::floor(pcm[c][i] * 32767.0 + 0.5), -32768.0, 32767.0)));
-    ov_clear(&vf);
     return out;
 }
 

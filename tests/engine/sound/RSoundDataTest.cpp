@@ -82,6 +82,14 @@ TEST(RSoundDataTest, FactChunkGivesTheFrameCount)
     ASSERT_TRUE(load(sound, file, SOUND_CODEC_HINT_ADPCM_FILE));
     EXPECT_EQ(sound.desc().codec, SOUND_CODEC_MS_ADPCM);
     EXPECT_EQ(sound.desc().frameCount, 777u);
+
+    const auto shortFact = WaveWriter()
+                               .chunk("fmt ", WaveWriter::fmtPcm(1, 22050, 16))
+                               .chunk("fact", {7, 0})
+                               .chunk("data", silence(400))
+                               .bytes();
+    ASSERT_TRUE(load(sound, shortFact));
+    EXPECT_EQ(sound.desc().frameCount, 200u) << "a fact chunk too short for its count is ignored";
 }
 
 TEST(RSoundDataTest, LoopRulesOfSmplAndWsmp)

@@ -265,6 +265,29 @@ TEST_F(RSoundManagerTest, FadeTimesAndRepeatedStops)
     EXPECT_EQ(RAudioBehavior::count(), 1u);
 }
 
+TEST_F(RSoundManagerTest, FadeInOfANewPlayOutlivesTheFadeOfTheStoppedOne)
+{
+    auto sound = pcmSound(std::vector<int16_t>(2 * kRate, 16000));
+    ASSERT_TRUE(manager->playOnChannel(0, sound, false, 1.0f));
+    channel(0)->fadeOutAndStop(1000);
+    ASSERT_TRUE(channel(0)->play(sound, 1000, false, 1.0f, 1.0f));
+    sleepMs(20);
+    manager->update();
+    EXPECT_TRUE(channel(0)->isFading());
+    EXPECT_LT(render(128).back(), 16000.0 * 0.2) << "still at the start of its fade-in";
+}
+
+TEST_F(RSoundManagerTest, PlayingTheChannelsOwnSoundAgainRestartsIt)
+{
+    auto sound = pcmSound(ramp(100, 10));
+    ASSERT_TRUE(manager->playOnChannel(0, sound, false, 1.0f));
+    render(50);
+    ASSERT_TRUE(channel(0)->play(channel(0)->sound(), 0, false, 1.0f, 1.0f));
+    EXPECT_EQ(channel(0)->sound(), sound);
+    EXPECT_EQ(sound->plays(), 1);
+    EXPECT_NEAR(render(10)[5], 50.0, 1e-3);
+}
+
 TEST_F(RSoundManagerTest, PauseHoldsThePlayedSecondsAndTheSound)
 {
     auto sound = pcmSound(std::vector<int16_t>(kRate, 5000));

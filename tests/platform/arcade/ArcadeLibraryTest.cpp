@@ -43,6 +43,10 @@ TEST(ArcadeLibrary, AppRootDefaultsToTheSettingsFolder)
     qx::test::TempDir dir;
     qx::arcadelib::loadSettings(dir.path().string() + "/");
     EXPECT_EQ(appRoot(), dir.path().string());
+    qx::arcadelib::loadSettings("");
+    EXPECT_EQ(appRoot(), ".");
+    qx::arcadelib::loadSettings("relative/folder");
+    EXPECT_EQ(appRoot(), "relative/folder");
 }
 
 TEST(ArcadeLibrary, AppRootFromTheSettingsFile)

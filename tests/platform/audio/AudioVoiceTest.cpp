@@ -121,12 +121,14 @@ TEST_F(AudioVoiceTest, StereoPcmReachesTheOutputUnchangedAndMonoPlaysOnBothSides
 TEST_F(AudioVoiceTest, VolumeScalesAfterTheMixersRamp)
 {
     auto voice = AudioVoice::create(*device, pcmFormat(2, 16), &counter);
-    const auto data = bytesOf(std::vector<int16_t>(2 * 4800, 16000));
+    const auto data = bytesOf(std::vector<int16_t>(2 * 9600, 16000));
     voice->setVolume(0.5f);
     ASSERT_TRUE(voice->submitBuffer({data.data(), static_cast<uint32_t>(data.size())}));
     voice->start();
     const auto left = renderLeft(4800);
     EXPECT_NEAR(left[4000], 8000.0, 0.5);
+    voice->setVolume(2.0f);
+    EXPECT_NEAR(renderLeft(4800)[4000], 32000.0, 1.0) << "volumes above 1 amplify";
 }
 
 TEST_F(AudioVoiceTest, MsAdpcmPlaysAsItsReferenceDecode)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -29,11 +31,24 @@ TEST(SysThread, SleepsAtLeastTheTimeAsked) {
     EXPECT_LT(qx::sys::monotonicMicroseconds() - t1, 500000u);
 }
 
+// The kernel's record of the calling thread's name.
+std::string currentThreadName() {
+    std::ifstream comm("/proc/thread-self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
 TEST(SysThread, LongNamesAreCutNotRefused) {
-    std::thread([] {
+    std::string cut, whole;
+    std::thread([&] {
         qx::sys::setCurrentThreadName("a thread name longer than the kernel keeps");
+        cut = currentThreadName();
         qx::sys::setCurrentThreadName("RFileThread");
+        whole = currentThreadName();
     }).join();
+    EXPECT_EQ(cut, "a thread name l");
+    EXPECT_EQ(whole, "RFileThread");
 }
 
 }

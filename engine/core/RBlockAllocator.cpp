@@ -162,8 +162,16 @@ RBlockAllocator::Chunk* RBlockAllocator::takeFromSmallBins(size_t chunkSize) {
     if (!candidates) {
         return nullptr;
     }
-    Chunk* chunk = m_small[std::countr_zero(candidates)];
-    unlink(chunk);
+    // The head of a bin has no predecessor: popping it needs no general unlink.
+    const int found = std::countr_zero(candidates);
+    Chunk* chunk = m_small[found];
+    Chunk* next = chunk->next;
+    m_small[found] = next;
+    if (next) {
+        next->prev = nullptr;
+    } else {
+        m_smallMap &= ~(1u << found);
+    }
     splitUsed(chunk, chunkSize);
     return chunk;
 }
@@ -235,23 +243,35 @@ RBlockAllocator::Chunk* RBlockAllocator::takeChunk(size_t chunkSize) {
     return chunk;
 }
 
-void* RBlockAllocator::alloc(size_t size) {
+void* RBlockAllocator::take(size_t size) {
     const size_t chunkSize = chunkSizeFor(size);
     Chunk* chunk = chunkSize ? takeChunk(chunkSize) : nullptr;
-    if (!chunk) {
-        return nullptr;
+    return chunk ? chunk->mem() : nullptr;
+}
+
+void* RBlockAllocator::alloc(size_t size) {
+    void* block = take(size);
+    if (block) {
+        std::memset(block, kAllocFill, size);
     }
-    std::memset(chunk->mem(), kAllocFill, size);
-    return chunk->mem();
+    return block;
 }
 
 void* RBlockAllocator::allocAligned(size_t align, size_t size) {
+    void* block = takeAligned(align, size);
+    if (block) {
+        std::memset(block, kAllocFill, size);
+    }
+    return block;
+}
+
+void* RBlockAllocator::takeAligned(size_t align, size_t size) {
     if (align > (SIZE_MAX >> 2)) {
         return nullptr;
     }
     align = std::bit_ceil(align < kAlignment ? kAlignment : align);
     if (align == kAlignment) {
-        return alloc(size);
+        return take(size);
     }
     const size_t chunkSize = chunkSizeFor(size);
     // Room to move the block up to the boundary with a free chunk before it.
@@ -281,7 +301,6 @@ void* RBlockAllocator::allocAligned(size_t align, size_t size) {
         rest->head = (total - chunkSize) | kInUse | kPrevInUse;
         releaseChunk(rest);
     }
-    std::memset(chunk->mem(), kAllocFill, size);
     return chunk->mem();
 }
 
@@ -314,10 +333,7 @@ void RBlockAllocator::releaseChunk(Chunk* chunk) {
     insert(chunk);
 }
 
-void RBlockAllocator::free(void* block) {
-    if (!block) {
-        return;
-    }
+size_t RBlockAllocator::checkFreed(const void* block) const {
     Chunk* chunk = Chunk::of(block);
     if ((reinterpret_cast<uintptr_t>(block) & (kAlignment - 1)) != 0 || chunk < m_first || chunk >= m_top) {
         corrupt("free of a block outside the heap", block);
@@ -327,10 +343,21 @@ void RBlockAllocator::free(void* block) {
         !chunk->following()->prevInUse()) {
         corrupt("free of a block not in use", block);
     }
-    if (size - kChunkOverhead > kFreeFillOffset) {
-        std::memset(chunk->mem() + kFreeFillOffset, kFreeFill, size - kChunkOverhead - kFreeFillOffset);
+    return size - kChunkOverhead > kFreeFillOffset ? size - kChunkOverhead - kFreeFillOffset : 0;
+}
+
+void RBlockAllocator::fillFreed(void* block, size_t bytes) {
+    std::memset(static_cast<char*>(block) + kFreeFillOffset, kFreeFill, bytes);
+}
+
+void RBlockAllocator::merge(void* block) { releaseChunk(Chunk::of(block)); }
+
+void RBlockAllocator::free(void* block) {
+    if (!block) {
+        return;
     }
-    releaseChunk(chunk);
+    fillFreed(block, checkFreed(block));
+    merge(block);
 }
 
 size_t RBlockAllocator::usableSize(const void* block) {

@@ -56,6 +56,10 @@ public:
     RBlockAllocator& operator=(const RBlockAllocator&) = delete;
 
 private:
+    // The heap takes and fills blocks outside its lock: these are alloc and
+    // free split at the point where the block is the caller's alone.
+    friend class RFixedSizeHeap;
+
     static constexpr int kSmallBins = 16;
     static constexpr int kFirstLargeLevel = 8;
     static constexpr int kLargeLevels = 40;
@@ -65,6 +69,15 @@ private:
     struct Chunk;
 
     RBlockAllocator(char* first, char* fence);
+
+    // alloc and allocAligned without the fill.
+    void* take(size_t size);
+    void* takeAligned(size_t align, size_t size);
+    // The checks of free; answers how many bytes the free fill covers.
+    size_t checkFreed(const void* block) const;
+    static void fillFreed(void* block, size_t bytes);
+    // Merges a checked, filled block.
+    void merge(void* block);
 
     Chunk* takeChunk(size_t chunkSize);
     Chunk* takeFromSmallBins(size_t chunkSize);

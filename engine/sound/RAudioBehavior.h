@@ -30,10 +30,6 @@ public:
     static uint32_t count();
 
     RSoundChannel* channel() const { return m_channel; }
-    bool isDone() const { return m_done; }
-    void markDone() { m_done = true; }
-    uint32_t startTime() const { return m_startTime; }
-    uint32_t delay() const { return m_delay; }
 
 private:
     static void deleteDone();

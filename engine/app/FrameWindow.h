@@ -39,12 +39,13 @@ public:
     static RCriticalSection& frameLock();
 
 protected:
-    void deleteBars();
-
     View* m_view = nullptr;
     View* m_activeView = nullptr;
     Window* m_toolBar = nullptr;
     Window* m_statusBar = nullptr;
+
+private:
+    void deleteBars();
 };
 
 } // namespace qx::win32

@@ -42,6 +42,16 @@ int32_t toMultipleOf4(int32_t v, bool up)
     return v & ~3;
 }
 
+// The application that an adapter callback may drive: it exists, has
+// started and the call is on the main thread.
+RAppBase* callbackTarget()
+{
+    RAppBase* app = g_app.load();
+    if (!RSystem::isMainThread() || !app || !app->isStarted())
+        return nullptr;
+    return app;
+}
+
 } // namespace
 
 RAppBase::RAppBase()
@@ -54,7 +64,12 @@ RAppBase::~RAppBase()
 {
     RAppBase* self = this;
     g_app.compare_exchange_strong(self, nullptr);
-    m_workerThread.reset();
+    // A worker left running (no shutdown) would hold itself alive forever.
+    if (m_workerThread) {
+        m_workerThread->requestStop();
+        m_workerThread->join();
+        m_workerThread.reset();
+    }
     m_builtinLoader.reset();
 }
 
@@ -123,6 +138,7 @@ bool RAppBase::start(int argc, char** argv, RGraphicApiAdapter* adapter)
     const uint64_t t = now();
     m_lastTickStart = t;
     m_lastWorkStart = t;
+    m_paceDueUs = static_cast<double>(t);
 
     m_frameDeltaUs = kFrameUs;
     m_stepsLastFrame = 0;
@@ -170,25 +186,28 @@ bool RAppBase::start(int argc, char** argv, RGraphicApiAdapter* adapter)
     }
 
     m_workerThread = rs_ptr<RAppWorkerThread>(new RAppWorkerThread());
-    if (!m_workerThread)
+    if (m_workerThread->start(u"RAppWorkerThread", 1, 0) == 0) {
+        m_workerThread.reset();
         return false;
-    m_workerThread->start(u"RAppWorkerThread", 1, 0);
+    }
 
     m_started = true;
     initialize();
     return true;
 }
 
+void RAppBase::readDesignSize()
+{
+    RAppRect b;
+    if (RAppRenderer* r = RAppRenderer::get())
+        b = r->unionBounds();
+    m_designWidth = b.x1 - b.x0;
+    m_designHeight = b.y1 - b.y0;
+}
+
 void RAppBase::initialize()
 {
-    if (RAppRenderer* r = RAppRenderer::get()) {
-        RAppRect b = r->unionBounds();
-        m_designWidth = b.x1 - b.x0;
-        m_designHeight = b.y1 - b.y0;
-    } else {
-        m_designWidth = 0;
-        m_designHeight = 0;
-    }
+    readDesignSize();
     m_windowWidth = m_designWidth;
     m_windowHeight = m_designHeight;
     m_centre = true;
@@ -242,28 +261,29 @@ void RAppBase::run()
 
 void RAppBase::onTick()
 {
-    RAppBase* app = instance();
-    if (!RSystem::isMainThread() || !app || !app->m_started)
-        return;
-    app->tick();
+    if (RAppBase* app = callbackTarget())
+        app->tick();
 }
 
 void RAppBase::tick()
 {
     const uint64_t t = now();
+    double periodUs = 0.0;
 
     if (m_pacingMode == kPacingSkipEarly) {
         if (m_targetFps != 60 && m_targetFps > 0 &&
             static_cast<float>(static_cast<int64_t>(t - m_lastWorkStart)) < 1000000.0f / static_cast<float>(m_targetFps))
             return;
     } else if (m_pacingMode == kPacingSleep) {
-        const double elapsedMs = static_cast<double>(static_cast<int64_t>(t - m_lastWorkStart)) * 0.001;
+        const double elapsedMs = (static_cast<double>(t) - m_paceDueUs) * 0.001;
         const double period = m_targetFps == 60 || m_targetFps <= 0
                                   ? kFrameMs
                                   : static_cast<double>(60.0f / static_cast<float>(m_targetFps)) * kFrameMs;
+        periodUs = period * 1000.0;
         const double wait = period - elapsedMs;
-        // The median of 1, the period and the wait.
-        const double clamped = std::clamp(wait, std::min(1.0, period), std::max(1.0, period));
+        // The previous work began up to a millisecond before it was due, so
+        // the wait may exceed the period by as much to make that up.
+        const double clamped = std::clamp(wait, std::min(1.0, period), std::max(1.0, period) + 1.0);
         m_sleep(static_cast<uint32_t>(clamped));
     }
 
@@ -285,6 +305,15 @@ void RAppBase::tick()
 
     const uint64_t workStart = now();
     m_lastWorkStart = workStart;
+    // Sleep pacing keeps a schedule: the next period counts from when this
+    // tick's work was due, not from when the whole-millisecond sleep let it
+    // begin, so exact sleeps do not shorten every frame. A tick more than a
+    // period off its schedule starts it afresh.
+    const double dueUs = m_paceDueUs + periodUs;
+    if (periodUs > 0.0 && std::abs(static_cast<double>(workStart) - dueUs) <= periodUs)
+        m_paceDueUs = dueUs;
+    else
+        m_paceDueUs = static_cast<double>(workStart);
 
     float speed = 1.0f;
     if (m_variableSpeed) {
@@ -375,10 +404,8 @@ void RAppBase::runFrame(float speed)
 
 void RAppBase::onDraw()
 {
-    RAppBase* app = instance();
-    if (!RSystem::isMainThread() || !app || !app->m_started)
-        return;
-    app->drawFrame();
+    if (RAppBase* app = callbackTarget())
+        app->drawFrame();
 }
 
 void RAppBase::drawFrame()
@@ -446,24 +473,18 @@ RAppFit RAppBase::computeFit(float targetWidth, float targetHeight, float design
 
 void RAppBase::onResize(int32_t windowWidth, int32_t windowHeight)
 {
-    RAppBase* app = instance();
-    if (!RSystem::isMainThread() || !app || !app->m_started)
-        return;
-    app->resize(windowWidth, windowHeight);
+    if (RAppBase* app = callbackTarget())
+        app->resize(windowWidth, windowHeight);
 }
 
 void RAppBase::resize(int32_t windowWidth, int32_t windowHeight)
 {
-    RAppRenderer* r = RAppRenderer::get();
-    if (r) {
-        RAppRect b = r->unionBounds();
-        m_designWidth = b.x1 - b.x0;
-        m_designHeight = b.y1 - b.y0;
-    }
     m_windowWidth = windowWidth;
     m_windowHeight = windowHeight;
+    RAppRenderer* r = RAppRenderer::get();
     if (!r)
         return;
+    readDesignSize();
 
     const float ww = static_cast<float>(windowWidth);
     const float wh = static_cast<float>(windowHeight);

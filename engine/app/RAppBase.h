@@ -134,6 +134,8 @@ public:
 
 private:
     uint64_t now() const;
+    // The design size: the size of the screens' union bounds.
+    void readDesignSize();
 
     RGraphicApiAdapter* m_adapter = nullptr;
     rs_ptr<RAppWorkerThread> m_workerThread;
@@ -153,6 +155,8 @@ private:
     int32_t m_totalSteps = 0;
     int32_t m_totalFrames = 0;
     uint64_t m_lastWorkStart = 0;
+    // When the current tick's work was due to begin under sleep pacing.
+    double m_paceDueUs = 0.0;
     int32_t m_targetFps = 60;
     float m_measuredFps = 0.0f;
     float m_lastTickIntervalMs = 0.0f;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/app/RAppServiceSlot.h"
+
 // What the application base asks of the input manager, which lives above
 // it. The input library installs its implementation.
-class RAppInputService {
+class RAppInputService : public RAppServiceSlot<RAppInputService> {
 public:
     virtual ~RAppInputService() = default;
 
@@ -15,8 +17,4 @@ public:
     virtual void sampleStep(bool lastStep) = 0;
     // Drops the oldest queued snapshot of every player.
     virtual void popSnapshots() = 0;
-
-    static RAppInputService* get();
-    // Null uninstalls.
-    static void install(RAppInputService* service);
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/app/RAppServiceSlot.h"
+
 // What the application base asks of the movie player, which lives above it.
 // The movie library installs its implementation while a movie object exists.
-class RAppMovieService {
+class RAppMovieService : public RAppServiceSlot<RAppMovieService> {
 public:
     virtual ~RAppMovieService() = default;
 
@@ -13,8 +15,4 @@ public:
     // The application's shutdown: fade out or stop the movie's sound, stop
     // the decoder and release the movie.
     virtual void stopForShutdown() = 0;
-
-    static RAppMovieService* get();
-    // Null uninstalls.
-    static void install(RAppMovieService* service);
 };

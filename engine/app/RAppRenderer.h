@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/RAppServiceSlot.h"
 #include "engine/core/RPointT.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct RAppScreenRecord {
 // screen table, its viewports and draw order, the back-buffer clear and the
 // start of each screen's draw. The renderer installs its context here; the
 // application base lives below the renderer and reaches it only so.
-class RAppRenderer {
+class RAppRenderer : public RAppServiceSlot<RAppRenderer> {
 public:
     virtual ~RAppRenderer() = default;
 
@@ -48,8 +49,4 @@ public:
     virtual void beginScreen(int32_t i) = 0;
     // glViewport and glScissor, in GL's bottom-up window coordinates.
     virtual void setViewportAndScissor(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
-
-    static RAppRenderer* get();
-    // Null uninstalls.
-    static void install(RAppRenderer* renderer);
 };

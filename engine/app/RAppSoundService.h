@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/app/RAppServiceSlot.h"
+
 // What the frame driver and the worker thread ask of the sound system. The
 // sound library installs its implementation; without one both steps do
 // nothing (the game runs silent).
-class RAppSoundService {
+class RAppSoundService : public RAppServiceSlot<RAppSoundService> {
 public:
     virtual ~RAppSoundService() = default;
 
@@ -17,8 +19,4 @@ public:
     // under the sound system's lock; it services a channel only on the main
     // thread.
     virtual void serviceWorkerPass() = 0;
-
-    static RAppSoundService* get();
-    // Null uninstalls.
-    static void install(RAppSoundService* service);
 };

@@ -1,32 +1,35 @@
 #include "engine/app/RAppWorkerThread.h"
 
 #include "engine/app/RAppSoundService.h"
+#include "engine/core/RPeriodicWait.h"
 #include "engine/core/RSystem.h"
 #include "engine/core/RTaskQueue.h"
 
-#include <algorithm>
-
-uint32_t RAppWorkerThread::waitMilliseconds(uint64_t nowUs, uint64_t previousPassUs)
+RAppWorkerThread::RAppWorkerThread()
+    : m_clock([] { return RSystem::getMicroseconds(); }), m_sleep([](uint32_t ms) { RSystem::sleepPumping(ms); })
 {
-    const double sinceMs = static_cast<double>(static_cast<int64_t>(nowUs - previousPassUs)) * 0.001;
-    const double wait = std::clamp(kPeriodMs - sinceMs, 1.0, kPeriodMs);
-    return static_cast<uint32_t>(wait);
+}
+
+void RAppWorkerThread::setClock(std::function<uint64_t()> clock, std::function<void(uint32_t)> sleep)
+{
+    m_clock = std::move(clock);
+    m_sleep = std::move(sleep);
 }
 
 void RAppWorkerThread::run()
 {
     RTaskQueue queue(RSystem::currentThreadId(), u"RAppWorkerThread's taskQueue");
+    // Each pass is due one period after the previous one was due, so the
+    // whole-millisecond sleeps keep the 16.6833 ms period on average instead
+    // of rounding every pass down to 16 ms.
+    RPeriodicWait pacer;
     // The stop flag starts clear with the object; clearing it here would lose
     // a stop requested before the body began, and the join would never end.
-    // The period is measured with the millisecond clock, as microseconds.
-    uint64_t previousPass = 0;
     while (m_stopRequested.load() == 0) {
         m_passCount.fetch_add(1);
-        const uint64_t now = static_cast<uint64_t>(RSystem::getMilliseconds()) * 1000;
-        const uint32_t wait = waitMilliseconds(now, previousPass);
+        const uint32_t wait = pacer.nextWaitMs(m_clock());
         queue.runPending();
-        RSystem::sleepPumping(wait);
-        previousPass = static_cast<uint64_t>(RSystem::getMilliseconds()) * 1000;
+        m_sleep(wait);
         if (RAppSoundService* sound = RAppSoundService::get())
             sound->serviceWorkerPass();
         queue.runPending();

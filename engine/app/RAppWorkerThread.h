@@ -4,22 +4,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 // The application's worker: serves its task queue twice in every period of
 // one 59.94-Hz frame and makes the sound system's worker pass between.
 class RAppWorkerThread : public RThread {
 public:
-    static constexpr double kPeriodMs = 16.68333341076427;
-
-    RAppWorkerThread() = default;
+    RAppWorkerThread();
 
     void requestStop() { m_stopRequested.store(1); }
     int32_t stopRequested() const { return m_stopRequested.load(); }
     uint32_t passCount() const { return m_passCount.load(); }
 
-    // The sleep that fills the rest of the period: the period less the time
-    // since the previous pass, clamped to [1, period], in whole milliseconds.
-    static uint32_t waitMilliseconds(uint64_t nowUs, uint64_t previousPassUs);
+    // The microsecond clock and the pumping sleep that pace the passes;
+    // tests put a fake clock here before the thread starts.
+    void setClock(std::function<uint64_t()> clock, std::function<void(uint32_t)> sleep);
 
 protected:
     void run() override;
@@ -27,4 +26,6 @@ protected:
 private:
     std::atomic<int32_t> m_stopRequested{0};
     std::atomic<uint32_t> m_passCount{0};
+    std::function<uint64_t()> m_clock;
+    std::function<void(uint32_t)> m_sleep;
 };

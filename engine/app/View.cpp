@@ -1,5 +1,6 @@
 #include "engine/app/View.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace qx::win32 {
@@ -80,7 +81,8 @@ void View::onVScroll(uint32_t request, int32_t position, WindowHandle)
 LResult View::onMouseWheel(uint32_t, int32_t delta, Point)
 {
     std::scoped_lock guard(WindowRegistry::windowLock());
-    const int32_t step = WHEEL_DELTA / (m_wheelStepsPerNotch > 0 ? m_wheelStepsPerNotch : 1);
+    // More steps per notch than wheel units still makes a step of one unit.
+    const int32_t step = std::max(1, WHEEL_DELTA / std::max(1, m_wheelStepsPerNotch));
     int32_t steps = delta / step;
     if (steps == 0) {
         m_wheelRemainder += delta;

@@ -33,11 +33,6 @@ void WglMainView::setMainView(WglMainView* view)
     g_mainView.store(view);
 }
 
-LResult WglMainView::onCreate()
-{
-    return callDefaultProc();
-}
-
 void WglMainView::onSize(uint32_t, Point size)
 {
     const int32_t w = size.x;

@@ -11,7 +11,6 @@ public:
     WglMainView();
     ~WglMainView() override = default;
 
-    qx::win32::LResult onCreate() override;
     void onSize(uint32_t type, qx::win32::Point size) override;
 
     // On the main thread: hands the size to the current adapter; dropped

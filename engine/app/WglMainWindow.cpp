@@ -44,19 +44,6 @@ void WglMainWindow::setSnapToSizes(bool on, int32_t baseWidth, int32_t baseHeigh
     m_snapTolerance = tolerance;
 }
 
-LResult WglMainWindow::onCreate()
-{
-    // The window's background is black; the GL picture covers it at once.
-    return FrameWindow::onCreate();
-}
-
-bool WglMainWindow::onClose()
-{
-    std::scoped_lock guard(frameLock());
-    deleteBars();
-    return true;
-}
-
 void WglMainWindow::onDestroy()
 {
     qx::_impl::Task_async::post([] { WglMainWindow::quitTask(); }, RSystem::mainThreadId());

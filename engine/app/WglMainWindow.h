@@ -11,8 +11,6 @@ public:
     WglMainWindow();
     ~WglMainWindow() override = default;
 
-    qx::win32::LResult onCreate() override;
-    bool onClose() override;
     void onDestroy() override;
     void onSizing(uint32_t edge, qx::win32::WindowRect* rect) override;
     void onActivate(uint32_t state, bool minimised) override;

@@ -270,8 +270,8 @@ LResult Window::dispatchMessage(const WindowMessage& msg)
     case WM_LBUTTONDBLCLK: onLButtonDoubleClick(p, static_cast<uint32_t>(w)); break;
     case WM_RBUTTONDBLCLK: onRButtonDoubleClick(p, static_cast<uint32_t>(w)); break;
     case WM_MOUSEWHEEL: result = onMouseWheel(loWord(w), static_cast<int16_t>(hiWord(w)), p); break;
-    case WM_HSCROLL: onHScroll(loWord(w), static_cast<int16_t>(hiWord(w)), static_cast<WindowHandle>(l)); break;
-    case WM_VSCROLL: onVScroll(loWord(w), static_cast<int16_t>(hiWord(w)), static_cast<WindowHandle>(l)); break;
+    case WM_HSCROLL: onHScroll(loWord(w), hiWord(w), static_cast<WindowHandle>(l)); break;
+    case WM_VSCROLL: onVScroll(loWord(w), hiWord(w), static_cast<WindowHandle>(l)); break;
     case WM_PAINT: onPaint(); break;
     case WM_ERASEBKGND:
         onEraseBackground(w);

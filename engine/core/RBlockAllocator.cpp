@@ -177,35 +177,43 @@ RBlockAllocator::Chunk* RBlockAllocator::takeFromSmallBins(size_t chunkSize) {
 }
 
 RBlockAllocator::Chunk* RBlockAllocator::takeFromLargeBins(size_t chunkSize) {
-    // Rounded up to the next bin boundary, every chunk of the bin found fits.
-    size_t rounded = chunkSize < kSmallLimit ? kSmallLimit : chunkSize;
-    const int exactLevel = std::bit_width(rounded) - 1;
-    rounded += (size_t(1) << (exactLevel - kSubBinBits)) - 1;
-    const int level = std::bit_width(rounded) - 1;
-    int row = level - kFirstLargeLevel;
-    const int sub = int(rounded >> (level - kSubBinBits)) & (kSubBins - 1);
     Chunk* found = nullptr;
-    if (row < kLargeLevels) {
-        const uint32_t subs = m_subMap[row] & (~0u << sub);
-        if (subs) {
-            found = m_large[row][std::countr_zero(subs)];
-        } else if (row + 1 < kLargeLevels) {
-            const uint64_t rows = m_levelMap & (~uint64_t(0) << (row + 1));
-            if (rows) {
-                row = std::countr_zero(rows);
-                found = m_large[row][std::countr_zero(uint32_t(m_subMap[row]))];
+    Chunk* own = nullptr;
+    if (chunkSize >= kSmallLimit) {
+        // The request's own bin first: its chunks are the closest fits, and
+        // a run of equal requests finds its fit at the head.
+        const int ownLevel = std::bit_width(chunkSize) - 1;
+        const int ownSub = int(chunkSize >> (ownLevel - kSubBinBits)) & (kSubBins - 1);
+        own = m_large[ownLevel - kFirstLargeLevel][ownSub];
+        if (own && own->size() >= chunkSize) {
+            found = own;
+        }
+    }
+    if (!found) {
+        // Rounded up to the next bin boundary, every chunk of the bin found fits.
+        size_t rounded = chunkSize < kSmallLimit ? kSmallLimit : chunkSize;
+        const int exactLevel = std::bit_width(rounded) - 1;
+        rounded += (size_t(1) << (exactLevel - kSubBinBits)) - 1;
+        const int level = std::bit_width(rounded) - 1;
+        int row = level - kFirstLargeLevel;
+        const int sub = int(rounded >> (level - kSubBinBits)) & (kSubBins - 1);
+        if (row < kLargeLevels) {
+            const uint32_t subs = m_subMap[row] & (~0u << sub);
+            if (subs) {
+                found = m_large[row][std::countr_zero(subs)];
+            } else if (row + 1 < kLargeLevels) {
+                const uint64_t rows = m_levelMap & (~uint64_t(0) << (row + 1));
+                if (rows) {
+                    row = std::countr_zero(rows);
+                    found = m_large[row][std::countr_zero(uint32_t(m_subMap[row]))];
+                }
             }
         }
     }
-    if (!found && chunkSize >= kSmallLimit) {
-        // The request's own bin may still hold a chunk that is large enough.
-        const int ownRow = exactLevel - kFirstLargeLevel;
-        const int ownSub = int(chunkSize >> (exactLevel - kSubBinBits)) & (kSubBins - 1);
-        for (Chunk* chunk = m_large[ownRow][ownSub]; chunk; chunk = chunk->next) {
-            if (chunk->size() >= chunkSize) {
-                found = chunk;
-                break;
-            }
+    // Failing that, a chunk further down the own bin may still be large enough.
+    for (Chunk* chunk = own ? own->next : nullptr; !found && chunk; chunk = chunk->next) {
+        if (chunk->size() >= chunkSize) {
+            found = chunk;
         }
     }
     if (!found) {

@@ -1,5 +1,6 @@
-#include <sched.h>
 #include "engine/core/RCriticalSection.h"
+
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -13,13 +14,13 @@ constexpr uint32_t kFree = 0;
 constexpr uint32_t kHeld = 1;
 constexpr uint32_t kContended = 2;
 
-// Long enough to outlast the hold of a heap or reference-count operation by
-// a few other threads, short enough that a waiter on a long hold soon sleeps.
-#include <cstdlib>
-static int envInt(const char* n, int d){ const char* v=getenv(n); return v?atoi(v):d; }
-static int kSpinLimit = envInt("CP_SPIN",200);
-static int kBackoff = envInt("CP_BACKOFF",1);
-static int kYield = envInt("CP_YIELD",0);
+// Spinning is bounded by a number of pauses: long enough to outlast the hold
+// of a heap, pool or reference-count operation by several other threads,
+// short enough that a waiter on a long hold soon sleeps. Between looks a
+// spinner waits twice as long as before, up to a cap, so that the holder
+// keeps the lock's line while it leaves and enters again.
+constexpr int kSpinPauses = 2000;
+constexpr int kMaxBackoff = 64;
 
 // The address of a thread-local byte names the calling thread without any
 // initialisation, even before main. Initial-exec, as the engine is linked
@@ -44,8 +45,11 @@ void RCriticalSection::enter() noexcept {
         ++m_depth;
         return;
     }
+    // Looking before the exchange keeps a held lock's line shared instead of
+    // taking it away from the holder.
     uint32_t expected = kFree;
-    if (!m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+    if (m_state.load(std::memory_order_relaxed) != kFree ||
+        !m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
         enterContended();
     }
     m_owner.store(self, std::memory_order_relaxed);
@@ -56,9 +60,13 @@ void RCriticalSection::enterContended() noexcept {
     // Spinners keep trying even while others sleep: sending every waiter to
     // the kernel as soon as one is there would make the lock a convoy.
     int backoff = 1;
-    for (int spin = 0; spin < kSpinLimit; spin += backoff) {
-        if (kYield) sched_yield(); else for (int i=0;i<backoff;++i) cpuRelax();
-        if (backoff < kBackoff) backoff *= 2;
+    for (int spent = 0; spent < kSpinPauses; spent += backoff) {
+        for (int i = 0; i < backoff; ++i) {
+            cpuRelax();
+        }
+        if (backoff < kMaxBackoff) {
+            backoff *= 2;
+        }
         if (m_state.load(std::memory_order_relaxed) == kFree) {
             uint32_t expected = kFree;
             if (m_state.compare_exchange_weak(expected, kHeld, std::memory_order_acquire,
@@ -102,3 +110,5 @@ void RCriticalSection::leave() noexcept {
 bool RCriticalSection::isHeldByCaller() const noexcept {
     return m_owner.load(std::memory_order_relaxed) == callerTag();
 }
+
+static_assert(std::is_trivially_destructible_v<RCriticalSection>, "locks must outlive every static destructor");

@@ -17,31 +17,41 @@ void RFixedSizeHeap::attachBlock(int32_t index, void* base, size_t size) {
     m_allocator = m_size ? RBlockAllocator::create(m_base, m_size) : nullptr;
 }
 
-void* RFixedSizeHeap::tryAlloc(size_t size, size_t align, bool& hasAllocator) {
+void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& hasAllocator) {
     RScopedLock hold(m_lock);
     hasAllocator = m_allocator != nullptr;
     if (!m_allocator) {
         return nullptr;
     }
-    return align > RBlockAllocator::kAlignment ? m_allocator->allocAligned(align, size) : m_allocator->alloc(size);
+    return align > RBlockAllocator::kAlignment ? m_allocator->takeAligned(align, size) : m_allocator->take(size);
 }
 
 void* RFixedSizeHeap::alloc(size_t size, size_t align) {
     bool hasAllocator = false;
-    void* block = tryAlloc(size, align, hasAllocator);
-    if (block || !hasAllocator) {
-        if (!block) {
+    void* block = tryTake(size, align, hasAllocator);
+    if (!block) {
+        if (!hasAllocator) {
             reportExhaustion(size, align);
+            return nullptr;
         }
-        return block;
+        block = waitForBlock(size, align);
     }
+    // The block is the caller's alone once taken: other threads need not
+    // wait for its fill.
+    if (block) {
+        std::memset(block, RBlockAllocator::kAllocFill, size);
+    }
+    return block;
+}
+
+void* RFixedSizeHeap::waitForBlock(size_t size, size_t align) {
     // Other threads may free memory meanwhile; the caller's own tasks keep
     // running so that a thread waiting on it is not blocked by the wait.
+    bool hasAllocator = false;
     const uint32_t start = RSystem::getMilliseconds();
     while (uint32_t(RSystem::getMilliseconds() - start) < kExhaustionWaitMs) {
         RSystem::sleepPumping(kRetryStepMs);
-        block = tryAlloc(size, align, hasAllocator);
-        if (block) {
+        if (void* block = tryTake(size, align, hasAllocator)) {
             return block;
         }
     }
@@ -49,26 +59,42 @@ void* RFixedSizeHeap::alloc(size_t size, size_t align) {
     return nullptr;
 }
 
-void RFixedSizeHeap::free(void* block) {
-    if (!block) {
-        return;
+bool RFixedSizeHeap::release(void* block, bool onlyOwned) {
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    RBlockAllocator* allocator;
+    size_t fillBytes;
+    {
+        RScopedLock hold(m_lock);
+        const auto base = reinterpret_cast<uintptr_t>(m_base);
+        allocator = m_allocator;
+        if (!allocator || (onlyOwned && (address < base || address >= base + m_size))) {
+            return false;
+        }
+        fillBytes = allocator->checkFreed(block);
+        if (fillBytes <= kLockedFillLimit) {
+            RBlockAllocator::fillFreed(block, fillBytes);
+            allocator->merge(block);
+            return true;
+        }
     }
+    // Until the merge the chunk stays in use, so the block is still the
+    // caller's while it is filled.
+    RBlockAllocator::fillFreed(block, fillBytes);
     RScopedLock hold(m_lock);
-    if (m_allocator) {
-        m_allocator->free(block);
+    if (m_allocator == allocator) {
+        allocator->checkFreed(block);
+        allocator->merge(block);
+    }
+    return true;
+}
+
+void RFixedSizeHeap::free(void* block) {
+    if (block) {
+        release(block, false);
     }
 }
 
-bool RFixedSizeHeap::freeOwned(void* block) {
-    const auto address = reinterpret_cast<uintptr_t>(block);
-    RScopedLock hold(m_lock);
-    const auto base = reinterpret_cast<uintptr_t>(m_base);
-    if (!m_allocator || address < base || address >= base + m_size) {
-        return false;
-    }
-    m_allocator->free(block);
-    return true;
-}
+bool RFixedSizeHeap::freeOwned(void* block) { return release(block, true); }
 
 void* RFixedSizeHeap::realloc(void* block, size_t size, size_t align) {
     size_t usable;
@@ -83,10 +109,9 @@ void* RFixedSizeHeap::realloc(void* block, size_t size, size_t align) {
     if (!grown) {
         return nullptr;
     }
-    RScopedLock hold(m_lock);
     if (block) {
         std::memcpy(grown, block, usable);
-        m_allocator->free(block);
+        free(block);
     }
     return grown;
 }

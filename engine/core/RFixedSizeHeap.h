@@ -39,7 +39,15 @@ public:
     size_t blockSize() const;
 
 private:
-    void* tryAlloc(size_t size, size_t align, bool& hasAllocator);
+    // A free whose fill is larger runs the fill outside the lock, at the
+    // cost of a second hold for the merge.
+    static constexpr size_t kLockedFillLimit = 8192;
+
+    // Takes a block under the lock, unfilled; the caller fills it outside.
+    void* tryTake(size_t size, size_t align, bool& hasAllocator);
+    void* waitForBlock(size_t size, size_t align);
+    // free and freeOwned; onlyOwned refuses blocks outside the heap's block.
+    bool release(void* block, bool onlyOwned);
     void reportExhaustion(size_t size, size_t align) const;
 
     int32_t m_index = -1;

@@ -54,10 +54,6 @@ void* plainAlloc(size_t size, size_t align) {
 
 }  // namespace
 
-RHeap* RHeapTable::heap(int index) const {
-    return index >= 0 && index < kHeapCount ? m_heaps[index] : nullptr;
-}
-
 void* RHeapTable::fallbackAlloc(size_t size, size_t align) {
     align = effectiveAlignment(align);
     const size_t extra = sizeof(void*) + align - 1;

@@ -56,7 +56,7 @@ public:
     static bool wasTornDown() { return s_tornDown.load(std::memory_order_acquire); }
 
     bool isInitialised() const { return m_initialised; }
-    RHeap* heap(int index) const;
+    RHeap* heap(int index) const { return index >= 0 && index < kHeapCount ? m_heaps[index] : nullptr; }
 
     // The replaced global operator new and delete. engineMalloc never throws
     // and answers null when no memory is left.

@@ -1,6 +1,8 @@
 #include "engine/data/RJsonParser.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/RStringUtil.h"
@@ -36,6 +38,39 @@ void appendChar(std::u16string& out, int32_t c)
     } else {
         out.push_back(u'\uFFFD');
     }
+}
+
+// The end of the run of ASCII bytes other than '"' and '\\' that starts at
+// p, tested eight bytes at a time while they last.
+const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        const uint64_t quote = w ^ (kOnes * '"');
+        const uint64_t backslash = w ^ (kOnes * '\\');
+        // Some byte is a quote or a backslash (a zero byte in quote or
+        // backslash), or is not ASCII.
+        if ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh)
+            break;
+        p += sizeof w;
+    }
+    while (p < end && *p != '"' && *p != '\\' && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The entries of the innermost open container, from base to the top of the
+// stack, in a vector of their own size.
+template <typename T>
+std::vector<T> takeFrom(std::vector<T>& stack, size_t base)
+{
+    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+                       std::make_move_iterator(stack.end()));
+    stack.resize(base);
+    return out;
 }
 
 std::u16string charText(int32_t c)
@@ -199,31 +234,41 @@ void RJsonParser::countLine(int32_t& c)
 bool RJsonParser::skipSpaceSlow(int32_t& c)
 {
     for (;;) {
-        if (c == ' ' || c == '\t') {
-            if (const uint8_t** cursor = m_reader.utf8Cursor()) {
-                // Runs of blanks and line breaks straight from the bytes.
-                const uint8_t* p = *cursor;
-                const uint8_t* end = m_reader.end();
-                while (p < end) {
-                    if (*p == ' ' || *p == '\t') {
-                        ++p;
-                    } else if (*p == '\n') {
-                        ++m_line;
-                        ++p;
-                    } else if (*p == '\r') {
-                        ++m_line;
-                        ++p;
-                        if (p < end && *p == '\n')
-                            ++p;
-                    } else {
-                        break;
-                    }
-                }
-                *cursor = p;
+        const bool blank = c == ' ' || c == '\t';
+        if (blank || c == '\n' || c == '\r') {
+            const uint8_t** cursor = m_reader.utf8Cursor();
+            if (!cursor) {
+                if (blank)
+                    c = m_reader.read();
+                else
+                    countLine(c);
+                continue;
             }
+            // Runs of blanks and line breaks straight from the bytes.
+            const uint8_t* p = *cursor;
+            const uint8_t* end = m_reader.end();
+            if (!blank) {
+                ++m_line;
+                if (c == '\r' && p < end && *p == '\n')
+                    ++p;
+            }
+            while (p < end) {
+                if (*p == ' ' || *p == '\t') {
+                    ++p;
+                } else if (*p == '\n') {
+                    ++m_line;
+                    ++p;
+                } else if (*p == '\r') {
+                    ++m_line;
+                    ++p;
+                    if (p < end && *p == '\n')
+                        ++p;
+                } else {
+                    break;
+                }
+            }
+            *cursor = p;
             c = m_reader.read();
-        } else if (c == '\n' || c == '\r') {
-            countLine(c);
         } else if (c == '/') {
             const int32_t next = m_reader.read();
             if (next == '/') {
@@ -301,10 +346,8 @@ bool RJsonParser::parseString(std::u16string& out)
 {
     for (;;) {
         if (const uint8_t** cursor = m_reader.utf8Cursor()) {
-            const uint8_t* p = *cursor;
-            const uint8_t* run = p;
-            while (p < m_reader.end() && *p != '"' && *p != '\\' && *p < 0x80)
-                ++p;
+            const uint8_t* run = *cursor;
+            const uint8_t* p = plainRunEnd(run, m_reader.end());
             const size_t old = out.size();
             out.resize(old + static_cast<size_t>(p - run));
             std::copy(run, p, out.begin() + static_cast<std::ptrdiff_t>(old));
@@ -366,6 +409,7 @@ bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
     char token[kLimit];
     int n = 0;
     int integerEnd = 0;
+    int fractionEnd = 0;
     token[n++] = static_cast<char>(c);
     if (const uint8_t** cursor = m_reader.utf8Cursor()) {
         // The same scan straight from the bytes; what ends the token stays
@@ -382,6 +426,7 @@ bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
             token[n++] = static_cast<char>(*p++);
             digits();
         }
+        fractionEnd = n;
         if (n < kLimit && p < end && (*p == 'e' || *p == 'E')) {
             token[n++] = static_cast<char>(*p++);
             if (n < kLimit && p < end && (*p == '+' || *p == '-'))
@@ -404,6 +449,7 @@ bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
             c = m_reader.read();
             digits();
         }
+        fractionEnd = n;
         if (n < kLimit && (c == 'e' || c == 'E')) {
             token[n++] = static_cast<char>(c);
             c = m_reader.read();
@@ -415,14 +461,28 @@ bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
         }
         m_reader.pushBack(c);
     }
-    // Plain integers of up to 18 digits are the common case; their value is
-    // what the number parser gives: the 64-bit value cut to 32 bits.
-    const int sign = token[0] == '-' ? 1 : 0;
-    if (n == integerEnd && n > sign && n - sign <= 18) {
-        int64_t value = 0;
-        for (int i = sign; i < n; ++i)
-            value = value * 10 + (token[i] - '0');
-        out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(sign ? -value : value)));
+    // Plain integers of up to 18 digits and plain decimals of up to 9
+    // fraction digits are the common cases. Their values are computed as
+    // the number parser computes them: the 64-bit integer cut to 32 bits,
+    // and integer + fraction / 10^digits in float.
+    const bool negative = token[0] == '-';
+    const int integerDigits = integerEnd - (negative ? 1 : 0);
+    const int fractionDigits = fractionEnd - integerEnd - 1;
+    if (n == fractionEnd && integerDigits > 0 && integerDigits <= 18 && fractionDigits <= 9) {
+        auto value = [&](int from, int to) {
+            int64_t v = 0;
+            for (int i = from; i < to; ++i)
+                v = v * 10 + (token[i] - '0');
+            return negative ? -v : v;
+        };
+        const int64_t integer = value(integerEnd - integerDigits, integerEnd);
+        if (fractionDigits <= 0) {
+            out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(integer))));
+            return true;
+        }
+        static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+        const int64_t fraction = value(integerEnd + 1, fractionEnd);
+        out = RJsonValue(static_cast<float>(integer) + static_cast<float>(fraction) / kPowers[fractionDigits]);
         return true;
     }
     const RStringUtil::NumberResult number = RStringUtil::parseNumberA(token, static_cast<size_t>(n));
@@ -450,6 +510,22 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
     return true;
 }
 
+bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
+{
+    for (;;) {
+        c = m_reader.read();
+        if (!skipSpace(c))
+            return false;
+        if (c == -1)
+            return fail(u"予期せぬEOFです");
+        if (c != ',')
+            return true;
+        if (!afterElement)
+            return fail(u"余分な ',' です");
+        afterElement = false;
+    }
+}
+
 bool RJsonParser::parseArray(int depth, RJsonValue& out)
 {
     if (depth > kMaxDepth)
@@ -457,19 +533,11 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
     const size_t base = m_items.size();
     bool afterElement = false;
     for (;;) {
-        int32_t c = m_reader.read();
-        if (!skipSpace(c))
+        int32_t c = 0;
+        if (!nextElement(afterElement, c))
             return false;
-        if (c == -1)
-            return fail(u"予期せぬEOFです");
         if (c == ']')
             break;
-        if (c == ',') {
-            if (!afterElement)
-                return fail(u"余分な ',' です");
-            afterElement = false;
-            continue;
-        }
         if (afterElement)
             return fail(u"',' が必要です");
         RJsonValue item;
@@ -478,10 +546,7 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
         m_items.push_back(std::move(item));
         afterElement = true;
     }
-    std::vector<RJsonValue> items(std::make_move_iterator(m_items.begin() + static_cast<std::ptrdiff_t>(base)),
-                                  std::make_move_iterator(m_items.end()));
-    m_items.resize(base);
-    out.adoptArray(std::move(items));
+    out.adoptArray(takeFrom(m_items, base));
     return true;
 }
 
@@ -496,19 +561,11 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
     RJsonValue binary;
     bool afterMember = false;
     for (;;) {
-        int32_t c = m_reader.read();
-        if (!skipSpace(c))
+        int32_t c = 0;
+        if (!nextElement(afterMember, c))
             return false;
-        if (c == -1)
-            return fail(u"予期せぬEOFです");
         if (c == '}')
             break;
-        if (c == ',') {
-            if (!afterMember)
-                return fail(u"余分な ',' です");
-            afterMember = false;
-            continue;
-        }
         if (c != '"')
             return unexpected(c);
         if (afterMember)
@@ -543,11 +600,7 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         out = std::move(binary);
         return true;
     }
-    std::vector<RJsonValue::TableEntry> members(
-        std::make_move_iterator(m_members.begin() + static_cast<std::ptrdiff_t>(base)),
-        std::make_move_iterator(m_members.end()));
-    m_members.resize(base);
-    out.adoptTable(std::move(members));
+    out.adoptTable(takeFrom(m_members, base));
     return true;
 }
 

@@ -65,6 +65,10 @@ private:
     bool parseValue(int32_t c, int depth, RJsonValue& out);
     bool parseString(std::u16string& out);
     bool parseNumber(int32_t c, RJsonValue& out);
+    // Reads on to the closing bracket or the next element of a container,
+    // taking the comma after an element; afterElement tells whether an
+    // element precedes c without a comma.
+    bool nextElement(bool& afterElement, int32_t& c);
     bool parseArray(int depth, RJsonValue& out);
     bool parseTable(int depth, RJsonValue& out);
     bool parseBinary(const RJsonValue& text, RJsonValue& out);

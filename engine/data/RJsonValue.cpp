@@ -37,20 +37,12 @@ namespace {
 
 const char16_t kEmptyText[1] = {0};
 
-std::u16string widen(const char* text)
-{
-    std::u16string out;
-    for (; *text; ++text)
-        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
-    return out;
-}
-
 std::u16string addressText(const char* kind, const void* address)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "(%s: 0x%08llX)", kind,
-                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
-    return widen(buf);
+    const int n = std::snprintf(buf, sizeof buf, "(%s: 0x%08llX)", kind,
+                                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
+    return std::u16string(buf, buf + std::clamp(n, 0, static_cast<int>(sizeof buf) - 1));
 }
 
 template <typename Entries>
@@ -73,10 +65,6 @@ uint32_t positionOf(const rs_ptr<RMemBlock>& block, const uint8_t* element)
 
 } // namespace
 
-RJsonValue::RJsonValue(bool value) : m_tag(Bool) { m_u.b = value; }
-RJsonValue::RJsonValue(int32_t value) : m_tag(Int) { m_u.i = value; }
-RJsonValue::RJsonValue(float value) : m_tag(Real) { m_u.r = value; }
-RJsonValue::RJsonValue(double value) : m_tag(Real) { m_u.r = static_cast<float>(value); }
 RJsonValue::RJsonValue(std::u16string_view text) { setString(text.data(), static_cast<int32_t>(text.size())); }
 RJsonValue::RJsonValue(const char16_t* text) : RJsonValue(std::u16string_view(text ? text : kEmptyText)) {}
 
@@ -212,20 +200,24 @@ void RJsonValue::adoptArray(std::vector<RJsonValue>&& items)
 
 void RJsonValue::adoptTable(std::vector<TableEntry>&& members)
 {
-    // Stable, so that of equal keys the last one read is last, and kept.
-    // Written documents come sorted already.
-    auto less = [](const TableEntry& a, const TableEntry& b) { return a.key < b.key; };
-    if (!std::is_sorted(members.begin(), members.end(), less))
-        std::stable_sort(members.begin(), members.end(), less);
-    size_t out = 0;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (i + 1 < members.size() && members[i + 1].key == members[i].key)
-            continue;
-        if (out != i)
-            members[out] = std::move(members[i]);
-        ++out;
+    // Written documents come with strictly ascending keys. Other orders are
+    // sorted stably, so that of equal keys the last one read is last, and kept.
+    bool ascending = true;
+    for (size_t i = 1; i < members.size() && ascending; ++i)
+        ascending = members[i - 1].key < members[i].key;
+    if (!ascending) {
+        std::stable_sort(members.begin(), members.end(),
+                         [](const TableEntry& a, const TableEntry& b) { return a.key < b.key; });
+        size_t out = 0;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && members[i + 1].key == members[i].key)
+                continue;
+            if (out != i)
+                members[out] = std::move(members[i]);
+            ++out;
+        }
+        members.resize(out);
     }
-    members.resize(out);
     setTable();
     m_u.t->members = std::move(members);
 }
@@ -439,6 +431,19 @@ RJsonValue::TableIterator RJsonValue::TableIterator::operator++(int)
     return old;
 }
 
+size_t RJsonValue::realText(float value, char (&buf)[kRealTextSize])
+{
+    if (!std::isnormal(value))
+        value = 0.0f;
+    // "%g" in the C locale, as to_chars promises, without printf's cost.
+    char* end = std::to_chars(buf, buf + kRealTextSize - 2, static_cast<double>(value), std::chars_format::general, 6).ptr;
+    if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return static_cast<size_t>(end - buf);
+}
+
 bool RJsonValue::toBool() const
 {
     switch (type()) {
@@ -493,27 +498,19 @@ float RJsonValue::toReal() const
 
 std::u16string RJsonValue::toString() const
 {
-    char buf[64];
     switch (type()) {
     case Null:
         return u"null";
     case Bool:
         return m_u.b ? u"true" : u"false";
-    case Int:
-        std::snprintf(buf, sizeof buf, "%d", m_u.i);
-        return widen(buf);
+    case Int: {
+        char text[12];
+        return std::u16string(text, std::to_chars(text, text + sizeof text, m_u.i).ptr);
+    }
     case Real: {
-        float r = m_u.r;
-        if (!std::isnormal(r))
-            r = 0.0f;
-        // "%g" in the C locale, as to_chars promises, without printf's cost.
-        const std::to_chars_result end =
-            std::to_chars(buf, buf + sizeof buf - 1, static_cast<double>(r), std::chars_format::general, 6);
-        *end.ptr = '\0';
-        std::u16string text = widen(buf);
-        if (text.find_first_of(u".e") == std::u16string::npos)
-            text += u".0";
-        return text;
+        char text[kRealTextSize];
+        const size_t n = realText(m_u.r, text);
+        return std::u16string(text, text + n);
     }
     case String:
         return std::u16string(m_u.s->units(), static_cast<size_t>(m_u.s->length));

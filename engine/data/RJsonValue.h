@@ -42,11 +42,11 @@ public:
     class TableIterator;
 
     RJsonValue() = default;
-    explicit RJsonValue(bool value);
-    explicit RJsonValue(int32_t value);
-    explicit RJsonValue(float value);
+    explicit RJsonValue(bool value) : m_tag(Bool) { m_u.b = value; }
+    explicit RJsonValue(int32_t value) : m_tag(Int) { m_u.i = value; }
+    explicit RJsonValue(float value) : m_tag(Real) { m_u.r = value; }
     // A Real: reals are 32-bit, the argument is narrowed.
-    explicit RJsonValue(double value);
+    explicit RJsonValue(double value) : m_tag(Real) { m_u.r = static_cast<float>(value); }
     explicit RJsonValue(std::u16string_view text);
     explicit RJsonValue(const char16_t* text);
     RJsonValue(const RJsonValue& other);
@@ -150,6 +150,9 @@ private:
         void* ptr;
     };
 
+    // The text of a real as toString gives it, in ASCII; returns its length.
+    static constexpr size_t kRealTextSize = 32;
+    static size_t realText(float value, char (&buf)[kRealTextSize]);
     // Makes a String of length units (NUL after them) for the caller to fill.
     char16_t* makeString(int32_t length);
     // The storage of an owned array or table.

@@ -1,6 +1,7 @@
 #include "engine/data/RJsonWriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
@@ -27,6 +28,14 @@ void appendEscaped(std::u16string& out, const char16_t* units, size_t count)
         }
     }
     out.append(units, count);
+}
+
+// Numbers go in without a temporary string.
+void appendAscii(std::u16string& out, const char* text, size_t count)
+{
+    const size_t old = out.size();
+    out.resize(old + count);
+    std::copy(text, text + count, out.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
 std::vector<RJsonValue> elementsOf(const RJsonValue& value)
@@ -69,24 +78,15 @@ void RJsonWriter::writeTo(std::u16string& out, int level, const RJsonValue& valu
         out += value.toBool() ? u"true" : u"false";
         break;
     case RJsonValue::Int: {
-        // "%d", without a formatter round trip.
-        char16_t digits[12];
-        size_t n = 0;
-        const int32_t i = value.m_u.i;
-        uint32_t magnitude = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
-        do {
-            digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude);
-        if (i < 0)
-            out += u'-';
-        while (n)
-            out += digits[--n];
+        char text[12];
+        appendAscii(out, text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value.m_u.i).ptr - text));
         break;
     }
-    case RJsonValue::Real:
-        out += value.toString();
+    case RJsonValue::Real: {
+        char text[RJsonValue::kRealTextSize];
+        appendAscii(out, text, RJsonValue::realText(value.m_u.r, text));
         break;
+    }
     case RJsonValue::String:
         out += u'"';
         appendEscaped(out, value.stringData(), static_cast<size_t>(value.stringLength()));
@@ -242,17 +242,24 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
                                          bool byteOrderMark)
 {
     const std::u16string text = writeDocument(value, header, newline, headerText, compress);
-    std::string bytes;
-    if (!RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
-        return {};
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    rs_ptr<RMemBlock> block =
-        RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
+    // ASCII text is its own UTF-8: it goes into the block without a
+    // converted copy.
+    const bool ascii = encoding == RTextEncoding::UTF8 &&
+                       std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; });
+    std::string bytes;
+    if (!ascii && !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+        return {};
+    const size_t size = ascii ? text.size() : bytes.size();
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + size), 4);
     if (!block)
         return {};
-    std::copy(mark.begin(), mark.end(), block->data());
-    std::copy(bytes.begin(), bytes.end(), block->data() + mark.size());
+    uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
+    if (ascii)
+        std::copy(text.begin(), text.end(), out);
+    else
+        std::copy(bytes.begin(), bytes.end(), out);
     return block;
 }

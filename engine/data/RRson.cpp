@@ -159,7 +159,6 @@ RJsonValue RRson::parseDocument(const rs_ptr<RMemBlock>& block)
         return {};
     if (total < kHeaderSize || total > doc.size() || root < kHeaderSize || root >= total)
         return {};
-    // The document's own extent bounds every later access.
     return decodeElement(doc.sub(0, total), root, block);
 }
 
@@ -275,7 +274,7 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         uint32_t body = 0;
         if (!readCount(doc, pos, count, body))
             return {};
-        if (count == 0) {
+        if (cls == 0) {
             RJsonValue v;
             if (isArray)
                 v.setArray();
@@ -283,10 +282,12 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
                 v.setTable();
             return v;
         }
+        // A counted container with no elements stays packed; nothing of its
+        // body is ever read.
         ArrayLayout arrayShape;
         TableLayout tableShape;
         if (count > RJsonValue::kMaxPackedCount ||
-            (isArray ? !arrayLayout(doc, pos, arrayShape) : !tableLayout(doc, pos, tableShape)))
+            (count > 0 && (isArray ? !arrayLayout(doc, pos, arrayShape) : !tableLayout(doc, pos, tableShape))))
             return {};
         return RJsonValue::makePacked(isArray ? RJsonValue::Array : RJsonValue::Table, count, doc.data() + pos,
                                       block);

@@ -1,6 +1,7 @@
 #include "engine/render/RBmpReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -26,22 +27,12 @@ void store16(uint8_t* p, uint16_t v)
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-int highestBit(uint32_t v)
-{
-    int n = -1;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
-
 // The top four bits of the channel under mask.
 uint32_t channel4(uint32_t v, uint32_t mask)
 {
     if (!mask)
         return 0;
-    const int shift = highestBit(mask) - 3;
+    const int shift = std::bit_width(mask) - 4; // the mask's highest bit down to bit 3
     const uint32_t bits = v & mask;
     return (shift >= 0 ? bits >> shift : bits << -shift) & 0xF;
 }
@@ -174,9 +165,7 @@ bool RBmpReader::open(const rs_ptr<RMemBlock>& file)
 bool RBmpReader::copyBitFields32()
 {
     const size_t size = static_cast<size_t>(m_fileRowSize) * m_height;
-    if (size > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
-        return false;
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
+    rs_ptr<RMemBlock> block = allocPixels(size, 0, 4);
     if (!block)
         return false;
     const uint8_t* from = m_file->data() + m_dataOffset;
@@ -203,13 +192,8 @@ rs_ptr<RMemBlock> RBmpReader::describe(RImageDesc& desc)
     case 32: format = 1; break;
     default: return rs_ptr<RMemBlock>();
     }
-    desc.data = m_pixel;
-    desc.format = format;
-    desc.width = static_cast<uint16_t>(m_width);
-    desc.height = static_cast<uint16_t>(m_height);
-    desc.bitsPerPixel = static_cast<uint16_t>(m_bitsPerPixel);
-    desc.pitch = m_bottomUp ? -static_cast<int32_t>(m_rowSize) : static_cast<int32_t>(m_rowSize);
-    return m_pixels ? m_pixels : m_file;
+    const int32_t pitch = static_cast<int32_t>(m_rowSize);
+    return describeAs(desc, m_pixel, format, m_width, m_height, m_bitsPerPixel, m_bottomUp ? -pitch : pitch);
 }
 
 bool RBmpReader::unpack(int heapIndex, int alignment)
@@ -219,13 +203,10 @@ bool RBmpReader::unpack(int heapIndex, int alignment)
     if (!m_file || m_pixel || !unpackable)
         return false;
     const uint32_t outRow = (2 * m_width + 3) & ~3u;
-    const uint64_t size = static_cast<uint64_t>(outRow) * m_height;
-    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-        return false;
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), alignment);
+    rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(outRow) * m_height, heapIndex, alignment);
     if (!block)
         return false;
-    std::memset(block->data(), 0, static_cast<size_t>(size));
+    std::memset(block->data(), 0, static_cast<size_t>(block->size()));
     bool ok;
     if (m_layout == Layout::Masked16)
         ok = unpackMasked16(block->data(), outRow);
@@ -243,44 +224,58 @@ bool RBmpReader::unpack(int heapIndex, int alignment)
     return true;
 }
 
-bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
+namespace {
+
+// Calls convertRow(stored row, output row) for each stored row in file
+// order; false when the rows run past the end of the file.
+template <typename ConvertRow>
+bool eachStoredRow(const RMemBlock& file, uint32_t offset, uint32_t rowSize, uint32_t rows, uint8_t* out,
+                   uint32_t outRow, ConvertRow convertRow)
 {
-    const uint32_t alphaMask =
-        m_compression == kBitFields ? ~(m_masks[0] | m_masks[1] | m_masks[2]) & 0xFFFFu : 0;
-    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
-    if (!r.seek(m_dataOffset))
+    RByteReader r(file.data(), static_cast<size_t>(file.size()));
+    if (!r.seek(offset))
         return false;
-    for (uint32_t s = 0; s < m_height; ++s) {
+    for (uint32_t s = 0; s < rows; ++s) {
         const uint8_t* row;
-        if (!r.view(row, m_fileRowSize))
+        if (!r.view(row, rowSize))
             return false;
-        uint8_t* to = out + static_cast<size_t>(s) * outRow;
-        for (uint32_t x = 0; x < m_width; ++x) {
-            const uint32_t v = RByteReader::decodeLE<uint16_t>(row + 2 * x);
-            const uint32_t a = !alphaMask || (v & alphaMask) ? 15 : 0;
-            store16(to + 2 * x, static_cast<uint16_t>(a | (channel4(v, m_masks[2]) << 4) | (channel4(v, m_masks[1]) << 8)
-                                                       | (channel4(v, m_masks[0]) << 12)));
-        }
+        convertRow(row, out + static_cast<size_t>(s) * outRow);
     }
     return true;
 }
 
+} // namespace
+
+bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
+{
+    const uint32_t alphaMask =
+        m_compression == kBitFields ? ~(m_masks[0] | m_masks[1] | m_masks[2]) & 0xFFFFu : 0;
+    return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
+                         [&](const uint8_t* row, uint8_t* to) {
+                             for (uint32_t x = 0; x < m_width; ++x) {
+                                 const uint32_t v = RByteReader::decodeLE<uint16_t>(row + 2 * x);
+                                 const uint32_t a = !alphaMask || (v & alphaMask) ? 15 : 0;
+                                 store16(to + 2 * x,
+                                         static_cast<uint16_t>(a | (channel4(v, m_masks[2]) << 4)
+                                                               | (channel4(v, m_masks[1]) << 8)
+                                                               | (channel4(v, m_masks[0]) << 12)));
+                             }
+                         });
+}
+
 bool RBmpReader::unpackPaletted(uint8_t* out, uint32_t outRow) const
 {
-    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
-    if (!r.seek(m_dataOffset))
-        return false;
-    for (uint32_t s = 0; s < m_height; ++s) {
-        const uint8_t* row;
-        if (!r.view(row, m_fileRowSize))
-            return false;
-        uint8_t* to = out + static_cast<size_t>(s) * outRow;
-        for (uint32_t x = 0; x < m_width; ++x) {
-            const uint8_t index = m_layout == Layout::Palette8 ? row[x] : (x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4;
-            store16(to + 2 * x, m_palette[index]);
-        }
-    }
-    return true;
+    if (m_layout == Layout::Palette8)
+        return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
+                             [&](const uint8_t* row, uint8_t* to) {
+                                 for (uint32_t x = 0; x < m_width; ++x)
+                                     store16(to + 2 * x, m_palette[row[x]]);
+                             });
+    return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
+                         [&](const uint8_t* row, uint8_t* to) {
+                             for (uint32_t x = 0; x < m_width; ++x)
+                                 store16(to + 2 * x, m_palette[(x & 1) ? row[x / 2] & 0x0F : row[x / 2] >> 4]);
+                         });
 }
 
 // BMP run-length decoding from the bottom row up: (count, value) runs,

@@ -29,6 +29,14 @@ float RGlCaps::parseVersion(const char* text)
     return static_cast<float>(major) + static_cast<float>(minor) / 10.0f;
 }
 
+void RGlCaps::setVersions(const char* glVersionText, const char* glslVersionText)
+{
+    glVersion = parseVersion(glVersionText);
+    glslVersion = parseVersion(glslVersionText);
+    hasGl15 = glVersion >= 1.5f;
+    hasGl20 = glVersion >= 2.0f;
+}
+
 uint16_t RGlCaps::textureSizeFrom(int32_t queried)
 {
     if (queried < 0)

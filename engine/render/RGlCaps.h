@@ -16,6 +16,9 @@ struct RGlCaps {
     // The first digit is the major number and the first digit after the
     // digit run that follows is the minor one, so "4.60" is 4.6; null is 0.
     static float parseVersion(const char* text);
+    // Sets both versions from the GL_VERSION and GL_SHADING_LANGUAGE_VERSION
+    // strings (either may be null) and the capabilities that follow from them.
+    static void setVersions(const char* glVersionText, const char* glslVersionText);
     // GL_MAX_TEXTURE_SIZE as read (preset -1): a negative value means 16384.
     static uint16_t textureSizeFrom(int32_t queried);
 };

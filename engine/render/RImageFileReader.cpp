@@ -1,6 +1,7 @@
 #include "engine/render/RImageFileReader.h"
 
 #include <cstring>
+#include <limits>
 
 #include "engine/render/RBmpReader.h"
 #include "engine/render/RPngReader.h"
@@ -28,6 +29,25 @@ bool RImageFileReader::unpackInto(uint8_t*, size_t) { return false; }
 rs_ptr<RMemBlock> RImageFileReader::getPalette(RImagePaletteDesc&) { return rs_ptr<RMemBlock>(); }
 bool RImageFileReader::setPaletteOutput(int) { return false; }
 const uint8_t* RImageFileReader::getData() const { return nullptr; }
+
+rs_ptr<RMemBlock> RImageFileReader::allocPixels(uint64_t size, int heapIndex, int alignment)
+{
+    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return rs_ptr<RMemBlock>();
+    return RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), alignment);
+}
+
+rs_ptr<RMemBlock> RImageFileReader::describeAs(RImageDesc& desc, uint8_t* data, uint32_t format, uint32_t width,
+                                               uint32_t height, uint32_t bitsPerPixel, int32_t pitch) const
+{
+    desc.data = data;
+    desc.format = format;
+    desc.width = static_cast<uint16_t>(width);
+    desc.height = static_cast<uint16_t>(height);
+    desc.bitsPerPixel = static_cast<uint16_t>(bitsPerPixel);
+    desc.pitch = pitch;
+    return m_pixels ? m_pixels : m_file;
+}
 
 RImageFileKind RImageFileReader::detectKind(const rs_ptr<RMemBlock>& file)
 {

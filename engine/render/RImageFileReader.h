@@ -48,6 +48,14 @@ public:
     static rs_ptr<RImageFileReader> create(const rs_ptr<RMemBlock>& file);
 
 protected:
+    // A block for decoded pixels; null when size does not fit a block or the
+    // heap gives nothing.
+    static rs_ptr<RMemBlock> allocPixels(uint64_t size, int heapIndex, int alignment);
+    // Fills desc and returns the block that holds data: the reader's own
+    // pixels when it has them, else the file.
+    rs_ptr<RMemBlock> describeAs(RImageDesc& desc, uint8_t* data, uint32_t format, uint32_t width, uint32_t height,
+                                 uint32_t bitsPerPixel, int32_t pitch) const;
+
     rs_ptr<RMemBlock> m_file;
     rs_ptr<RMemBlock> m_pixels; // decoded pixels of the reader's own
 };

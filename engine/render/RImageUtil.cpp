@@ -1,23 +1,13 @@
 #include "engine/render/RImageUtil.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "engine/render/RImageRect.h"
 #include "engine/render/RPixelFormat.h"
 
 namespace {
-
-// Bit length of v (0 for 0).
-uint32_t bitLength(uint32_t v)
-{
-    uint32_t n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
 
 // Index of (column, row) inside an 8x8 tile: column on the even bits.
 uint32_t tileIndex(uint32_t column, uint32_t row)
@@ -139,8 +129,8 @@ void RImageUtil::fillRect(const RImageDesc& desc, int x, int y, int w, int h, ui
 
 void RImageUtil::mortonMasks(RMortonMasks& masks, uint32_t width, uint32_t height)
 {
-    const uint32_t bw = bitLength(width ? width - 1 : 0);
-    const uint32_t bh = bitLength(height ? height - 1 : 0);
+    const uint32_t bw = static_cast<uint32_t>(std::bit_width(width ? width - 1 : 0u));
+    const uint32_t bh = static_cast<uint32_t>(std::bit_width(height ? height - 1 : 0u));
     // 64-bit arithmetic: a side of 2^32 would shift a 32-bit value by 32.
     const auto low = [](uint32_t bits) { return (uint64_t{1} << bits) - 1; };
     masks.shift = std::min(bw, bh);

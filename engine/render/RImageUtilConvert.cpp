@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -128,9 +129,26 @@ template <> struct Codec<60> {
     static Pixel read(const uint8_t* s) { return {255, 255, 255, s[0]}; }
 };
 
+// Four bytes, c0 at the lowest address: in one 32-bit store, or byte by byte.
+template <bool WordStore>
+void store4(uint8_t* p, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3)
+{
+    if constexpr (WordStore) {
+        static_assert(std::endian::native == std::endian::little);
+        const uint32_t w = c0 | (static_cast<uint32_t>(c1) << 8) | (static_cast<uint32_t>(c2) << 16)
+            | (static_cast<uint32_t>(c3) << 24);
+        std::memcpy(p, &w, 4);
+    } else {
+        p[0] = c0;
+        p[1] = c1;
+        p[2] = c2;
+        p[3] = c3;
+    }
+}
+
 // Writes p in code Dst; SrcKind says whether p came from luminance or
-// alpha-only pixels.
-template <uint32_t Dst, Kind SrcKind>
+// alpha-only pixels; WordStore, whether a 32-bit pixel goes out in one store.
+template <uint32_t Dst, Kind SrcKind, bool WordStore>
 void write(uint8_t* d, Pixel p)
 {
     if constexpr (SrcKind == Kind::Alpha && (Dst == 20 || Dst == 21))
@@ -139,10 +157,10 @@ void write(uint8_t* d, Pixel p)
     uint8_t l = 0;
     if constexpr (toLuminance)
         l = SrcKind == Kind::Luminance ? p.r : luminance(p);
-    if constexpr (Dst == 1) { d[0] = p.b; d[1] = p.g; d[2] = p.r; d[3] = p.a; }
-    else if constexpr (Dst == 2) { d[0] = p.r; d[1] = p.g; d[2] = p.b; d[3] = p.a; }
-    else if constexpr (Dst == 3) { d[0] = p.a; d[1] = p.r; d[2] = p.g; d[3] = p.b; }
-    else if constexpr (Dst == 4) { d[0] = p.a; d[1] = p.b; d[2] = p.g; d[3] = p.r; }
+    if constexpr (Dst == 1) store4<WordStore>(d, p.b, p.g, p.r, p.a);
+    else if constexpr (Dst == 2) store4<WordStore>(d, p.r, p.g, p.b, p.a);
+    else if constexpr (Dst == 3) store4<WordStore>(d, p.a, p.r, p.g, p.b);
+    else if constexpr (Dst == 4) store4<WordStore>(d, p.a, p.b, p.g, p.r);
     else if constexpr (Dst == 10) RImageUtil::packRGBA4444(d, p.r, p.g, p.b, p.a);
     else if constexpr (Dst == 11) RImageUtil::packRGBA4444(d, p.b, p.g, p.r, p.a);
     else if constexpr (Dst == 12) RImageUtil::packRGBA4444(d, p.a, p.r, p.g, p.b);
@@ -165,11 +183,16 @@ void convert(uint8_t* dst, const uint8_t* src, int width, int height, int32_t ds
 {
     constexpr int dstBytes = Codec<Dst>::bytes;
     constexpr int srcBytes = Codec<Src>::bytes;
+    // From 8- and 24-bit pixels to 32-bit ones the compilers leave four byte
+    // stores, most of the cost, so the pixel goes out in one word store.
+    // From 16 and 32 bits they vectorise the byte stores, and a word would
+    // stop that.
+    constexpr bool wordStore = dstBytes == 4 && (srcBytes == 1 || srcBytes == 3);
     for (int y = 0; y < height; ++y) {
         uint8_t* d = dst;
         const uint8_t* s = src;
         for (int x = 0; x < width; ++x, d += dstBytes, s += srcBytes)
-            write<Dst, Codec<Src>::kind>(d, Codec<Src>::read(s));
+            write<Dst, Codec<Src>::kind, wordStore>(d, Codec<Src>::read(s));
         dst += dstPitch;
         src += srcPitch;
     }

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -15,23 +16,14 @@ enum class Layout { MortonRowFirst, MortonColumnFirst, BlockMorton };
 // The even-numbered bits of i packed together (bit 2k becomes bit k), cut to 16 bits.
 uint32_t evenBits(uint32_t i)
 {
-    uint32_t v = 0;
-    for (uint32_t k = 0; k < 16; ++k)
-        v |= ((i >> (2 * k)) & 1u) << k;
-    return v;
+    i &= 0x55555555u;
+    i = (i | (i >> 1)) & 0x33333333u;
+    i = (i | (i >> 2)) & 0x0F0F0F0Fu;
+    i = (i | (i >> 4)) & 0x00FF00FFu;
+    return (i | (i >> 8)) & 0x0000FFFFu;
 }
 
 uint32_t oddBits(uint32_t i) { return evenBits(i >> 1); }
-
-uint32_t bitLength(uint32_t v)
-{
-    uint32_t n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
 
 bool isPowerOfTwo(uint32_t v) { return (v & (v - 1)) == 0; }
 
@@ -92,15 +84,14 @@ bool reorder(const RImageDesc& desc, Layout layout, bool intoLayout)
         return false;
     RMortonMasks masks;
     RImageUtil::mortonMasks(masks, el.elementsX, el.elementsY);
-    const uint32_t g = bitLength(el.elementsX ? el.elementsX - 1 : 0);
+    const uint32_t g = static_cast<uint32_t>(std::bit_width(el.elementsX ? el.elementsX - 1 : 0u));
     if (layout == Layout::BlockMorton && !blockRuleFits(el, masks, g))
         return false;
     RImageDesc scratchDesc;
     const rs_ptr<RMemBlock> scratch = RImageUtil::allocImage(desc.format, desc.width, desc.height, 0, scratchDesc);
     if (!scratch.get())
         return false;
-    const int64_t byteSize = scratchDesc.init(desc.format, desc.width, desc.height);
-    std::memcpy(scratch->data(), desc.data, static_cast<size_t>(byteSize));
+    std::memcpy(scratch->data(), desc.data, static_cast<size_t>(scratch->size()));
 
     const uint64_t total = static_cast<uint64_t>(el.elementsY) * el.rowBytes;
     const uint8_t* from = scratch->data();

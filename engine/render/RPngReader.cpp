@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "engine/core/RHeapTable.h"
@@ -104,14 +103,11 @@ bool RPngReader::readHeader()
         m_paletteCount = 0;
     }
     png_bytep transAlpha = nullptr;
-    png_color_16p transColour = nullptr;
-    if (png_get_tRNS(m_png, m_info, &transAlpha, &m_transCount, &transColour) & PNG_INFO_tRNS) {
+    if (png_get_tRNS(m_png, m_info, &transAlpha, &m_transCount, nullptr) & PNG_INFO_tRNS) {
         m_hasTrans = true;
         m_transCount = std::clamp(m_transCount, 0, 256);
         if (transAlpha)
             std::memcpy(m_transAlpha, transAlpha, static_cast<size_t>(m_transCount));
-        if (transColour)
-            m_transColour = *transColour;
     } else {
         m_transCount = 0;
     }
@@ -204,10 +200,7 @@ bool RPngReader::unpack(int heapIndex, int alignment)
         return false;
     }
     m_format = reportedFormat(m_colourType);
-    const uint64_t size = static_cast<uint64_t>(m_rowBytes) * m_height;
-    rs_ptr<RMemBlock> block;
-    if (size <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-        block = RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), alignment);
+    rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(m_rowBytes) * m_height, heapIndex, alignment);
     if (!block || !readPixels(block->data())) {
         close();
         return false;
@@ -225,10 +218,7 @@ bool RPngReader::setPaletteOutput(int heapIndex)
         return false;
     }
     m_format = 100;
-    const uint64_t size = static_cast<uint64_t>(m_rowBytes) * m_height + kPaletteBytes;
-    rs_ptr<RMemBlock> block;
-    if (size <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-        block = RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), 4);
+    rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(m_rowBytes) * m_height + kPaletteBytes, heapIndex, 4);
     if (!block) {
         close();
         return false;
@@ -241,10 +231,11 @@ bool RPngReader::setPaletteOutput(int heapIndex)
         palette[4 * i + 2] = m_paletteColours[i].blue;
         palette[4 * i + 3] = 255;
     }
+    // Only the tRNS alphas make entries transparent: libpng's transparent
+    // colour means nothing for a paletted image, and its index field (0)
+    // would clear an entry that the file made opaque.
     for (int i = 0; i < m_transCount; ++i)
         palette[4 * i + 3] = m_transAlpha[i];
-    if (m_hasTrans)
-        palette[4 * m_transColour.index + 3] = 0;
     if (!readPixels(palette + kPaletteBytes)) {
         close();
         return false;
@@ -282,13 +273,8 @@ rs_ptr<RMemBlock> RPngReader::describe(RImageDesc& desc)
     case 32: format = 1; break;
     default: return rs_ptr<RMemBlock>();
     }
-    desc.data = m_pixels->data();
-    desc.format = format;
-    desc.width = static_cast<uint16_t>(m_width);
-    desc.height = static_cast<uint16_t>(m_height);
-    desc.bitsPerPixel = static_cast<uint16_t>(m_bitsPerPixel);
-    desc.pitch = static_cast<int32_t>(m_rowBytes);
-    return m_pixels;
+    return describeAs(desc, m_pixels->data(), format, m_width, m_height, m_bitsPerPixel,
+                      static_cast<int32_t>(m_rowBytes));
 }
 
 const uint8_t* RPngReader::getData() const

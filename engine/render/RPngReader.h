@@ -64,7 +64,6 @@ private:
     int m_paletteCount = 0;
     png_byte m_transAlpha[256] = {};
     int m_transCount = 0;
-    png_color_16 m_transColour = {};
     bool m_hasTrans = false;
     // Read and kept, as the file has them; nothing applies them.
     double m_gamma = 0.0;

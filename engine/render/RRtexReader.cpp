@@ -82,13 +82,7 @@ bool RRtexReader::open(const rs_ptr<RMemBlock>& file)
 
 rs_ptr<RMemBlock> RRtexReader::describe(RImageDesc& desc)
 {
-    desc.data = m_pixel;
-    desc.format = m_format;
-    desc.width = m_width;
-    desc.height = m_height;
-    desc.bitsPerPixel = static_cast<uint16_t>(m_bitsPerPixel);
-    desc.pitch = static_cast<int32_t>(m_pitch);
-    return m_pixels ? m_pixels : m_file;
+    return describeAs(desc, m_pixel, m_format, m_width, m_height, m_bitsPerPixel, static_cast<int32_t>(m_pitch));
 }
 
 bool RRtexReader::unpack(int heapIndex, int alignment)

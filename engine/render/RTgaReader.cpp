@@ -1,7 +1,6 @@
 #include "engine/render/RTgaReader.h"
 
 #include <cstring>
-#include <limits>
 
 #include "engine/core/RByteReader.h"
 
@@ -59,26 +58,18 @@ rs_ptr<RMemBlock> RTgaReader::describe(RImageDesc& desc)
 {
     if (!m_pixel || (m_bitsPerPixel != 24 && m_bitsPerPixel != 32))
         return rs_ptr<RMemBlock>();
-    desc.data = m_pixel;
-    desc.format = m_bitsPerPixel == 24 ? 21 : 1;
-    desc.width = m_width;
-    desc.height = m_height;
-    desc.bitsPerPixel = static_cast<uint16_t>(m_bitsPerPixel);
-    desc.pitch = m_bottomUp ? -static_cast<int32_t>(m_rowSize) : static_cast<int32_t>(m_rowSize);
-    return m_pixels ? m_pixels : m_file;
+    const int32_t pitch = static_cast<int32_t>(m_rowSize);
+    return describeAs(desc, m_pixel, m_bitsPerPixel == 24 ? 21 : 1, m_width, m_height, m_bitsPerPixel,
+                      m_bottomUp ? -pitch : pitch);
 }
 
 bool RTgaReader::unpack(int heapIndex, int alignment)
 {
     if (!m_file || !m_packed || m_pixels)
         return false;
-    const uint64_t size = static_cast<uint64_t>(m_rowSize) * m_height;
-    if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-        return false;
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(heapIndex, static_cast<int32_t>(size), alignment);
+    rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(m_rowSize) * m_height, heapIndex, alignment);
     if (!block)
         return false;
-    std::memset(block->data(), 0, static_cast<size_t>(size));
     if (!(m_imageType == 1 ? unpackMapped(block->data()) : unpackRunLength(block->data())))
         return false;
     m_pixels = block;
@@ -115,7 +106,8 @@ bool RTgaReader::unpackMapped(uint8_t* out) const
 
 // TGA packets: header h gives (h & 0x7F) + 1 pixels, one repeated pixel
 // with bit 7 set, else literal pixels. A packet running past the output
-// ends decoding; input that ends before the output is full fails.
+// ends decoding and leaves the rest zero; input that ends before the
+// output is full fails.
 bool RTgaReader::unpackRunLength(uint8_t* out) const
 {
     const size_t pixelBytes = m_bitsPerPixel / 8u;
@@ -129,8 +121,10 @@ bool RTgaReader::unpackRunLength(uint8_t* out) const
         if (!r.u8(h))
             return false;
         const size_t n = (h & 0x7Fu) + 1;
-        if (n * pixelBytes > total - at)
+        if (n * pixelBytes > total - at) {
+            std::memset(out + at, 0, total - at);
             return true;
+        }
         const uint8_t* pixels;
         if (h & 0x80) {
             if (!r.view(pixels, pixelBytes))

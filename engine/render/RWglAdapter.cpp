@@ -78,6 +78,17 @@ uint64_t RWglAdapter::windowThreadId() const
     return m_eventThread ? m_eventThread->threadId() : RSystem::currentThreadId();
 }
 
+void RWglAdapter::onWindowThread(std::function<void()> work) const
+{
+    // A copy: a task left queued when the wait gives up still runs later.
+    qx::_impl::runSync<bool>(
+        [work = std::move(work)] {
+            work();
+            return true;
+        },
+        windowThreadId(), false);
+}
+
 bool RWglAdapter::createMainWindows()
 {
     auto* main = new WglMainWindow();
@@ -132,11 +143,8 @@ bool RWglAdapter::initialize(float scaleX, float scaleY)
     if (!m_native.createContext())
         return false;
 
-    RGlCaps::glVersion = RGlCaps::parseVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    RGlCaps::glslVersion =
-        RGlCaps::parseVersion(reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
-    RGlCaps::hasGl15 = RGlCaps::glVersion >= 1.5f;
-    RGlCaps::hasGl20 = RGlCaps::glVersion >= 2.0f;
+    RGlCaps::setVersions(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                         reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
     GLint maxTexture = -1;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     RGlCaps::maxTextureSize = RGlCaps::textureSizeFrom(maxTexture);
@@ -149,7 +157,7 @@ bool RWglAdapter::initialize(float scaleX, float scaleY)
     qx::platform::disableTextInput();
     m_initialized = true;
 
-    qx::_impl::runSync<bool>(
+    onWindowThread(
         [this] {
             WglMainWindow* main = WglMainWindow::mainWindow();
             WglMainView* view = WglMainView::mainView();
@@ -160,9 +168,7 @@ bool RWglAdapter::initialize(float scaleX, float scaleY)
             WindowRegistry::getClientRect(m_mainWindow, client);
             view->setWindowRect({0, 0, client.width(), client.height()});
             WindowRegistry::setTitle(m_mainWindow, RSystem::title());
-            return true;
-        },
-        windowThreadId(), false);
+        });
 
     goFullScreen(true, kFullScreenWidth, kFullScreenHeight);
 
@@ -192,23 +198,19 @@ void RWglAdapter::finalize()
     if (current() == this)
         setCurrent(nullptr);
     m_native.deleteContext();
-    qx::_impl::runSync<bool>(
+    onWindowThread(
         [this] {
             WindowRegistry::destroyWindow(m_view);
             WindowRegistry::destroyWindow(m_mainWindow);
-            return true;
-        },
-        windowThreadId(), false);
+        });
     m_mainWindow = 0;
     m_view = 0;
-    qx::_impl::runSync<bool>(
+    onWindowThread(
         [this] {
             delete WglMainWindow::mainWindow();
             delete WglMainView::mainView();
             m_native.destroy();
-            return true;
-        },
-        windowThreadId(), false);
+        });
     WglMainWindow::setMainWindow(nullptr);
     WglMainView::setMainView(nullptr);
     m_initialized = false;
@@ -286,24 +288,22 @@ void RWglAdapter::setSizeAndScale(int32_t width, int32_t height, float scaleX, f
     restoreDisplayMode();
     if (m_fullScreen) {
         m_fullScreen = false;
-        qx::_impl::runSync<bool>(
+        onWindowThread(
             [this] {
                 modifyMainWindowStyle(WS_POPUP, WS_OVERLAPPEDWINDOW);
                 m_native.leaveFullScreen();
                 WindowRegistry::setWindowPos(m_mainWindow, m_savedWindowPos.x, m_savedWindowPos.y, 0, 0, SWP_NOSIZE);
-                return true;
-            },
-            windowThreadId(), false);
+            });
     }
     m_logicalWidth = width;
     m_logicalHeight = height;
     m_scaleX = scaleX;
     m_scaleY = scaleY;
-    qx::_impl::runSync<bool>(
+    onWindowThread(
         [this] {
             WglMainWindow* main = WglMainWindow::mainWindow();
             if (!main)
-                return false;
+                return;
             const int32_t tw = scaledWidth();
             const int32_t th = scaledHeight();
             WindowRect client;
@@ -312,9 +312,7 @@ void RWglAdapter::setSizeAndScale(int32_t width, int32_t height, float scaleX, f
                 const WindowRect onScreen = main->getClientRectOnScreen();
                 main->setClientRect({onScreen.left, onScreen.top, onScreen.left + tw, onScreen.top + th});
             }
-            return true;
-        },
-        windowThreadId(), false);
+        });
 }
 
 int32_t RWglAdapter::getWidth() const
@@ -371,9 +369,7 @@ void RWglAdapter::goFullScreen(bool withModeChange, int32_t width, int32_t heigh
         if (!m_native.enterFullScreenWithMode(width, height))
             return;
         g_displayModeChanged.store(true);
-        qx::_impl::runSync<bool>(
-            [this] { return WindowRegistry::setWindowPos(m_mainWindow, 0, 0, 0, 0, SWP_NOSIZE); }, windowThreadId(),
-            false);
+        onWindowThread([this] { WindowRegistry::setWindowPos(m_mainWindow, 0, 0, 0, 0, SWP_NOSIZE); });
     } else {
         restoreDisplayMode();
     }
@@ -381,16 +377,14 @@ void RWglAdapter::goFullScreen(bool withModeChange, int32_t width, int32_t heigh
     if (!m_native.displayBounds(monitor))
         return;
     m_fullScreen = true;
-    qx::_impl::runSync<bool>(
+    onWindowThread(
         [this, monitor, withModeChange] {
             modifyMainWindowStyle(WS_OVERLAPPEDWINDOW, WS_POPUP);
             if (!withModeChange)
                 m_native.enterFullScreenDesktop();
             WindowRegistry::setWindowPos(m_mainWindow, monitor.x, monitor.y, monitor.width, monitor.height, 0);
             WindowRegistry::sendMessage(m_view, {WM_PAINT, 0, 0});
-            return true;
-        },
-        windowThreadId(), false);
+        });
 }
 
 bool RWglAdapter::isFullScreen() const

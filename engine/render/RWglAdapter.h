@@ -7,6 +7,7 @@
 #include "platform/window/SdlGlWindow.h"
 
 #include <cstdint>
+#include <functional>
 
 // The OpenGL adapter: the window thread with the main window and its GL
 // view, the GL context current on the main thread, full screen, vertical
@@ -64,6 +65,8 @@ private:
     int32_t scaledWidth() const;
     int32_t scaledHeight() const;
     uint64_t windowThreadId() const;
+    // Runs window work synchronously on the window thread.
+    void onWindowThread(std::function<void()> work) const;
 
     bool m_initialized = false;
     qx::win32::WindowHandle m_mainWindow = 0;

@@ -40,9 +40,9 @@ public:
     void reset();
     float getPlayedSeconds() const;
 
-    // Called by the fade behaviour. The newest fade drives the live volume;
-    // an older one that goes later (one of an ended play, deleted at the
-    // next service) leaves it running.
+    // Called by the fade behaviour. Only the end of the newest fade ends the
+    // fading: an older one deleted later (one of an ended play, whose
+    // behaviours go at the next service) leaves the newer one running.
     void beginFade(const RAudioBehavior* fade, float from, float to);
     void endFade(const RAudioBehavior* fade);
 

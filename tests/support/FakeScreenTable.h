@@ -11,8 +11,7 @@ namespace qx::test {
 
 // A screen table for the application base without a renderer: screens with
 // rectangles and records, their viewports, and a log of the draw calls
-// ("clear", "begin 0", "viewport x y w h"). Header-only, so that only the
-// test programs that use it link the application library.
+// ("clear", "begin 0", "viewport x y w h").
 class FakeScreenTable : public RAppRenderer {
 public:
     static constexpr int32_t kMaxScreens = 4;

@@ -2,25 +2,17 @@
 
 #include <stdexcept>
 
-#include <zlib.h>
-
 #include "engine/core/RByteWriter.h"
+#include "engine/data/RCompressUtil.h"
 
 namespace qx::tools {
 
 std::vector<uint8_t> RtexWriter::packRZ(const uint8_t* bytes, size_t size)
 {
-    uLongf bound = compressBound(static_cast<uLong>(size));
-    std::vector<uint8_t> packed(bound);
-    if (compress2(packed.data(), &bound, bytes, static_cast<uLong>(size), 6) != Z_OK)
+    const rs_ptr<RMemBlock> packed = RCompressUtil::compressRZ(size, bytes);
+    if (!packed)
         throw std::runtime_error("RZ: compression failed");
-    packed.resize(bound);
-    RByteWriter out;
-    out.u8('R');
-    out.u8('Z');
-    out.u32be(static_cast<uint32_t>(size));
-    out.bytes(packed.data(), packed.size());
-    return out.buffer();
+    return std::vector<uint8_t>(packed->data(), packed->data() + packed->size());
 }
 
 std::vector<uint8_t> RtexWriter::write(const Options& o, const uint8_t* pixels, size_t size)

@@ -268,6 +268,24 @@ TEST_F(RAppBaseTest, SleepPacingSleepsOutTheRestOfThePeriod)
     EXPECT_EQ(sleeps.back(), 30u);
 }
 
+TEST_F(RAppBaseTest, SleepPacingKeepsThePeriodOnAverage)
+{
+    // Sleeps exactly as long as asked, as a Linux clock gives them, and a
+    // little work a frame: whole-millisecond sleeps must not shorten every
+    // frame to 16.3 ms.
+    app.setPacingMode(RAppBase::kPacingSleep);
+    tickAfter(300);
+    const int32_t stepsBefore = app.totalSteps();
+    constexpr int kFrames = 600;
+    double sumUs = 0.0;
+    for (int i = 0; i < kFrames; ++i) {
+        tickAfter(300);
+        sumUs += app.frameDeltaUs();
+    }
+    EXPECT_NEAR(sumUs / kFrames, RAppBase::kFrameUs, 5.0);
+    EXPECT_NEAR(app.totalSteps() - stepsBefore, kFrames, 1);
+}
+
 TEST_F(RAppBaseTest, QuitRequestStopsTheLoopAndShutdownJoinsTheWorker)
 {
     int frames = 0;
@@ -435,6 +453,22 @@ TEST(RAppBaseBuiltinTest, StartMountsTheBuiltInPackage)
         app.shutdown();
     }
     RAppBase::setBuiltinPackage(nullptr, 0);
+}
+
+TEST(RAppBaseLifetimeTest, DestroyedWithoutShutdownStopsTheWorker)
+{
+    RSystem::initialize();
+    std::vector<std::string> log;
+    RecordingAdapter adapter(log);
+    rs_ptr<RAppWorkerThread> worker;
+    {
+        RecordingApp app(log);
+        ASSERT_TRUE(app.start(0, nullptr, &adapter));
+        worker = app.workerThread();
+        ASSERT_TRUE(worker);
+    }
+    EXPECT_EQ(worker->stopRequested(), 1);
+    EXPECT_FALSE(worker->isRunning());
 }
 
 TEST(RAppBaseBuiltinTest, StartFailsWithoutAnInitialisedAdapter)

@@ -2,7 +2,6 @@
 
 #include "engine/app/RAppSoundService.h"
 #include "engine/core/RSystem.h"
-#include "engine/core/Task_async.h"
 #include "engine/core/Task_sync.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +10,29 @@
 
 namespace {
 
-TEST(RAppWorkerThreadTest, WaitFillsTheRestOfThePeriod)
+TEST(RAppWorkerThreadTest, PassesKeepTheFramePeriodOnAverage)
 {
-    struct Case {
-        uint64_t now;
-        uint64_t previous;
-        uint32_t wait;
-    };
-    const Case cases[] = {
-        {1000000, 1000000, 16},  // just passed: the whole period, truncated
-        {1005000, 1000000, 11},  // 16.68 - 5
-        {1016000, 1000000, 1},   // 0.68 left: at least 1 ms
-        {1100000, 1000000, 1},   // overran
-        {1000000, 1100000, 16},  // the clock went back: no more than a period
-        {1000000, 0, 1},         // first pass
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(RAppWorkerThread::waitMilliseconds(c.now, c.previous), c.wait) << c.now << " " << c.previous;
+    RSystem::initialize();
+    // A clock that moves only by what the worker sleeps, plus a little work
+    // per pass: whole-millisecond sleeps must still average one 59.94-Hz
+    // frame, not round every pass down to 16 ms.
+    constexpr int kPasses = 600;
+    std::atomic<uint64_t> now{1000000};
+    std::atomic<int> sleeps{0};
+    rs_ptr<RAppWorkerThread> worker(new RAppWorkerThread());
+    RAppWorkerThread* w = worker.get();
+    worker->setClock([&now] { return now.load(); },
+                     [&now, &sleeps, w](uint32_t ms) {
+                         now += static_cast<uint64_t>(ms) * 1000 + 300;
+                         if (++sleeps == kPasses)
+                             w->requestStop();
+                     });
+    const uint64_t start = now.load();
+    ASSERT_NE(worker->start(u"RAppWorkerThread", 1, 0), 0u);
+    worker->join();
+    EXPECT_EQ(worker->passCount(), static_cast<uint32_t>(kPasses));
+    const double averageMs = static_cast<double>(now.load() - start) / 1000.0 / kPasses;
+    EXPECT_NEAR(averageMs, 16.68333, 0.01);
 }
 
 class CountingSound : public RAppSoundService {

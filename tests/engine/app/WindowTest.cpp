@@ -343,6 +343,27 @@ TEST(ViewTest, ScrollRequestsMoveTheBar)
     view.closeNow();
 }
 
+TEST(ViewTest, ThumbPositionsAboveThe16BitSignRangeStayPositive)
+{
+    RecordingView view(1);
+    ASSERT_TRUE(view.create(0, nullptr, u"", 0, 10, 10, 0, 0));
+    WindowRegistry::setScrollRange(view.handle(), ScrollBar::Vertical, 0, 60000, 0);
+    send(view, WM_VSCROLL, SB_THUMBTRACK | (static_cast<uint64_t>(40000) << 16), 0);
+    EXPECT_EQ(view.getScrollPos().y, 40000);
+    view.closeNow();
+}
+
+TEST(ViewTest, MoreStepsPerNotchThanWheelUnitsScrollsOneUnitAStep)
+{
+    RecordingView view(240);
+    ASSERT_TRUE(view.create(0, nullptr, u"", 0, 10, 10, 0, 0));
+    WindowRegistry::setScrollRange(view.handle(), ScrollBar::Vertical, 0, 100, 0);
+    WindowRegistry::setScrollPos(view.handle(), ScrollBar::Vertical, 50);
+    EXPECT_EQ(send(view, WM_MOUSEWHEEL, static_cast<uint64_t>(30) << 16, 0), 30);
+    EXPECT_EQ(view.getScrollPos().y, 20);
+    view.closeNow();
+}
+
 TEST(FrameWindowTest, LayoutGivesTheViewTheClientAreaBetweenTheBars)
 {
     FrameWindow frame;

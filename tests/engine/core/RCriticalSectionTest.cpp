@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -53,6 +55,30 @@ TEST(RCriticalSectionTest, ExcludesOtherThreads) {
         thread.join();
     }
     EXPECT_EQ(counter, 800000);
+}
+
+// Waiters on a long hold stop spinning and sleep; the holder's leave must
+// wake them one after another.
+TEST(RCriticalSectionTest, WaitersOnALongHoldAreWokenWhenItEnds) {
+    RCriticalSection lock;
+    std::atomic<int> entered{0};
+    lock.enter();
+    std::vector<std::thread> waiters;
+    for (int t = 0; t < 4; ++t) {
+        waiters.emplace_back([&] {
+            RScopedLock hold(lock);
+            ++entered;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(entered.load(), 0);
+    lock.leave();
+    for (std::thread& waiter : waiters) {
+        waiter.join();
+    }
+    EXPECT_EQ(entered.load(), 4);
+    EXPECT_TRUE(lock.tryEnter());
+    lock.leave();
 }
 
 TEST(RCriticalSectionTest, TheGuardLeavesWhenTheStackUnwinds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,67 @@ TEST(RHeapTest, ReallocGrowsButNeverShrinks) {
     void* fresh = t.heap.realloc(nullptr, 64, 16);
     EXPECT_NE(fresh, nullptr);
     EXPECT_TRUE(t.heap.contains(fresh));
+}
+
+// Small blocks are filled and merged in one hold of the lock, large ones
+// fill outside it; both must leave the same bytes and reuse the chunk.
+TEST(RHeapTest, FillsBlocksOnAllocAndFreeWhateverTheirSize) {
+    TestHeap t(1 << 20);
+    for (size_t size : {16u, 4096u, 20000u, 300000u}) {
+        auto* block = static_cast<uint8_t*>(t.heap.alloc(size, 16));
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_TRUE(std::all_of(block, block + size, [](uint8_t b) { return b == RBlockAllocator::kAllocFill; }))
+            << size;
+        const size_t usable = RBlockAllocator::usableSize(block);
+        t.heap.free(block);
+        uint8_t* from = block + RBlockAllocator::kFreeFillOffset;
+        EXPECT_TRUE(std::all_of(from, block + usable, [](uint8_t b) { return b == RBlockAllocator::kFreeFill; }))
+            << size;
+        // Merged back with the top area: the same request gets the same block.
+        void* again = t.heap.alloc(size, 16);
+        EXPECT_EQ(again, block) << size;
+        t.heap.free(again);
+    }
+}
+
+TEST(RHeapTest, ServesManyThreadsAtOnceWithoutMixingBlocks) {
+    TestHeap t(16 << 20);
+    std::vector<std::thread> threads;
+    std::atomic<int> damaged{0};
+    for (int id = 0; id < 8; ++id) {
+        threads.emplace_back([&t, &damaged, id] {
+            const size_t sizes[] = {24, 200, 3000, 12000, 70000};
+            uint8_t* held[8] = {};
+            size_t heldSize[8] = {};
+            for (int i = 0; i < 2000; ++i) {
+                const int slot = i % 8;
+                if (held[slot]) {
+                    const uint8_t mark = uint8_t(id * 8 + slot);
+                    if (!std::all_of(held[slot], held[slot] + heldSize[slot], [mark](uint8_t b) { return b == mark; })) {
+                        ++damaged;
+                    }
+                    t.heap.free(held[slot]);
+                }
+                heldSize[slot] = sizes[(i * 7 + id) % 5];
+                held[slot] = static_cast<uint8_t*>(t.heap.alloc(heldSize[slot], slot % 2 ? 64 : 16));
+                std::memset(held[slot], id * 8 + slot, heldSize[slot]);
+            }
+            for (uint8_t* block : held) {
+                t.heap.free(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(damaged.load(), 0);
+    RHeapStats stats;
+    t.heap.getStats(stats);
+    EXPECT_EQ(stats.usedBytes, stats.totalBytes - stats.freeBytes);
+    // Everything merged back: one request for most of the block fits again.
+    void* big = t.heap.alloc(15 << 20, 16);
+    EXPECT_NE(big, nullptr);
+    t.heap.free(big);
 }
 
 TEST(RHeapTest, StatisticsAddUp) {

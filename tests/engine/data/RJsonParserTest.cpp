@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "JsonTestUtil.h"
+#include "engine/core/RStringUtil.h"
 #include "engine/data/RBase64.h"
 #include "engine/data/RCompressUtil.h"
 #include "engine/data/RJsonUtil.h"
@@ -204,6 +208,41 @@ TEST(RJsonParser, Numbers)
     // 128 digits are one token.
     const RJsonValue longOne = parseText("[" + std::string(128, '1') + "]");
     EXPECT_EQ(longOne.count(), 1);
+}
+
+// Every number token reads as the number parser reads it, through the byte
+// scanner of UTF-8 text and the character reader of UTF-16 text alike.
+TEST(RJsonParser, NumbersMatchTheNumberParser)
+{
+    std::mt19937 rng(17);
+    auto digits = [&](int count) {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += static_cast<char>('0' + rng() % 10);
+        return s;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        // A token starts with '-' or a digit.
+        std::string token = rng() % 2 ? "-" : digits(1);
+        token += digits(static_cast<int>(rng() % 20));
+        if (rng() % 3)
+            token += "." + digits(static_cast<int>(rng() % 13));
+        if (rng() % 5 == 0)
+            token += (rng() % 2 ? "e-" : "E") + digits(static_cast<int>(rng() % 3));
+        const RStringUtil::NumberResult expected = RStringUtil::parseNumberA(token.data(), token.size());
+        const std::string text = "[" + token + "]";
+        const std::string le = "\xFF\xFE" + qx::test::utf16Bytes(std::u16string(text.begin(), text.end()), false);
+        for (const std::string* bytes : {&text, &le}) {
+            const RJsonValue v = parseText(*bytes).at(0);
+            ASSERT_EQ(v.type(), expected.isReal ? RJsonValue::Real : RJsonValue::Int) << token;
+            if (expected.isReal) {
+                const float r = v.toReal();
+                ASSERT_EQ(std::memcmp(&r, &expected.realValue, sizeof r), 0) << token;
+            } else {
+                ASSERT_EQ(v.toInt(), expected.intValue) << token;
+            }
+        }
+    }
 }
 
 TEST(RJsonParser, StringsAndEscapes)

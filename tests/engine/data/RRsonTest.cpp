@@ -373,6 +373,16 @@ TEST(RRson, EmptyContainersAreOwned)
     const RJsonValue bin = rootOf({0xA0});
     EXPECT_EQ(bin.type(), RJsonValue::Binary);
     EXPECT_FALSE(bin.binary());
+    // A counted container that holds no elements stays a packed view.
+    for (const RJsonValue& counted : {rootOf({0xC8, 0x00, 0x01}), rootOf({0xE8, 0x00})}) {
+        EXPECT_TRUE(counted.isPacked());
+        EXPECT_EQ(counted.count(), 0);
+        EXPECT_EQ(counted.at(0).type(), RJsonValue::Null);
+        EXPECT_EQ(counted.get(u"").type(), RJsonValue::Null);
+        EXPECT_TRUE(counted.tableBegin() == counted.tableEnd());
+    }
+    EXPECT_EQ(rootOf({0xC8, 0x00, 0x01}).type(), RJsonValue::Array);
+    EXPECT_EQ(rootOf({0xE8, 0x00}).type(), RJsonValue::Table);
     // Packed tags: count * 32 + 22 for an array.
     RRsonBuilder b;
     const uint32_t root = b.intArray(std::vector<int32_t>{1, 2, 3}, RRsonBuilder::Typed::UInt8);

@@ -185,12 +185,12 @@ TEST(RPngReaderTest, PaletteOutput)
     EXPECT_EQ(pal.bitsPerPixel, 8);
     EXPECT_EQ(pal.pitch, static_cast<int32_t>(W));
     EXPECT_EQ(std::vector<uint8_t>(pal.pixels, pal.pixels + W * H), p.indices);
-    // Entry 1 from the colours and tRNS; the transparent colour's index
-    // field (0 for a paletted file) clears entry 0's alpha; unused entries stay 0.
+    // Colours from PLTE, alphas from tRNS (entry 0 keeps its alpha of 200:
+    // nothing but tRNS clears an alpha), opaque past tRNS; unused entries stay 0.
     EXPECT_EQ(pal.palette[4], p.options.palette[3]);
     EXPECT_EQ(pal.palette[7], 0);
     EXPECT_EQ(pal.palette[11], 128);
-    EXPECT_EQ(pal.palette[3], 0);
+    EXPECT_EQ(pal.palette[3], 200);
     EXPECT_EQ(pal.palette[4 * 5 + 3], 255);
     EXPECT_EQ(pal.palette[4 * 30 + 3], 0);
     RImageDesc desc;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/RImageFileReader.h"
@@ -149,13 +151,25 @@ TEST(RTgaReaderTest, BrokenFilesFail)
     ASSERT_TRUE(reader);
     EXPECT_FALSE(reader->unpack(0, 4));                        // packets end early
 
-    // A packet running past the output just ends decoding.
+    // Bytes after the packet that fills the image are not read.
     file = TgaWriter::write(o, in.data());
     file.push_back(0xFF);
     file.insert(file.end(), {1, 2, 3});
     reader = RImageFileReader::create(makeBlock(file));
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->unpack(0, 4));
+
+    // A packet running past the output ends decoding: a run of 2 pixels,
+    // then a run of 128 that does not fit; the rest stays zero.
+    file.resize(18);
+    file.insert(file.end(), {0x81, 1, 2, 3, 0xFF, 4, 5, 6});
+    reader = RImageFileReader::create(makeBlock(file));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->unpack(0, 4));
+    std::vector<uint8_t> expected(W * H * 3, 0);
+    const uint8_t run[] = {1, 2, 3, 1, 2, 3};
+    std::copy(std::begin(run), std::end(run), expected.begin());
+    EXPECT_EQ(std::vector<uint8_t>(reader->getData(), reader->getData() + expected.size()), expected);
 
     // Index widths outside 1 to 4 bytes, and pixels of no whole byte.
     o.imageType = 1;

@@ -351,7 +351,9 @@ RJsonValue::TableIterator RJsonValue::tableBegin() const
 
 RJsonValue::TableIterator RJsonValue::tableEnd() const
 {
-    TableIterator it = tableBegin();
+    // The end is compared with, never read, so it holds no backing.
+    TableIterator it;
+    it.m_tag = m_tag;
     if (type() != Table)
         return it;
     if (isPacked())
@@ -394,8 +396,8 @@ const std::u16string& RJsonValue::TableIterator::key() const
     if (m_entry)
         return m_entry->key;
     if (!m_keyCached && m_packed) {
-        m_key = RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing),
-                                 positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index));
+        RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing), positionOf(m_backing, m_packed),
+                         static_cast<uint32_t>(m_index), m_key);
         m_keyCached = true;
     }
     return m_key;
@@ -436,7 +438,7 @@ size_t RJsonValue::realText(float value, char (&buf)[kRealTextSize])
     if (!std::isnormal(value))
         value = 0.0f;
     // "%g" in the C locale, as to_chars promises, without printf's cost.
-    char* end = std::to_chars(buf, buf + kRealTextSize - 2, static_cast<double>(value), std::chars_format::general, 6).ptr;
+    char* end = std::to_chars(buf, buf + kRealTextSize - 2, value, std::chars_format::general, 6).ptr;
     if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
         *end++ = '.';
         *end++ = '0';

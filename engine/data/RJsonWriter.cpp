@@ -245,21 +245,26 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    // ASCII text is its own UTF-8: it goes into the block without a
-    // converted copy.
-    const bool ascii = encoding == RTextEncoding::UTF8 &&
-                       std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; });
+    // ASCII text is its own UTF-8: it is narrowed straight into the block.
+    if (encoding == RTextEncoding::UTF8) {
+        rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + text.size()), 4);
+        if (!block)
+            return {};
+        uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
+        char16_t all = 0;
+        for (const char16_t u : text) {
+            all |= u;
+            *out++ = static_cast<uint8_t>(u);
+        }
+        if (all < 0x80)
+            return block;
+    }
     std::string bytes;
-    if (!ascii && !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+    if (!RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
         return {};
-    const size_t size = ascii ? text.size() : bytes.size();
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + size), 4);
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
     if (!block)
         return {};
-    uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
-    if (ascii)
-        std::copy(text.begin(), text.end(), out);
-    else
-        std::copy(bytes.begin(), bytes.end(), out);
+    std::copy(bytes.begin(), bytes.end(), std::copy(mark.begin(), mark.end(), block->data()));
     return block;
 }

@@ -114,10 +114,35 @@ bool tableLayout(const RByteReader& doc, uint32_t pos, TableLayout& out)
     return true;
 }
 
-uint32_t readWidth(const RByteReader& doc, uint32_t pos, uint32_t width)
+void copyUtf16le(char16_t* out, const uint8_t* bytes, uint32_t units)
 {
-    const uint8_t* p = doc.data() + pos;
-    return width == 2 ? RByteReader::decodeLE<uint16_t>(p) : RByteReader::decodeLE<uint32_t>(p);
+    for (uint32_t i = 0; i < units; ++i)
+        out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+// The text of a string element as UTF-16 into out; a failed conversion
+// gives "".
+void decodeText(RTextEncoding encoding, const uint8_t* bytes, uint32_t count, std::u16string& out)
+{
+    if (encoding == RTextEncoding::UTF16LE) {
+        out.resize(count / 2);
+        copyUtf16le(out.data(), bytes, count / 2);
+    } else if (!RTextConverter::toWString(out, bytes, count, encoding)) {
+        out.clear();
+    }
+}
+
+// An offset of 2 or 4 bytes little-endian, or of 3 bytes big-endian.
+uint32_t readOffset(const uint8_t* p, uint32_t width)
+{
+    switch (width) {
+    case 2:
+        return RByteReader::decodeLE<uint16_t>(p);
+    case 3:
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    default:
+        return RByteReader::decodeLE<uint32_t>(p);
+    }
 }
 
 // The body and length of a string element; false when it is no string or
@@ -132,11 +157,8 @@ bool stringBody(const RByteReader& doc, uint32_t pos, RTextEncoding encoding, co
     uint32_t body = 0;
     if (!RRson::readCount(doc, pos, count, body))
         return false;
-    if (sizeClass(kind) == 0) {
-        bytes = doc.data() + body;
-        return true;
-    }
-    if (!fits(doc, body, uint64_t(count) + RRson::terminatorSize(encoding)))
+    // An empty string of class 0 has no terminator.
+    if (sizeClass(kind) != 0 && !fits(doc, body, uint64_t(count) + RRson::terminatorSize(encoding)))
         return false;
     bytes = doc.data() + body;
     return true;
@@ -206,29 +228,17 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
     case kKindBool:
         return RJsonValue(kind != kKindBool);
     case kKindInt: {
-        uint8_t b1 = 0;
-        uint8_t b2 = 0;
-        uint32_t word = 0;
-        switch (cls) {
-        case 0:
+        if (cls == 0)
             return RJsonValue(kSmallInts[kind & 7]);
-        case 1: {
-            if (!r.u8(b1))
-                return {};
-            int32_t v = int32_t((uint32_t(kind & 7) << 8) | b1);
-            return RJsonValue(int32_t((kind & 4) ? v - 0x800 : v));
-        }
-        case 2: {
-            if (!r.u8(b1) || !r.u8(b2))
-                return {};
-            int32_t v = int32_t((uint32_t(kind & 7) << 16) | (uint32_t(b1) << 8) | b2);
-            return RJsonValue(int32_t((kind & 4) ? v - 0x80000 : v));
-        }
-        default:
-            if (!r.u32be(word))
-                return {};
-            return RJsonValue(static_cast<int32_t>(word));
-        }
+        // The value bits are laid out as a count header; classes 1 and 2
+        // carry their sign in bit 2 of the kind byte.
+        uint32_t bits = 0;
+        uint32_t body = 0;
+        if (!readCount(doc, pos, bits, body))
+            return {};
+        if (kind & 4)
+            bits -= cls == 1 ? 0x800u : cls == 2 ? 0x80000u : 0u;
+        return RJsonValue(static_cast<int32_t>(bits));
     }
     case kKindReal: {
         if (cls == 0)
@@ -251,9 +261,7 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         RJsonValue v;
         if (encoding == RTextEncoding::UTF16LE) {
             // Straight into the string storage.
-            char16_t* units = v.makeString(static_cast<int32_t>(count / 2));
-            for (uint32_t i = 0; i < count / 2; ++i)
-                units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+            copyUtf16le(v.makeString(static_cast<int32_t>(count / 2)), bytes, count / 2);
             return v;
         }
         const std::u16string text = readString(encoding, bytes, count);
@@ -318,14 +326,7 @@ RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t in
     default:
         break;
     }
-    uint32_t offset = 0;
-    if (layout.width == 2)
-        offset = RByteReader::decodeLE<uint16_t>(item);
-    else if (layout.width == 3)
-        offset = (uint32_t(item[0]) << 16) | (uint32_t(item[1]) << 8) | item[2];
-    else
-        offset = RByteReader::decodeLE<uint32_t>(item);
-    const uint32_t child = childPosition(pos, offset);
+    const uint32_t child = childPosition(pos, readOffset(item, layout.width));
     if (child == 0)
         return {};
     return decodeElement(doc, child, block);
@@ -336,20 +337,22 @@ uint32_t RRson::memberOffset(const RByteReader& doc, uint32_t pos, uint32_t inde
     TableLayout layout;
     if (!tableLayout(doc, pos, layout) || index >= layout.count)
         return 0;
-    return childPosition(pos, readWidth(doc, layout.values + index * layout.valueWidth, layout.valueWidth));
+    return childPosition(pos, readOffset(doc.data() + layout.values + index * layout.valueWidth, layout.valueWidth));
 }
 
-std::u16string RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index)
+void RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index,
+                      std::u16string& key)
 {
+    key.clear();
     TableLayout layout;
     if (!tableLayout(doc, pos, layout) || index >= layout.count)
-        return {};
-    const uint32_t key = childPosition(pos, readWidth(doc, layout.keys + index * layout.keyWidth, layout.keyWidth));
+        return;
+    const uint32_t keyPos =
+        childPosition(pos, readOffset(doc.data() + layout.keys + index * layout.keyWidth, layout.keyWidth));
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (key == 0 || !stringBody(doc, key, encoding, bytes, count))
-        return {};
-    return readString(encoding, bytes, count);
+    if (keyPos != 0 && stringBody(doc, keyPos, encoding, bytes, count))
+        decodeText(encoding, bytes, count, key);
 }
 
 int32_t RRson::findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key)
@@ -374,7 +377,7 @@ int32_t RRson::findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t 
     const uint32_t term = terminatorSize(encoding);
     for (uint32_t i = lo; i < layout.count && hashAt(i) == hash; ++i) {
         const uint32_t keyPos =
-            childPosition(pos, readWidth(doc, layout.keys + i * layout.keyWidth, layout.keyWidth));
+            childPosition(pos, readOffset(doc.data() + layout.keys + i * layout.keyWidth, layout.keyWidth));
         const uint8_t* bytes = nullptr;
         uint32_t count = 0;
         if (keyPos == 0 || !stringBody(doc, keyPos, encoding, bytes, count) || count != encoded.size())
@@ -418,14 +421,7 @@ std::string RRson::encodeKey(RTextEncoding encoding, std::u16string_view key)
 std::u16string RRson::readString(RTextEncoding encoding, const uint8_t* bytes, uint32_t count)
 {
     std::u16string out;
-    if (encoding == RTextEncoding::UTF16LE) {
-        out.resize(count / 2);
-        for (size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        return out;
-    }
-    if (!RTextConverter::toWString(out, bytes, count, encoding))
-        out.clear();
+    decodeText(encoding, bytes, count, out);
     return out;
 }
 

@@ -40,8 +40,10 @@ public:
     // Position of member index's value, or 0 for a null member and for an
     // offset that leaves the document.
     static uint32_t memberOffset(const RByteReader& doc, uint32_t pos, uint32_t index);
-    // The key of member index as UTF-16; empty when it is not a readable string.
-    static std::u16string memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index);
+    // The key of member index as UTF-16 into key, whose storage is reused;
+    // empty when it is not a readable string.
+    static void memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index,
+                          std::u16string& key);
 
     // The index of the member with that key, or -1.
     static int32_t findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key);

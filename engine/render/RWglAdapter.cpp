@@ -65,6 +65,12 @@ RWglAdapter::~RWglAdapter()
         if (adapter() == this)
             setAdapter(nullptr);
         finalize();
+        // A failed start leaves its windows; they must not keep pointing at
+        // the real window, which goes with this object.
+        if (WglMainWindow* main = WglMainWindow::mainWindow()) {
+            if (WindowRegistry::native(main->handle()) == &m_native)
+                WindowRegistry::attachNative(main->handle(), nullptr);
+        }
     }
     if (m_eventThread) {
         m_eventThread->setState(RWglEventThread::kStop);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "bench/engine/core/ParallelRunner.h"
 #include "engine/core/RHeapTable.h"
@@ -67,6 +68,14 @@ void poolEngine(benchmark::State& state, size_t size, int threads) {
         churn(size, [&pool](size_t n) { return pool.newBlock(n); }, [&pool](void* p) { pool.releaseBlock(p); });
     });
 }
+
+// The program always runs several threads, and glibc's locks skip their
+// atomic instructions while a process has only one: measure both sides as
+// the program runs.
+const bool g_multiThreaded = [] {
+    std::thread([] {}).join();
+    return true;
+}();
 
 const bool g_registered = [] {
     for (int threads : {1, 8}) {

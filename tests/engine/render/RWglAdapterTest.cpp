@@ -248,4 +248,30 @@ TEST_F(RWglAdapterTest, RunLoopTicksUnderTheAdapterUntilQuit)
     app.shutdown();
 }
 
+TEST(RWglAdapterLifetimeTest, WindowsLeftByAFailedStartForgetTheRealWindow)
+{
+    QX_REQUIRE_DISPLAY();
+    RSystem::initialize();
+    qx::test::FakeScreenTable screens;
+    RAppRenderer::install(&screens);
+    WindowHandle main = 0;
+    {
+        // A start that fails after making the windows (no GL context).
+        RWglAdapter adapter;
+        ASSERT_TRUE(adapter.createMainWindows());
+        main = WglMainWindow::mainWindow()->handle();
+        EXPECT_EQ(WindowRegistry::native(main), &adapter.nativeWindow());
+    }
+    EXPECT_EQ(WindowRegistry::native(main), nullptr);
+    // The window outlives the adapter and is still usable.
+    WindowRegistry::showWindow(main, true);
+    WindowRegistry::destroyWindow(main);
+    runMainQueue();
+    delete WglMainWindow::mainWindow();
+    delete WglMainView::mainView();
+    WglMainWindow::setMainWindow(nullptr);
+    WglMainView::setMainView(nullptr);
+    RAppRenderer::install(nullptr);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -43,6 +44,50 @@ std::u16string addressText(const char* kind, const void* address)
     const int n = std::snprintf(buf, sizeof buf, "(%s: 0x%08llX)", kind,
                                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
     return std::u16string(buf, buf + std::clamp(n, 0, static_cast<int>(sizeof buf) - 1));
+}
+
+// "%g" of a real of 1 to 999999, from its bits: six significant digits
+// rounded half to even, trailing zeros of the fraction dropped. False for
+// other values and for a rounding that carries into a seventh digit.
+bool plainRealText(float value, char* buf, size_t& length)
+{
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0f && magnitude < 1000000.0f))
+        return false;
+    uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    // magnitude = mantissa / 2^shift, with shift from 4 to 23 in this range.
+    const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+    const int shift = 150 - static_cast<int>(bits >> 23);
+    int integerDigits = 1;
+    for (uint64_t whole = mantissa >> shift; whole >= 10; whole /= 10)
+        ++integerDigits;
+    uint64_t scaled = mantissa;
+    for (int i = integerDigits; i < 6; ++i)
+        scaled *= 10;
+    uint64_t digits = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1);
+    const uint64_t half = uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1)))
+        ++digits;
+    if (digits >= 1000000)
+        return false;
+    char text[6];
+    for (int i = 5; i >= 0; --i, digits /= 10)
+        text[i] = static_cast<char>('0' + digits % 10);
+    int fractionEnd = 6;
+    while (fractionEnd > integerDigits && text[fractionEnd - 1] == '0')
+        --fractionEnd;
+    char* out = buf;
+    if (value < 0)
+        *out++ = '-';
+    out = std::copy(text, text + integerDigits, out);
+    if (fractionEnd > integerDigits) {
+        *out++ = '.';
+        out = std::copy(text + integerDigits, text + fractionEnd, out);
+    }
+    length = static_cast<size_t>(out - buf);
+    return true;
 }
 
 template <typename Entries>
@@ -437,8 +482,12 @@ size_t RJsonValue::realText(float value, char (&buf)[kRealTextSize])
 {
     if (!std::isnormal(value))
         value = 0.0f;
-    // "%g" in the C locale, as to_chars promises, without printf's cost.
-    char* end = std::to_chars(buf, buf + kRealTextSize - 2, value, std::chars_format::general, 6).ptr;
+    // "%g" of the value widened to double, in the C locale: to_chars gives
+    // the same digits from the float itself, without printf's cost.
+    size_t length = 0;
+    char* end = plainRealText(value, buf, length)
+        ? buf + length
+        : std::to_chars(buf, buf + kRealTextSize - 2, value, std::chars_format::general, 6).ptr;
     if (std::find_if(buf, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
         *end++ = '.';
         *end++ = '0';

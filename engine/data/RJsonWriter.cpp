@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
 #include "engine/core/RTextConverter.h"
 #include "engine/data/RBase64.h"
 #include "engine/data/RCompressUtil.h"
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,7 +22,8 @@ bool isScalar(const RJsonValue& v)
 
 void appendEscaped(std::u16string& out, const char16_t* units, size_t count)
 {
-    // Most text needs no escape: copy it straight.
+    // Most text holds none of the units that escapeJson changes: copy it
+    // straight.
     for (size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
         if (u < 0x20 || u == u'"' || u == u'\\' || (u >= 0x7F && u <= 0xA0) || u == 0xAD) {
@@ -72,10 +76,10 @@ void RJsonWriter::writeTo(std::u16string& out, int level, const RJsonValue& valu
 {
     switch (value.type()) {
     case RJsonValue::Null:
-        out += u"null";
+        out += u"null"sv;
         break;
     case RJsonValue::Bool:
-        out += value.toBool() ? u"true" : u"false";
+        out += value.toBool() ? u"true"sv : u"false"sv;
         break;
     case RJsonValue::Int: {
         char text[12];
@@ -113,15 +117,15 @@ void RJsonWriter::writeBinary(std::u16string& out, const RJsonValue& value, cons
         const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
         // The RZ header costs 6 bytes: small payloads stay plain.
         if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
-            out += u"{\"$binary\":\"base64/cmpz;";
+            out += u"{\"$binary\":\"base64/cmpz;"sv;
             out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
-            out += u"\"}";
+            out += u"\"}"sv;
             return;
         }
     }
-    out += u"{\"$binary\":\"base64;";
+    out += u"{\"$binary\":\"base64;"sv;
     out += RBase64::encode(bytes, size);
-    out += u"\"}";
+    out += u"\"}"sv;
 }
 
 void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& value, const Options& options)
@@ -131,27 +135,27 @@ void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& v
         decoded = elementsOf(value);
     const std::vector<RJsonValue>& items = value.isPacked() ? decoded : value.ownedItems();
     if (items.empty()) {
-        out += u"[]";
+        out += u"[]"sv;
         return;
     }
     Options inner = options;
     inner.bracketOnOwnLine = false;
     const size_t n = items.size();
     if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
-        out += u"[ ";
+        out += u"[ "sv;
         for (size_t i = 0; i < n; ++i) {
             writeTo(out, level + 1, items[i], inner);
             if (options.commaAfterEvery || i + 1 < n)
-                out += u", ";
+                out += u", "sv;
         }
-        out += u" ]";
+        out += u" ]"sv;
         return;
     }
     if (options.bracketOnOwnLine) {
         out += options.newline;
         indent(out, level);
     }
-    out += u"[";
+    out += u'[';
     out += options.newline;
     for (size_t i = 0; i < n;) {
         const int run = scalarRun(items, i);
@@ -160,18 +164,18 @@ void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& v
             for (int k = 0; k < run; ++k, ++i) {
                 writeTo(out, level + 1, items[i], inner);
                 if (options.commaAfterEvery || i + 1 < n)
-                    out += u", ";
+                    out += u", "sv;
             }
         } else {
             writeTo(out, level + 1, items[i], inner);
             if (options.commaAfterEvery || i + 1 < n)
-                out += u",";
+                out += u',';
             ++i;
         }
         out += options.newline;
     }
     indent(out, level);
-    out += u"]";
+    out += u']';
 }
 
 void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& value, const Options& options)
@@ -196,7 +200,7 @@ void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& v
         out += options.newline;
         indent(out, level);
     }
-    out += u"{";
+    out += u'{';
     out += options.newline;
     Options inner = options;
     inner.bracketOnOwnLine = true;
@@ -204,14 +208,14 @@ void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& v
         indent(out, level + 1);
         out += u'"';
         appendEscaped(out, keyAt(i).data(), keyAt(i).size());
-        out += u"\": ";
+        out += u"\": "sv;
         writeTo(out, level + 1, valueAt(i), inner);
         if (options.commaAfterEvery || i + 1 < count)
-            out += u",";
+            out += u',';
         out += options.newline;
     }
     indent(out, level);
-    out += u"}";
+    out += u'}';
 }
 
 std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
@@ -245,26 +249,21 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    // ASCII text is its own UTF-8: it is narrowed straight into the block.
-    if (encoding == RTextEncoding::UTF8) {
-        rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + text.size()), 4);
-        if (!block)
-            return {};
-        uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
-        char16_t all = 0;
-        for (const char16_t u : text) {
-            all |= u;
-            *out++ = static_cast<uint8_t>(u);
-        }
-        if (all < 0x80)
-            return block;
-    }
+    // ASCII text is its own UTF-8: it is narrowed into the block without a
+    // converted copy.
+    const bool ascii = encoding == RTextEncoding::UTF8 &&
+                       std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; });
     std::string bytes;
-    if (!RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+    if (!ascii && !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
         return {};
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
+    const size_t size = ascii ? text.size() : bytes.size();
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + size), 4);
     if (!block)
         return {};
-    std::copy(bytes.begin(), bytes.end(), std::copy(mark.begin(), mark.end(), block->data()));
+    uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
+    if (ascii)
+        std::copy(text.begin(), text.end(), out);
+    else
+        std::copy(bytes.begin(), bytes.end(), out);
     return block;
 }

@@ -17,9 +17,6 @@ constexpr uint8_t kKindBinary = 0xA0;
 constexpr uint8_t kKindArray = 0xC0;
 constexpr uint8_t kKindTable = 0xE0;
 
-constexpr int32_t kSmallInts[8] = {0, 1, -1, 2, -2, 3, -3, 4};
-constexpr float kSmallReals[8] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.1f, 0.2f, 0.5f};
-
 uint32_t sizeClass(uint8_t kind) { return (kind >> 3) & 3; }
 
 // A reader positioned at pos, or a failed one when pos lies outside.

@@ -18,6 +18,10 @@
 class RRson {
 public:
     static constexpr uint32_t kHeaderSize = 16;
+    // The values of one-byte (size class 0) ints and reals, by the kind
+    // byte's low 3 bits.
+    static constexpr int32_t kSmallInts[8] = {0, 1, -1, 2, -2, 3, -3, 4};
+    static constexpr float kSmallReals[8] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.1f, 0.2f, 0.5f};
 
     // The root of a document, or Null when the magic is not "RSON"/"RBIN",
     // the block is smaller than the stated size, or the root element does

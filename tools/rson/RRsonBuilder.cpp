@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kSmallInts[8] = {0, 1, -1, 2, -2, 3, -3, 4};
-constexpr float kSmallReals[8] = {0.0f, 1.0f, -1.0f, 2.0f, -2.0f, 0.1f, 0.2f, 0.5f};
 
 int countClass(uint32_t count)
 {
@@ -23,9 +21,15 @@ int countClass(uint32_t count)
     return 3;
 }
 
+int smallIntIndex(int32_t v)
+{
+    const int32_t* it = std::find(std::begin(RRson::kSmallInts), std::end(RRson::kSmallInts), v);
+    return it == std::end(RRson::kSmallInts) ? -1 : static_cast<int>(it - std::begin(RRson::kSmallInts));
+}
+
 int intClass(int32_t v)
 {
-    if (std::find(std::begin(kSmallInts), std::end(kSmallInts), v) != std::end(kSmallInts))
+    if (smallIntIndex(v) >= 0)
         return 0;
     if (v >= -1024 && v <= 1023)
         return 1;
@@ -37,7 +41,7 @@ int intClass(int32_t v)
 int smallRealIndex(float v)
 {
     for (int i = 0; i < 8; ++i) {
-        if (std::memcmp(&kSmallReals[i], &v, sizeof v) == 0)
+        if (std::memcmp(&RRson::kSmallReals[i], &v, sizeof v) == 0)
             return i;
     }
     return -1;
@@ -117,8 +121,7 @@ uint32_t RRsonBuilder::integer(int32_t value, int minClass)
     const uint32_t bits = static_cast<uint32_t>(value);
     switch (cls) {
     case 0:
-        m_out.u8(static_cast<uint8_t>(0x40 | (std::find(std::begin(kSmallInts), std::end(kSmallInts), value) -
-                                              std::begin(kSmallInts))));
+        m_out.u8(static_cast<uint8_t>(0x40 | smallIntIndex(value)));
         break;
     case 1:
         m_out.u8(static_cast<uint8_t>(0x48 | ((bits >> 8) & 7)));

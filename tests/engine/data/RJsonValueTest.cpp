@@ -89,20 +89,35 @@ TEST(RJsonValue, RealText)
 // that reads as an integer.
 TEST(RJsonValue, RealTextMatchesPrintf)
 {
-    std::mt19937 rng(3);
-    for (int i = 0; i < 20000; ++i) {
-        const uint32_t bits = rng();
-        float r;
-        std::memcpy(&r, &bits, sizeof r);
-        if (!std::isnormal(r))
-            continue;
+    auto check = [](float r) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%g", static_cast<double>(r));
         std::string expected = buf;
         if (expected.find_first_of(".e") == std::string::npos)
             expected += ".0";
-        ASSERT_EQ(qx::test::utf8(RJsonValue(r).toString()), expected);
+        return qx::test::utf8(RJsonValue(r).toString()) == expected ? std::string() : expected;
+    };
+    std::mt19937 rng(3);
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = rng();
+        float r;
+        std::memcpy(&r, &bits, sizeof r);
+        if (std::isnormal(r)) {
+            ASSERT_EQ(check(r), "") << r;
+        }
     }
+    // Reals from 1 to a million, where six digits are rounded from the
+    // bits, half to even, and the rounding may carry into a new digit.
+    std::uniform_real_distribution<float> range(1.0f, 1000000.0f);
+    for (int i = 0; i < 20000; ++i) {
+        const float r = range(rng);
+        ASSERT_EQ(check(r), "") << r;
+        ASSERT_EQ(check(-r), "") << r;
+        ASSERT_EQ(check(static_cast<float>(static_cast<int32_t>(r)) / 64.0f), "") << r;
+    }
+    for (float r : {1.0f, 999999.0f, 999999.5f, 999999.94f, 9.9999995f, 99999.95f, 123456.5f, 123457.5f, 1.0000005f,
+                    0.99999994f, 1000000.0f, 1234.5625f})
+        ASSERT_EQ(check(r), "") << r;
 }
 
 TEST(RJsonValue, RealEdgesOfTheTruthTestAndIntConversion)

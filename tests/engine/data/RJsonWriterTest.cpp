@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "JsonTestUtil.h"
+#include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
 #include "engine/data/RJsonParser.h"
 #include "engine/data/RJsonUtil.h"
@@ -95,6 +96,28 @@ TEST(RJsonWriter, TablesSortTheirKeys)
               "}");
     EXPECT_EQ(written(empty, lines()), "{\n}");
     EXPECT_EQ(written(empty, RJsonWriter::Options()), "{}");
+}
+
+// Strings and keys that need no escape are copied as they are; the others
+// are escaped exactly as escapeJson does.
+TEST(RJsonWriter, StringsAreEscapedAsEscapeJsonDoes)
+{
+    std::vector<char16_t> units;
+    for (char16_t u = 0; u < 0x100; ++u)
+        units.push_back(u);
+    for (char16_t u : {char16_t(0x3042), char16_t(0xD800), char16_t(0xFEFF), char16_t(0xFFFF)})
+        units.push_back(u);
+    for (const char16_t u : units) {
+        const std::u16string text = u"a" + std::u16string(1, u) + u"b";
+        const std::u16string escaped = RStringUtil::escapeJson(text.data(), text.size());
+        EXPECT_EQ(RJsonWriter::write(0, RJsonValue(std::u16string_view(text)), RJsonWriter::Options()),
+                  u"\"" + escaped + u"\"")
+            << static_cast<int>(u);
+        RJsonValue t;
+        t.setTable();
+        t.set(text, RJsonValue(1));
+        EXPECT_EQ(RJsonWriter::write(0, t, RJsonWriter::Options()), u"{\t\"" + escaped + u"\": 1}") << static_cast<int>(u);
+    }
 }
 
 TEST(RJsonWriter, Binaries)

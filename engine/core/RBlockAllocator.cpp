@@ -179,10 +179,15 @@ RBlockAllocator::Chunk* RBlockAllocator::takeFromSmallBins(size_t chunkSize) {
 RBlockAllocator::Chunk* RBlockAllocator::takeFromLargeBins(size_t chunkSize) {
     Chunk* found = nullptr;
     Chunk* own = nullptr;
+    const int ownLevel = std::bit_width(chunkSize) - 1;
+    // No bin holds chunks above the largest level: such requests only fit
+    // nowhere.
+    if (ownLevel - kFirstLargeLevel >= kLargeLevels) {
+        return nullptr;
+    }
     if (chunkSize >= kSmallLimit) {
         // The request's own bin first: its chunks are the closest fits, and
         // a run of equal requests finds its fit at the head.
-        const int ownLevel = std::bit_width(chunkSize) - 1;
         const int ownSub = int(chunkSize >> (ownLevel - kSubBinBits)) & (kSubBins - 1);
         own = m_large[ownLevel - kFirstLargeLevel][ownSub];
         if (own && own->size() >= chunkSize) {

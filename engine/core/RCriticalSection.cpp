@@ -1,5 +1,6 @@
 #include "engine/core/RCriticalSection.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -16,11 +17,13 @@ constexpr uint32_t kContended = 2;
 
 // Spinning is bounded by a number of pauses: long enough to outlast the hold
 // of a heap, pool or reference-count operation by several other threads,
-// short enough that a waiter on a long hold soon sleeps. Between looks a
-// spinner waits twice as long as before, up to a cap, so that the holder
-// keeps the lock's line while it leaves and enters again.
+// short enough that a waiter on a long hold soon sleeps. A spinner looks at
+// the lock rarely, and ever more rarely, so that a thread which leaves and
+// enters again keeps the lock and its data in its own cache: handing them
+// over on every enter costs more than the waiting.
 constexpr int kSpinPauses = 2000;
-constexpr int kMaxBackoff = 64;
+constexpr int kFirstBackoff = 16;
+constexpr int kMaxBackoff = 128;
 
 // The address of a thread-local byte names the calling thread without any
 // initialisation, even before main. Initial-exec, as the engine is linked
@@ -59,14 +62,12 @@ void RCriticalSection::enter() noexcept {
 void RCriticalSection::enterContended() noexcept {
     // Spinners keep trying even while others sleep: sending every waiter to
     // the kernel as soon as one is there would make the lock a convoy.
-    int backoff = 1;
+    int backoff = kFirstBackoff;
     for (int spent = 0; spent < kSpinPauses; spent += backoff) {
         for (int i = 0; i < backoff; ++i) {
             cpuRelax();
         }
-        if (backoff < kMaxBackoff) {
-            backoff *= 2;
-        }
+        backoff = std::min(2 * backoff, kMaxBackoff);
         if (m_state.load(std::memory_order_relaxed) == kFree) {
             uint32_t expected = kFree;
             if (m_state.compare_exchange_weak(expected, kHeld, std::memory_order_acquire,

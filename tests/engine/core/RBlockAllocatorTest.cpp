@@ -112,6 +112,8 @@ TEST_F(RBlockAllocatorTest, ARequestLargerThanTheFreeSpaceFails) {
     EXPECT_EQ(m_allocator->alloc(64 * 1024), nullptr);
     EXPECT_EQ(m_allocator->allocAligned(64, 64 * 1024), nullptr);
     EXPECT_EQ(m_allocator->alloc(SIZE_MAX), nullptr);
+    // Larger than any chunk the allocator can ever hold, yet a valid request.
+    EXPECT_EQ(m_allocator->alloc(size_t(1) << 50), nullptr);
     EXPECT_EQ(m_allocator->allocAligned(SIZE_MAX / 2, 16), nullptr);
     void* big = m_allocator->alloc(40 * 1024);
     ASSERT_NE(big, nullptr);

@@ -65,7 +65,7 @@ RImageFileKind RImageFileReader::detectKind(const rs_ptr<RMemBlock>& file)
         return RIMAGE_FILE_JPEG;
 
     // TGA has no magic: the header's colour-map type, image type and
-    // colour-map specification must agree.
+    // colour-map fields must agree.
     const uint8_t mapType = p[1];
     const uint8_t imageType = p[2];
     if (mapType > 1)

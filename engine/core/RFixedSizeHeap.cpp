@@ -17,20 +17,21 @@ void RFixedSizeHeap::attachBlock(int32_t index, void* base, size_t size) {
     m_allocator = m_size ? RBlockAllocator::create(m_base, m_size) : nullptr;
 }
 
-void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& hasAllocator) {
+void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit) {
     RScopedLock hold(m_lock);
-    hasAllocator = m_allocator != nullptr;
-    if (!m_allocator) {
+    // No wait can make room for a request larger than the whole block.
+    mayFit = m_allocator != nullptr && size <= m_size;
+    if (!mayFit) {
         return nullptr;
     }
     return align > RBlockAllocator::kAlignment ? m_allocator->takeAligned(align, size) : m_allocator->take(size);
 }
 
 void* RFixedSizeHeap::alloc(size_t size, size_t align) {
-    bool hasAllocator = false;
-    void* block = tryTake(size, align, hasAllocator);
+    bool mayFit = false;
+    void* block = tryTake(size, align, mayFit);
     if (!block) {
-        if (!hasAllocator) {
+        if (!mayFit) {
             reportExhaustion(size, align);
             return nullptr;
         }
@@ -47,11 +48,11 @@ void* RFixedSizeHeap::alloc(size_t size, size_t align) {
 void* RFixedSizeHeap::waitForBlock(size_t size, size_t align) {
     // Other threads may free memory meanwhile; the caller's own tasks keep
     // running so that a thread waiting on it is not blocked by the wait.
-    bool hasAllocator = false;
+    bool mayFit = false;
     const uint32_t start = RSystem::getMilliseconds();
     while (uint32_t(RSystem::getMilliseconds() - start) < kExhaustionWaitMs) {
         RSystem::sleepPumping(kRetryStepMs);
-        if (void* block = tryTake(size, align, hasAllocator)) {
+        if (void* block = tryTake(size, align, mayFit)) {
             return block;
         }
     }

@@ -11,7 +11,7 @@ class RBlockAllocator;
 // allocator. When the block is exhausted an allocation waits, with the lock
 // released and the caller's task queue running, for another thread to free
 // memory; after kExhaustionWaitMs it reports the failure on stderr and
-// answers null.
+// answers null. A request larger than the whole block fails at once.
 class RFixedSizeHeap : public RHeap {
 public:
     static constexpr uint32_t kExhaustionWaitMs = 1000;
@@ -44,7 +44,8 @@ private:
     static constexpr size_t kLockedFillLimit = 8192;
 
     // Takes a block under the lock, unfilled; the caller fills it outside.
-    void* tryTake(size_t size, size_t align, bool& hasAllocator);
+    // mayFit is false when no wait can make the request fit.
+    void* tryTake(size_t size, size_t align, bool& mayFit);
     void* waitForBlock(size_t size, size_t align);
     // free and freeOwned; onlyOwned refuses blocks outside the heap's block.
     bool release(void* block, bool onlyOwned);

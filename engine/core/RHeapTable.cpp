@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -24,12 +25,27 @@ size_t effectiveAlignment(size_t align) {
     return std::bit_ceil(align < RHeapTable::kDefaultAlignment ? RHeapTable::kDefaultAlignment : align);
 }
 
+// Blocks of torn-down tables whose ranges are kept: room for this many
+// set-ups of the table; past it frees outside the heaps stay no-ops.
+constexpr size_t kMaxRetiredBlocks = 16 * kFixedHeapCount;
+
+struct RetiredBlock {
+    uintptr_t begin;
+    uintptr_t end;
+};
+
 // The table and its heaps live in static storage, so setting them up
-// allocates nothing but the heaps' blocks.
+// allocates nothing but the heaps' blocks. The heaps are made once and
+// reused by every later set-up.
 struct TableStorage {
     std::optional<RFixedSizeHeap> fixed[kFixedHeapCount];
     std::optional<RFreeSizeHeap> secret;
     void* rawBlocks[kFixedHeapCount] = {};
+    // Written by the main routine only; entries below retiredCount never
+    // change again.
+    RetiredBlock retired[kMaxRetiredBlocks] = {};
+    std::atomic<size_t> retiredCount{0};
+    bool retiredFull = false;
 };
 
 // Never destroyed: frees during the static destructors still find it.
@@ -75,8 +91,20 @@ void RHeapTable::fallbackFree(void* block) {
     }
 }
 
+bool RHeapTable::inRetiredBlock(const void* block) {
+    const TableStorage& s = storage();
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    const size_t count = s.retiredCount.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i) {
+        if (address >= s.retired[i].begin && address < s.retired[i].end) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void* RHeapTable::allocFromTable(RHeapTable* table, int index, size_t size, size_t align) {
-    RHeap* heap = table && table->m_initialised ? table->heap(index) : nullptr;
+    RHeap* heap = table && table->isInitialised() ? table->heap(index) : nullptr;
     return heap ? heap->alloc(size, align) : fallbackAlloc(size, align);
 }
 
@@ -84,14 +112,25 @@ void RHeapTable::freeToTable(RHeapTable* table, int index, void* block) {
     if (!block || RSystem::isTerminated()) {
         return;
     }
-    RHeap* heap = table && table->m_initialised ? table->heap(index) : nullptr;
-    if (heap && heap->freeOwned(block)) {
-        return;
+    if (table && table->isInitialised()) {
+        RHeap* named = table->heap(index);
+        if (named && named->freeOwned(block)) {
+            return;
+        }
+        // A block freed through another heap's number goes back to the heap
+        // whose block holds it.
+        for (int i = 0; i < kHeapCount; ++i) {
+            RHeap* other = table->heap(i);
+            if (other && other != named && other->freeOwned(block)) {
+                return;
+            }
+        }
     }
-    // Once a table has been torn down, a block may lie in a released heap;
-    // before that, every block outside the heap's range is a fallback block
-    // (free-size heap blocks carry the same back-pointer).
-    if (!wasTornDown()) {
+    // Blocks of a torn-down table's heaps stay where they are; until a new
+    // table is up every block may be one. Any other block outside the heaps
+    // is a fallback block (free-size heap blocks carry the same
+    // back-pointer).
+    if (!wasTornDown() && !inRetiredBlock(block)) {
         fallbackFree(block);
     }
 }
@@ -102,9 +141,18 @@ void* RHeapTable::engineMalloc(size_t size) { return engineMallocAligned(size, k
 
 void* RHeapTable::engineMallocAligned(size_t size, size_t align) {
     RHeapTable* table = instance();
-    RHeap* main = table && table->m_initialised ? table->m_heaps[kMain] : nullptr;
+    RHeap* main = table && table->isInitialised() ? table->heap(kMain) : nullptr;
     if (main && main->isUsable()) {
-        return main->alloc(size, align);
+        if (void* block = main->alloc(size, align)) {
+            return block;
+        }
+        // The libraries in the process cannot live with a failing new: serve
+        // them from the C runtime heap; frees find the block by its address.
+        static std::atomic<bool> reported{false};
+        if (!reported.exchange(true, std::memory_order_relaxed)) {
+            std::fprintf(stderr, "RHeapTable: heap \"%s\" exhausted, allocating from the C runtime heap\n",
+                         main->name());
+        }
     }
     return fallbackAlloc(size, align);
 }
@@ -153,27 +201,34 @@ bool RHeapTable::setUp(const RHeapBlockSizes& sizes) {
             return false;
         }
     }
-    table.m_initialised = false;
+    table.m_initialised.store(false, std::memory_order_release);
     s_instance.store(&table, std::memory_order_release);
     for (int i = 0; i < kFixedHeapCount; ++i) {
-        s.fixed[i].emplace(names[i]);
+        if (!s.fixed[i]) {
+            s.fixed[i].emplace(names[i]);
+        }
     }
-    s.secret.emplace("Secret/PC-Only");
-    for (RHeap*& entry : table.m_heaps) {
-        entry = nullptr;
+    if (!s.secret) {
+        s.secret.emplace("Secret/PC-Only");
     }
-    table.m_initialised = true;
+    for (std::atomic<RHeap*>& entry : table.m_heaps) {
+        entry.store(nullptr, std::memory_order_release);
+    }
     for (int i = 0; i < kFixedHeapCount; ++i) {
         void* base = reinterpret_cast<void*>(alignUp(reinterpret_cast<uintptr_t>(s.rawBlocks[i]), kBlockAlignment));
         s.fixed[i]->attachBlock(indexes[i], base, blockSizes[i]);
     }
     s.secret->activate();
-    table.m_heaps[kMain] = &*s.fixed[0];
-    table.m_heaps[kDevice] = &*s.fixed[1];
-    table.m_heaps[kBgm] = &*s.fixed[2];
-    table.m_heaps[kDeviceAlias] = &*s.fixed[1];
-    table.m_heaps[kScript] = &*s.fixed[3];
-    table.m_heaps[kSecret] = &*s.secret;
+    table.m_heaps[kMain].store(&*s.fixed[0], std::memory_order_release);
+    table.m_heaps[kDevice].store(&*s.fixed[1], std::memory_order_release);
+    table.m_heaps[kBgm].store(&*s.fixed[2], std::memory_order_release);
+    table.m_heaps[kDeviceAlias].store(&*s.fixed[1], std::memory_order_release);
+    table.m_heaps[kScript].store(&*s.fixed[3], std::memory_order_release);
+    table.m_heaps[kSecret].store(&*s.secret, std::memory_order_release);
+    // Frees outside the new heaps are fallback blocks again, unless the
+    // blocks of an earlier table could not all be remembered.
+    s_tornDown.store(s.retiredFull, std::memory_order_release);
+    table.m_initialised.store(true, std::memory_order_release);
     return true;
 }
 
@@ -182,28 +237,39 @@ void RHeapTable::tearDown() {
     if (!table) {
         return;
     }
+    TableStorage& s = storage();
+    // Remembered before the heaps forget them, so that a free racing the
+    // detach never takes such a block for a fallback block.
+    for (auto& heap : s.fixed) {
+        if (!heap || !heap->isAttached() || heap->rangeBegin() == 0) {
+            continue;
+        }
+        const size_t count = s.retiredCount.load(std::memory_order_relaxed);
+        if (count == kMaxRetiredBlocks) {
+            s.retiredFull = true;
+            continue;
+        }
+        s.retired[count] = {heap->rangeBegin(), heap->rangeEnd()};
+        s.retiredCount.store(count + 1, std::memory_order_release);
+    }
     s_tornDown.store(true, std::memory_order_release);
+    table->m_initialised.store(false, std::memory_order_release);
     // The alias entry finds its heap already detached through index 1.
-    for (RHeap* heap : table->m_heaps) {
+    for (std::atomic<RHeap*>& entry : table->m_heaps) {
+        RHeap* heap = entry.load(std::memory_order_acquire);
         if (heap && heap->isAttached()) {
             heap->detach();
             heap->setAttached(false);
         }
     }
-    for (RHeap*& entry : table->m_heaps) {
-        entry = nullptr;
+    for (std::atomic<RHeap*>& entry : table->m_heaps) {
+        entry.store(nullptr, std::memory_order_release);
     }
-    table->m_initialised = false;
     // The blocks stay reserved until the process ends: the libraries' static
     // objects still hold memory in them and read it in their destructors
     // after main returns, and engine frees are no-ops from now on.
-    TableStorage& s = storage();
     for (void*& raw : s.rawBlocks) {
         raw = nullptr;
     }
-    for (auto& heap : s.fixed) {
-        heap.reset();
-    }
-    s.secret.reset();
     s_instance.store(nullptr, std::memory_order_release);
 }

@@ -43,23 +43,30 @@ public:
     // blocks, attaches them and fills the entries. False (and nothing set
     // up) when a block cannot be reserved or a table is already up.
     static bool setUp(const RHeapBlockSizes& sizes = RHeapBlockSizes());
-    // The shutdown steps: detaches every attached heap, clears the entries,
-    // destroys the heaps and clears the table pointer. The heaps' blocks
-    // stay reserved until the process ends, as objects of the libraries
-    // still live in them. RSystem::shutdown, called after it, sets the
-    // shut-down flag.
+    // The shutdown steps: detaches every attached heap, clears the entries
+    // and clears the table pointer. The heaps' blocks stay reserved until
+    // the process ends, as objects of the libraries still live in them, and
+    // so do the heap objects, as a foreign thread may still be inside one
+    // (a later setUp attaches them again). RSystem::shutdown, called after
+    // it, sets the shut-down flag.
     static void tearDown();
 
     // The table while it is set up, else null.
     static RHeapTable* instance() { return s_instance.load(std::memory_order_acquire); }
-    // True once tearDown has run; engine frees then do nothing.
+    // True from tearDown until the next setUp; engine frees then do nothing.
     static bool wasTornDown() { return s_tornDown.load(std::memory_order_acquire); }
 
-    bool isInitialised() const { return m_initialised; }
-    RHeap* heap(int index) const { return index >= 0 && index < kHeapCount ? m_heaps[index] : nullptr; }
+    // Foreign threads allocate through the table while the main routine
+    // sets it up and tears it down, so both are published atomically.
+    bool isInitialised() const { return m_initialised.load(std::memory_order_acquire); }
+    RHeap* heap(int index) const {
+        return index >= 0 && index < kHeapCount ? m_heaps[index].load(std::memory_order_acquire) : nullptr;
+    }
 
-    // The replaced global operator new and delete. engineMalloc never throws
-    // and answers null when no memory is left.
+    // The replaced global operator new and delete. When heap 0 cannot serve
+    // a request, engineMalloc takes a fallback block (and says so once on
+    // stderr), as the libraries in the process expect new to succeed; it
+    // never throws and answers null only when the C runtime heap fails too.
     static void* engineMalloc(size_t size);
     static void* engineMallocAligned(size_t size, size_t align);
     static void engineFree(void* block);
@@ -68,7 +75,8 @@ public:
     static void* allocDefault(size_t size);
     static void freeDefault(void* block);
     // The heap of that number, or the fallback when it is not there. A free
-    // goes to the heap whose block holds it, else to the fallback path.
+    // goes to the heap whose block holds it, whatever the index, else to the
+    // fallback path.
     static void* allocFrom(int index, size_t size, size_t align);
     static void freeTo(int index, void* block);
 
@@ -81,9 +89,11 @@ private:
     RHeapTable() = default;
     static void* allocFromTable(RHeapTable* table, int index, size_t size, size_t align);
     static void freeToTable(RHeapTable* table, int index, void* block);
+    // True when the block lies in the block of a heap of a torn-down table.
+    static bool inRetiredBlock(const void* block);
 
-    bool m_initialised = false;
-    RHeap* m_heaps[kHeapCount] = {};
+    std::atomic<bool> m_initialised{false};
+    std::atomic<RHeap*> m_heaps[kHeapCount] = {};
 
     static std::atomic<RHeapTable*> s_instance;
     static std::atomic<bool> s_tornDown;

@@ -35,10 +35,4 @@ int32_t RObject::refCount() const noexcept {
     return m_refCount;
 }
 
-RWeakPtrSharedData* RObject::getWeakPtrSharedData() {
-    RScopedLock hold(s_refCountLock);
-    if (!m_weakData && RWeakPtrSharedData::poolUsable()) {
-        m_weakData = new RWeakPtrSharedData(this);
-    }
-    return m_weakData;
-}
+RWeakPtrSharedData* RObject::getWeakPtrSharedData() { return RWeakPtrSharedData::recordOf(*this, false); }

@@ -28,7 +28,9 @@ public:
 
     // The object's weak record, created on first use (null once the weak
     // records' pool has been torn down). A new record counts no weak
-    // reference yet: hold the reference-count lock until yours is counted.
+    // reference yet: RWeakPtrSharedData::acquire makes and counts it in one
+    // step. The record is allocated outside the reference-count lock, so do
+    // not call this while holding it.
     RWeakPtrSharedData* getWeakPtrSharedData();
 
     // Every reference count changes under this one lock; weak records are

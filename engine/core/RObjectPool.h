@@ -36,7 +36,9 @@ public:
     void* alloc();
     // Adds a chunk of blocks; false when the heap gave nothing.
     bool grow();
-    // Returns every chunk to the heap and makes the pool uninitialised.
+    // Returns every chunk to the heap and makes the pool uninitialised. While
+    // blocks are still in use the chunks are kept instead, until the process
+    // ends, so that those blocks can still be released.
     void freeAll();
 
     // The pooled class's operator new and operator delete.
@@ -63,7 +65,10 @@ private:
     };
 
     size_t strideLocked() const;
-    void* takeNodeLocked();
+    // A block for size bytes; served is false when the pool does not serve
+    // it (not initialised, or too large) and the default heap must.
+    void* takeNode(size_t size, bool& served);
+    void* handOutLocked(Node* node);
 
     mutable RCriticalSection m_lock;
     bool m_initialised = false;

@@ -34,6 +34,8 @@ namespace {
 // One start at a time; the slot carries the new thread's object across.
 constinit RCriticalSection g_startLock;
 constinit RCriticalSection g_handOverLock;
+// Whoever joins and the hand-off task may both reach the handle.
+constinit RCriticalSection g_joinLock;
 rs_ptr<RThread>& handOverSlot() {
     static rs_ptr<RThread>* const slot = new rs_ptr<RThread>;
     return *slot;
@@ -97,9 +99,14 @@ void RThread::join() {
             queue->runPending();
         RSystem::sleepPumping(0);
     }
+    // The operating system's thread ends right after run() returns. Joined
+    // here too, as the hand-off task never runs once nobody serves the main
+    // queue any more (at exit).
+    joinHandle();
 }
 
 void RThread::joinHandle() {
+    RScopedLock hold(g_joinLock);
     if (!m_handle.joinable())
         return;
     if (m_handle.get_id() == std::this_thread::get_id())

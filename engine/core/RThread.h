@@ -21,7 +21,8 @@ public:
     // thread could not be made or was started before). The priority and the
     // stack size are accepted for the callers' sake and have no effect.
     uint64_t start(const std::u16string& name, int32_t priority = 0, size_t stackSize = 0);
-    // Waits until run() has returned, running the caller's queue meanwhile.
+    // Waits until run() has returned and the thread has ended, running the
+    // caller's queue meanwhile.
     void join();
 
     const std::u16string& name() const { return m_name; }

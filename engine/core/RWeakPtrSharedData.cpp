@@ -1,5 +1,7 @@
 #include "engine/core/RWeakPtrSharedData.h"
 
+#include <utility>
+
 #include "engine/core/RObject.h"
 #include "engine/core/RScopedLock.h"
 
@@ -11,15 +13,39 @@ constinit RObjectPool RWeakPtrSharedData::s_pool;
 bool RWeakPtrSharedData::poolUsable() { return !s_pool.isReleased(); }
 
 RWeakPtrSharedData* RWeakPtrSharedData::acquire(RObject* target) {
-    if (!target) {
-        return nullptr;
+    return target ? recordOf(*target, true) : nullptr;
+}
+
+RWeakPtrSharedData* RWeakPtrSharedData::recordOf(RObject& target, bool countOne) {
+    // A new record is allocated with no lock held: an exhausted heap waits
+    // running the caller's tasks, and those may need the count lock.
+    RWeakPtrSharedData* fresh = nullptr;
+    RWeakPtrSharedData* record = nullptr;
+    for (;;) {
+        {
+            RScopedLock hold(RObject::s_refCountLock);
+            if (!poolUsable()) {
+                break;
+            }
+            if (!target.m_weakData && fresh) {
+                target.m_weakData = std::exchange(fresh, nullptr);
+            }
+            record = target.m_weakData;
+            if (record) {
+                if (countOne) {
+                    RScopedLock weak(s_weakLock);
+                    ++record->m_weakCount;
+                }
+                break;
+            }
+        }
+        fresh = new RWeakPtrSharedData(&target);
+        if (!fresh) {
+            return nullptr;
+        }
     }
-    RScopedLock hold(RObject::s_refCountLock);
-    RWeakPtrSharedData* record = target->getWeakPtrSharedData();
-    if (record) {
-        RScopedLock weak(s_weakLock);
-        ++record->m_weakCount;
-    }
+    // Another thread made the record first.
+    delete fresh;
     return record;
 }
 

@@ -45,6 +45,9 @@ private:
 
     explicit RWeakPtrSharedData(RObject* object) noexcept : m_target(object) {}
     static bool poolUsable();
+    // The target's record, made when it has none; with countOne the record
+    // gains a weak reference under the same hold of the count lock.
+    static RWeakPtrSharedData* recordOf(RObject& target, bool countOne);
     // Clears the target of the object's record (from the object's base
     // destructor, under the reference-count lock).
     static void detachObject(RObject& object);

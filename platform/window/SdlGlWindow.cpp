@@ -2,7 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 namespace qx::platform {
+
+namespace {
+
+// The adapter only learns that its start failed; SDL knows why.
+bool failed(const char* step)
+{
+    std::fprintf(stderr, "%s failed: %s\n", step, SDL_GetError());
+    return false;
+}
+
+} // namespace
 
 SdlGlWindow::~SdlGlWindow()
 {
@@ -15,7 +28,7 @@ bool SdlGlWindow::create(const std::string& titleUtf8, int32_t width, int32_t he
         return true;
     if (!m_videoInited) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
+            return failed("SDL video start");
         m_videoInited = true;
     }
     SDL_GL_ResetAttributes();
@@ -28,7 +41,7 @@ bool SdlGlWindow::create(const std::string& titleUtf8, int32_t width, int32_t he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     m_window = SDL_CreateWindow(titleUtf8.c_str(), 0, 0, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    return m_window != nullptr;
+    return m_window ? true : failed("SDL window creation");
 }
 
 void SdlGlWindow::destroy()
@@ -56,8 +69,8 @@ bool SdlGlWindow::createContext()
     deleteContext();
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
-        return false;
-    return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+        return failed("GL context creation");
+    return SDL_GL_MakeCurrent(m_window, m_context) == 0 ? true : failed("making the GL context current");
 }
 
 void SdlGlWindow::deleteContext()

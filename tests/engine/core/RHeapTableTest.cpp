@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/RFixedSizeHeap.h"
@@ -12,7 +15,22 @@
 #include "engine/core/RSystem.h"
 #include "tests/engine/core/RunIsolated.h"
 
+// Under ThreadSanitizer the runtime's own operator new takes the place of
+// the program's, so only the engine entries reach the heaps.
+#if defined(__SANITIZE_THREAD__)
+#define QX_TEST_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QX_TEST_UNDER_TSAN 1
+#endif
+#endif
+#ifndef QX_TEST_UNDER_TSAN
+#define QX_TEST_UNDER_TSAN 0
+#endif
+
 namespace {
+
+constexpr bool kOperatorNewIsTheEngines = QX_ENGINE_HEAPS && !QX_TEST_UNDER_TSAN;
 
 RHeapBlockSizes smallSizes() {
     RHeapBlockSizes sizes;
@@ -96,8 +114,8 @@ TEST(RHeapTableTest, IndexesThatNameTheSameHeapServeFromIt) {
 }
 
 TEST(RHeapTableTest, EngineAllocationsUseHeapZeroWhileTheTableIsUp) {
-    if (!QX_ENGINE_HEAPS) {
-        GTEST_SKIP() << "engine heaps routed to malloc";
+    if (!kOperatorNewIsTheEngines) {
+        GTEST_SKIP() << "operator new is not the engine's in this build";
     }
     runIsolated([] {
         auto before = std::make_unique<std::string>(200, 'b');
@@ -147,22 +165,120 @@ TEST(RHeapTableTest, EngineFreesAfterTheShutDownFlagDoNothing) {
     });
 }
 
-TEST(RHeapTableTest, AnExhaustedMainHeapMakesOperatorNewFail) {
-    if (!QX_ENGINE_HEAPS) {
-        GTEST_SKIP() << "engine heaps routed to malloc";
+// Every library of the process allocates through the replaced operator new,
+// and none of them can live with it failing: when Main cannot serve, the C
+// runtime heap does, and the block is freed by its address.
+TEST(RHeapTableTest, AnExhaustedMainHeapServesOperatorNewFromTheCRuntimeHeap) {
+    if (!kOperatorNewIsTheEngines) {
+        GTEST_SKIP() << "operator new is not the engine's in this build";
     }
     runIsolated([] {
         RHeapBlockSizes sizes = smallSizes();
         sizes.main = 1 << 20;
         ASSERT_TRUE(RHeapTable::setUp(sizes));
+        RHeap* main = RHeapTable::instance()->heap(0);
         // The replaceable functions themselves: a new-expression whose result
-        // is unused may be elided.
-        EXPECT_THROW(static_cast<void>(::operator new[](2 << 20)), std::bad_alloc);
-        EXPECT_EQ(::operator new(2 << 20, std::nothrow), nullptr);
+        // is unused may be elided. Larger than Main: served at once.
+        auto* big = static_cast<char*>(::operator new[](2 << 20));
+        ASSERT_NE(big, nullptr);
+        EXPECT_FALSE(main->contains(big));
+        std::memset(big, 1, 2 << 20);
+        ::operator delete[](big);
+        void* quiet = ::operator new(2 << 20, std::nothrow);
+        EXPECT_NE(quiet, nullptr);
+        ::operator delete(quiet);
+        // Fits Main but finds it full: served after the bounded wait.
+        void* hog = main->alloc(900 << 10, 16);
+        ASSERT_NE(hog, nullptr);
+        void* late = ::operator new(200 << 10);
+        ASSERT_NE(late, nullptr);
+        EXPECT_FALSE(main->contains(late));
+        ::operator delete(late);
+        main->free(hog);
         auto* small = new char[1000];
-        EXPECT_TRUE(RHeapTable::instance()->heap(0)->contains(small));
+        EXPECT_TRUE(main->contains(small));
         delete[] small;
-    }, "\"Main\": out of memory");
+    }, "\"Main\" exhausted, allocating from the C runtime heap");
+}
+
+// A free names a heap, but the block goes back to whichever heap holds it.
+TEST(RHeapTableTest, AFreeThroughAnotherHeapsNumberReachesTheHeapThatHoldsIt) {
+    if (!QX_ENGINE_HEAPS) {
+        GTEST_SKIP() << "engine heaps routed to malloc";
+    }
+    runIsolated([] {
+        ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+        for (int index : {1, 2, 8}) {
+            const size_t before = usedBytes(index);
+            void* viaDefault = RHeapTable::allocFrom(index, 5000, 16);
+            void* viaDelete = RHeapTable::allocFrom(index, 5000, 16);
+            void* viaSecret = RHeapTable::allocFrom(index, 5000, 16);
+            RHeapTable::freeDefault(viaDefault);
+            RHeapTable::engineFree(viaDelete);
+            RHeapTable::freeTo(15, viaSecret);
+            EXPECT_EQ(usedBytes(index), before) << index;
+        }
+    });
+}
+
+// After a table came and went, a new one frees fallback blocks again and
+// leaves blocks of the old heaps alone (their memory stays reserved).
+TEST(RHeapTableTest, ASecondTableFreesFallbackBlocksAndLeavesOldHeapBlocks) {
+    if (!QX_ENGINE_HEAPS) {
+        GTEST_SKIP() << "engine heaps routed to malloc";
+    }
+    runIsolated([] {
+        ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+        RHeap* firstMain = RHeapTable::instance()->heap(0);
+        void* old = RHeapTable::allocDefault(3000);
+        void* oldDevice = RHeapTable::allocFrom(1, 3000, 16);
+        RHeapTable::tearDown();
+        EXPECT_TRUE(RHeapTable::wasTornDown());
+        // A foreign thread may still hold the heap: it is detached, not gone.
+        EXPECT_STREQ(firstMain->name(), "Main");
+        EXPECT_FALSE(firstMain->isAttached());
+        ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+        EXPECT_FALSE(RHeapTable::wasTornDown());
+        EXPECT_TRUE(RHeapTable::instance()->heap(0)->isAttached());
+        RHeapTable::freeDefault(old);
+        RHeapTable::engineFree(oldDevice);
+        for (int i = 0; i < 3; ++i) {
+            RHeapTable::freeTo(15, RHeapTable::allocFrom(15, 100, 32));
+            RHeapTable::freeDefault(RHeapTable::fallbackAlloc(100, 16));
+        }
+        const size_t used = usedBytes(0);
+        RHeapTable::freeDefault(RHeapTable::allocDefault(100));
+        EXPECT_EQ(usedBytes(0), used);
+    });
+}
+
+// Foreign threads (drivers, the sound library) allocate through operator new,
+// that is engineMalloc, while the main routine builds and removes the table.
+TEST(RHeapTableTest, OtherThreadsAllocateWhileTheTableComesAndGoes) {
+    runIsolated([] {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&stop] {
+                while (!stop.load()) {
+                    void* block = RHeapTable::engineMalloc(200);
+                    std::memset(block, 7, 200);
+                    RHeapTable::engineFree(block);
+                    void* device = RHeapTable::allocFrom(1, 300, 16);
+                    RHeapTable::freeTo(1, device);
+                }
+            });
+        }
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            RHeapTable::tearDown();
+        }
+        stop.store(true);
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    });
 }
 
 TEST(RHeapTableTest, EntriesWithoutATableAreFallbackBlocks) {

@@ -177,9 +177,11 @@ TEST(RHeapTest, AnExhaustedHeapRunsTheCallersTasksWhileItWaits) {
 
 TEST(RHeapTest, AnExhaustedHeapGivesUpAfterItsWaitAndSaysSo) {
     TestHeap t(64 * 1024, "Tiny");
+    void* hog = t.heap.alloc(40 * 1024, 16);
+    ASSERT_NE(hog, nullptr);
     const uint32_t start = RSystem::getMilliseconds();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(t.heap.alloc(100 * 1024, 16), nullptr);
+    EXPECT_EQ(t.heap.alloc(40 * 1024, 16), nullptr);
     const std::string report = ::testing::internal::GetCapturedStderr();
     const uint32_t waited = RSystem::getMilliseconds() - start;
     EXPECT_GE(waited, RFixedSizeHeap::kExhaustionWaitMs);
@@ -187,6 +189,19 @@ TEST(RHeapTest, AnExhaustedHeapGivesUpAfterItsWaitAndSaysSo) {
     EXPECT_NE(report.find("\"Tiny\": out of memory"), std::string::npos) << report;
     // The heap still works for what fits.
     EXPECT_NE(t.heap.alloc(1000, 16), nullptr);
+}
+
+// No wait can make room for more than the whole block: such a request fails
+// at once (the margin only tells an immediate answer from the full wait).
+TEST(RHeapTest, ARequestLargerThanTheWholeBlockFailsAtOnce) {
+    TestHeap t(64 * 1024, "Tiny");
+    const uint32_t start = RSystem::getMilliseconds();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(t.heap.alloc(100 * 1024, 16), nullptr);
+    EXPECT_EQ(t.heap.realloc(nullptr, 100 * 1024, 16), nullptr);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(uint32_t(RSystem::getMilliseconds() - start), RFixedSizeHeap::kExhaustionWaitMs);
+    EXPECT_NE(report.find("\"Tiny\": out of memory"), std::string::npos) << report;
 }
 
 TEST(RHeapTest, ABlockTooSmallForTheAllocatorLeavesAHeapThatAnswersNull) {

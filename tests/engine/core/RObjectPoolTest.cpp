@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/RBlockAllocator.h"
 #include "engine/core/RHeapTable.h"
 #include "engine/core/RHeap.h"
 #include "engine/core/RObject.h"
 #include "engine/core/RObjectPool.h"
+#include "engine/core/RSystem.h"
+#include "engine/core/RTaskQueue.h"
+#include "engine/core/RWeakPtr.h"
+#include "engine/core/Task_async.h"
 #include "engine/core/rs_ptr.h"
 #include "tests/engine/core/RunIsolated.h"
 
@@ -174,6 +183,136 @@ TEST_F(RObjectPoolTest, ChunksComeFromTheMainHeap) {
         void* block = Pooled::s_pool.alloc();
         EXPECT_TRUE(RHeapTable::instance()->heap(0)->contains(block));
         Pooled::s_pool.releaseBlock(block);
+    });
+}
+
+// A block still in use when its pool is torn down or started over can still
+// be released: its chunk stays, so the header in front of it is intact.
+TEST_F(RObjectPoolTest, ABlockThatOutlivesFreeAllOrASecondInitCanBeReleased) {
+    runIsolated([] {
+        RHeapBlockSizes sizes;
+        sizes.main = sizes.device = sizes.bgm = sizes.script = 2 << 20;
+        ASSERT_TRUE(RHeapTable::setUp(sizes));
+        ASSERT_TRUE(Pooled::s_pool.init("Pooled", 1, sizeof(Pooled), 4));
+        Pooled* survivor = new Pooled;
+        Pooled::s_pool.freeAll();
+        // Whatever reuses the memory of freed chunks must not be touched.
+        std::vector<std::string> others(64, std::string(200, 'x'));
+        delete survivor;
+        ASSERT_TRUE(Pooled::s_pool.init("Pooled", 1, sizeof(Pooled), 4));
+        Pooled* fromFirst = new Pooled;
+        ASSERT_TRUE(Pooled::s_pool.init("Pooled", 1, sizeof(Pooled), 4));
+        delete fromFirst;
+        // The new generation serves as a fresh pool: the old block did not
+        // join its free list.
+        std::vector<rs_ptr<Pooled>> objects;
+        for (int i = 0; i < 5; ++i) {
+            objects.emplace_back(new Pooled);
+        }
+        EXPECT_EQ(Pooled::s_pool.chunkCount(), 2);
+        for (const std::string& other : others) {
+            EXPECT_EQ(other, std::string(200, 'x'));
+        }
+    });
+}
+
+// Fills Main until no request of 32 bytes or more fits (the top area keeps
+// one minimum chunk, a 32-byte request takes a 48-byte chunk), without a
+// request that fails: that would wait, running this thread's tasks.
+std::vector<void*> exhaustMain() {
+    RHeap* main = RHeapTable::instance()->heap(0);
+    std::vector<void*> held;
+    held.reserve(1024);
+    RHeapStats stats;
+    main->getStats(stats);
+    held.push_back(main->alloc(stats.freeBytes - 8192, 16));
+    for (;;) {
+        main->getStats(stats);
+        if (stats.freeBytes < 2 * RBlockAllocator::kMinChunk + 16) {
+            break;
+        }
+        held.push_back(main->alloc(1, 16));
+    }
+    return held;
+}
+
+// The wait of an exhausted heap runs the caller's tasks; those, and threads
+// they wait for, may need the reference-count lock or the pool's lock, so
+// neither is held while a weak record or a chunk is allocated. Each case
+// exhausts a fresh Main, with 4 objects of a 4-block chunk in use.
+template <typename Body>
+void withExhaustedMain(Body body) {
+    if (!QX_ENGINE_HEAPS) {
+        GTEST_SKIP() << "engine heaps routed to malloc";
+    }
+    runIsolated([body] {
+        RHeapBlockSizes sizes;
+        sizes.main = sizes.device = sizes.bgm = sizes.script = 2 << 20;
+        ASSERT_TRUE(RHeapTable::setUp(sizes));
+        RTaskQueue queue(RSystem::currentThreadId(), u"pool test");
+        ASSERT_TRUE(Pooled::s_pool.init("Pooled", 1, sizeof(Pooled), 4));
+        std::vector<rs_ptr<Pooled>> objects;
+        objects.reserve(8);
+        for (int i = 0; i < 4; ++i) {
+            objects.emplace_back(new Pooled);
+        }
+        body(objects);
+    });
+}
+
+// Frees the blocks that exhaust Main, from a task of this thread; posted
+// before Main is exhausted, so that the post itself does not wait.
+void postFreeing(std::vector<void*>& held, std::function<void()> before) {
+    RHeap* main = RHeapTable::instance()->heap(0);
+    qx::_impl::Task_async::post(
+        [&held, main, before] {
+            before();
+            for (void* block : held) {
+                main->free(block);
+            }
+        },
+        RSystem::currentThreadId());
+}
+
+TEST_F(RObjectPoolTest, AWeakRecordIsNotAllocatedUnderTheCountLock) {
+    withExhaustedMain([](std::vector<rs_ptr<Pooled>>& objects) {
+        bool countLockHeld = true;
+        std::vector<void*> held;
+        postFreeing(held, [&] { countLockHeld = RObject::s_refCountLock.isHeldByCaller(); });
+        held = exhaustMain();
+        RWeakPtr<Pooled> weak(objects[0]);
+        EXPECT_FALSE(countLockHeld);
+        EXPECT_EQ(weak.lock().get(), objects[0].get());
+    });
+}
+
+TEST_F(RObjectPoolTest, AChunkIsNotAllocatedUnderThePoolLock) {
+    withExhaustedMain([](std::vector<rs_ptr<Pooled>>& objects) {
+        std::atomic<bool> go{false};
+        std::atomic<bool> poolAnswered{false};
+        std::thread prober([&] {
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
+            static_cast<void>(Pooled::s_pool.chunkCount());
+            poolAnswered.store(true);
+        });
+        bool poolLockFree = false;
+        std::vector<void*> held;
+        postFreeing(held, [&] {
+            go.store(true);
+            for (int i = 0; i < 500 && !poolAnswered.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            poolLockFree = poolAnswered.load();
+        });
+        held = exhaustMain();
+        objects.emplace_back(new Pooled);
+        // Frees the prober should the chunk not have waited at all.
+        go.store(true);
+        prober.join();
+        EXPECT_TRUE(poolLockFree);
+        EXPECT_EQ(Pooled::s_pool.chunkCount(), 2);
     });
 }
 

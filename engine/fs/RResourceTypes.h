@@ -3,12 +3,13 @@
 #include "engine/core/RObject.h"
 
 // The renderer's and the scene graph's objects as the file layer hands them
-// on: the loaders return them and never look inside. These minimal
-// declarations stand until the renderer (textures, image readers, fonts,
-// the texture server) and the scene graph (nodes, model requests, scene
-// options) bring their own classes, which take these names over.
-class RTexture : public RObject {};
-class RImageReader : public RObject {};
+// on: the loaders return them and never look inside. Textures and image
+// readers are the renderer's, which also defines the functions here that
+// make them. The minimal classes stand until the renderer (fonts) and the
+// scene graph (nodes, model requests, scene options) bring their own, which
+// take these names over.
+class RTexture;
+class RImageFileReader;
 class RFont : public RObject {};
 class RNode : public RObject {};
 class RTextureServer;

@@ -139,6 +139,7 @@ void RGraphicContext::beginScreen(int32_t i)
     m_currentScreen = i;
     resetRenderState();
     m_combiner.reset();
+    m_stages.reset();
 
     // 3D drawing: opaque, depth tested but not written, less-equal.
     RRenderState request = m_renderState;

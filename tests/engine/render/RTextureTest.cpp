@@ -373,6 +373,18 @@ TEST_F(RTextureTest, AnRtexWithWiderRowsIsCopiedRowByRow)
         expected.insert(expected.end(), stored.begin() + 16, stored.begin() + 28);
         EXPECT_EQ(pixelImage(texture), expected) << packed;
     }
+
+    // Compressed blocks have no rows: they are taken whole whatever the pitch says.
+    RtexWriter::Options dxt;
+    dxt.width = 8;
+    dxt.height = 8;
+    dxt.format = 0x84002;
+    dxt.pitch = 32;
+    const std::vector<uint8_t> blocks = patternBytes(64, 9);
+    RTexture texture;
+    ASSERT_TRUE(texture.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), blocks.size())), 12, true));
+    EXPECT_TRUE(texture.isCompressed());
+    EXPECT_EQ(pixelImage(texture), blocks);
 }
 
 TEST_F(RTextureTest, LoadImageFailures)

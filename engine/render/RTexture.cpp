@@ -8,6 +8,7 @@
 #include "engine/core/RHeapTable.h"
 #include "engine/core/RScopedLock.h"
 #include "engine/render/RGlCaps.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/RImageUtil.h"
 #include "engine/render/RPixelFormat.h"
@@ -112,7 +113,8 @@ uint16_t clampSize(int32_t size)
 // The graphic context's keep-alive frames; 0 while there is no context.
 int32_t contextKeepAliveFrames()
 {
-    return 0;
+    const RGraphicContext* context = RGraphicContext::instance();
+    return context ? context->keepAliveFrames() : 0;
 }
 
 } // namespace

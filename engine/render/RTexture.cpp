@@ -188,6 +188,7 @@ bool RTexture::setup(int32_t imageWidth, int32_t imageHeight, int32_t textureWid
                                                            kPixelAlignment));
     if (!m_pixels)
         return false;
+    std::memset(m_pixels, 0, m_dataSize);
 
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -258,6 +259,13 @@ bool RTexture::writeFromReader(RImageFileReader& reader)
     const rs_ptr<RMemBlock> held = reader.describe(source);
     if (!held || !source.data)
         return false;
+    if (RPixelFormat::compressedClass(source.format) != 0) {
+        // A file's pitch says nothing of compressed blocks, and the reader
+        // holds only the blocks that the format needs: lay them out by it.
+        RImageDesc blocks;
+        blocks.init(source.format, reader.getTextureWidth(), reader.getTextureHeight());
+        source.pitch = blocks.pitch;
+    }
     uint16_t written[2] = {0, 0};
     if (!writeImage(0, 0, source, reader.getTextureWidth(), reader.getTextureHeight(), written))
         return false;

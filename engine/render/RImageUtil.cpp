@@ -64,7 +64,10 @@ uint32_t RImageUtil::bitsPerPixel(uint32_t format)
 
 rs_ptr<RMemBlock> RImageUtil::allocImage(uint32_t format, int width, int height, int heapIndex, RImageDesc& desc)
 {
-    const int64_t size = desc.init(format, width, height);
+    int64_t size = desc.init(format, width, height);
+    // DXT data is whole blocks: the last row of blocks spans four pixel rows.
+    if (RPixelFormat::dxtBlockBytes(format))
+        size = static_cast<int64_t>(desc.absPitch()) * ((desc.height + 3) / 4 * 4);
     if (size <= 0 || size > std::numeric_limits<int32_t>::max())
         return rs_ptr<RMemBlock>();
     rs_ptr<RMemBlock> block = RMemBlock_heap::create(heapIndex < 0 ? 0 : heapIndex, static_cast<int32_t>(size), 4);

@@ -76,7 +76,9 @@ void blend(const RImageDesc& dst, int dx, int dy, const RImageDesc& src, int sx,
     }
 }
 
-// Decodes every whole 4x4 block of a DXT image into a new RGBA8888 image.
+// Decodes a DXT image into a new RGBA8888 image. A row of blocks spans four
+// pixel rows of the pitch; the blocks at the right and bottom edges are
+// decoded as far as they cover the image.
 rs_ptr<RMemBlock> decodeDxt(const RImageDesc& src, RImageDesc& out)
 {
     const uint32_t cls = RPixelFormat::compressedClass(src.format);
@@ -90,18 +92,23 @@ rs_ptr<RMemBlock> decodeDxt(const RImageDesc& src, RImageDesc& out)
         flags = squish::kDxt5;
     else
         return rs_ptr<RMemBlock>();
-    RImageElementLayout blocks;
-    RImageUtil::elementLayout(blocks, src);
     rs_ptr<RMemBlock> block = RImageUtil::allocImage(RPixelFormat::RGBA8888, src.width, src.height, 0, out);
     if (!block.get())
         return block;
-    std::memset(out.data, 0, imageBytes(out));
+    const uint32_t blockBytes = RPixelFormat::dxtBlockBytes(src.format);
+    const size_t blockRow = static_cast<size_t>(src.absPitch()) * 4;
+    const uint32_t blocksX = std::min<uint32_t>((src.width + 3u) / 4, static_cast<uint32_t>(blockRow / blockBytes));
+    const uint32_t blocksY = (src.height + 3u) / 4;
+    if (blocksX * 4 < src.width)
+        std::memset(out.data, 0, imageBytes(out));
     uint8_t rgba[64];
-    for (uint32_t by = 0; by < blocks.elementsY; ++by) {
-        for (uint32_t bx = 0; bx < blocks.elementsX; ++bx) {
-            squish::Decompress(rgba, src.data + by * blocks.rowBytes + bx * blocks.bytesPerElement, flags);
-            for (uint32_t r = 0; r < 4; ++r)
-                std::memcpy(out.row(static_cast<int>(by * 4 + r)) + bx * 16, rgba + r * 16, 16);
+    for (uint32_t by = 0; by < blocksY; ++by) {
+        const uint32_t rows = std::min(4u, src.height - by * 4);
+        for (uint32_t bx = 0; bx < blocksX; ++bx) {
+            squish::Decompress(rgba, src.data + by * blockRow + bx * blockBytes, flags);
+            const size_t columnBytes = std::min(4u, src.width - bx * 4) * 4;
+            for (uint32_t r = 0; r < rows; ++r)
+                std::memcpy(out.row(static_cast<int>(by * 4 + r)) + bx * 16, rgba + r * 16, columnBytes);
         }
     }
     return block;

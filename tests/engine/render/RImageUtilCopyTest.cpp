@@ -309,6 +309,32 @@ TEST(RImageUtilCopyTest, DxtDecodesAsLibsquishDoes)
     }
 }
 
+TEST(RImageUtilCopyTest, DxtEdgeBlocksDecode)
+{
+    // A 6 x 5 image in the top-left corner of 8 x 8 pixels of blocks: the
+    // blocks at the right and bottom edges hold pixels of the image too.
+    constexpr int T = 8, W = 6, H = 5;
+    const std::vector<uint8_t> rgba = patternBytes(T * T * 4, 10);
+    for (const auto& [format, flags] : {std::pair<uint32_t, int>{0x81002, squish::kDxt1}, {0x84002, squish::kDxt5}}) {
+        SCOPED_TRACE(format);
+        std::vector<uint8_t> blocks = compressDxt(rgba, T, T, flags);
+        std::vector<uint8_t> expected(T * T * 4);
+        squish::DecompressImage(expected.data(), T, T, blocks.data(), flags);
+        RImageDesc s, d;
+        s.init(format, T, T);
+        s.width = W;
+        s.height = H;
+        s.data = blocks.data();
+        std::vector<uint8_t> out(W * H * 4, 0);
+        d.init(2, W, H);
+        d.data = out.data();
+        ASSERT_TRUE(RImageUtil::copyRect(d, 0, 0, s, 0, 0, W, H, nullptr));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W * 4; ++x)
+                ASSERT_EQ(out[y * W * 4 + x], expected[y * T * 4 + x]) << x / 4 << "," << y;
+    }
+}
+
 TEST(RImageUtilCopyTest, CompressedClassesOnlyToTheirOwn)
 {
     std::vector<uint8_t> bytes(64, 1), out(64 * 4, 0);

@@ -282,7 +282,9 @@ bool RBmpReader::unpack(int heapIndex, int alignment)
     rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(outRow) * m_height, heapIndex, alignment);
     if (!block)
         return false;
-    std::memset(block->data(), 0, static_cast<size_t>(block->size()));
+    // Every pixel is written below; only the rows' padding needs clearing.
+    if (outRow != 2 * m_width)
+        std::memset(block->data(), 0, static_cast<size_t>(block->size()));
     bool ok;
     if (m_layout == Layout::Masked16)
         ok = unpackMasked16(block->data(), outRow);
@@ -340,12 +342,27 @@ bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
 
 bool RBmpReader::unpackPaletted(uint8_t* out, uint32_t outRow) const
 {
-    if (m_layout == Layout::Palette8)
+    if (m_layout == Layout::Palette8) {
+        // A local copy of the table: the output bytes cannot alias it, so
+        // the loop keeps it in place and stores four pixels a word.
+        static_assert(std::endian::native == std::endian::little);
+        uint16_t palette[256];
+        std::copy(std::begin(m_palette), std::end(m_palette), palette);
+        const uint32_t width = m_width;
         return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                              [&](const uint8_t* row, uint8_t* to) {
-                                 for (uint32_t x = 0; x < m_width; ++x)
-                                     store16(to + 2 * x, m_palette[row[x]]);
+                                 uint32_t x = 0;
+                                 for (; x + 4 <= width; x += 4) {
+                                     const uint64_t four = palette[row[x]]
+                                         | (static_cast<uint64_t>(palette[row[x + 1]]) << 16)
+                                         | (static_cast<uint64_t>(palette[row[x + 2]]) << 32)
+                                         | (static_cast<uint64_t>(palette[row[x + 3]]) << 48);
+                                     std::memcpy(to + 2 * x, &four, 8);
+                                 }
+                                 for (; x < width; ++x)
+                                     store16(to + 2 * x, palette[row[x]]);
                              });
+    }
     return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                          [&](const uint8_t* row, uint8_t* to) {
                              for (uint32_t x = 0; x < m_width; ++x)

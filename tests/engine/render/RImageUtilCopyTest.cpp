@@ -124,7 +124,7 @@ bool supported(uint32_t dst, uint32_t src)
 
 TEST(RImageUtilCopyTest, EveryPairMatchesTheScalarReference)
 {
-    constexpr int W = 7;
+    constexpr int W = 37; // rows of whole groups of 16 pixels and a rest
     constexpr int H = 3;
     for (uint32_t src : kCodes) {
         for (uint32_t dst : kCodes) {
@@ -389,6 +389,30 @@ TEST(RImageUtilCopyTest, TilesRoundTripAndMatchSetPixel)
             EXPECT_EQ(bySetPixel, tiles);
         }
     }
+}
+
+TEST(RImageUtilCopyTest, ConvertingIntoTilesMatchesConvertingFirst)
+{
+    // A bottom-up BGR888 source tiled into RGBA8888 tiles, against the same
+    // rows converted linearly and then tiled.
+    constexpr int W = 24, H = 16;
+    RImageDesc bgr, rgba, direct, twoStep;
+    bgr.init(21, W, H);
+    const std::vector<uint8_t> in = patternBytes(static_cast<size_t>(bgr.pitch) * H, 12);
+    bgr.data = const_cast<uint8_t*>(in.data());
+    bgr.pitch = -bgr.pitch;
+    std::vector<uint8_t> linear(W * H * 4), a(W * H * 4, 0), b(W * H * 4, 0);
+    rgba.init(2, W, H);
+    rgba.data = linear.data();
+    ASSERT_TRUE(RImageUtil::copyRect(rgba, 0, 0, bgr, 0, 0, W, H, nullptr));
+    direct.init(2 | 0x200000, W, H);
+    direct.data = a.data();
+    ASSERT_TRUE(RImageUtil::copyRect(direct, 0, 0, bgr, 0, 0, W, H, nullptr));
+    twoStep.init(2 | 0x200000, W, H);
+    twoStep.data = b.data();
+    ASSERT_TRUE(RImageUtil::copyRect(twoStep, 0, 0, rgba, 0, 0, W, H, nullptr));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(std::count(a.begin(), a.end(), 0), static_cast<long>(a.size()));
 }
 
 TEST(RImageUtilCopyTest, TiledCopyWritesWholeTilesOnly)

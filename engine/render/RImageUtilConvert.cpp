@@ -269,6 +269,37 @@ __attribute__((target("ssse3"))) void convert24To32(uint8_t* dst, const uint8_t*
     }
 }
 
+// Luminance of 32-bit pixels sixteen at a time in single-precision lanes,
+// with the products summed in the scalar rule's order (SSE2); the rest of
+// each row goes through the plain routine.
+template <uint32_t Src>
+void luminance32(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
+{
+    constexpr ByteOrder s = byteOrder(Src);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128 cr = _mm_set1_ps(0.299f), cg = _mm_set1_ps(0.587f), cb = _mm_set1_ps(0.114f);
+    const auto channel = [&](__m128i v, int at) {
+        return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8 * at), low));
+    };
+    const auto four = [&](const uint8_t* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cr, channel(v, s.r)), _mm_mul_ps(cg, channel(v, s.g))),
+                                      _mm_mul_ps(cb, channel(v, s.b)));
+        return _mm_cvttps_epi32(sum);
+    };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            const uint8_t* p = src + 4 * x;
+            const __m128i lo = _mm_packs_epi32(four(p), four(p + 16));
+            const __m128i hi = _mm_packs_epi32(four(p + 32), four(p + 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+        }
+        if (x < width)
+            convert<40, Src>(dst + x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
 template <uint32_t Bytes>
 void copyPixels(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
 {
@@ -286,6 +317,8 @@ constexpr RImageUtil::Converter pick()
 {
     if constexpr (Dst == Src)
         return &copyPixels<Codec<Src>::bytes>;
+    else if constexpr (Dst == 40 && Src >= 1 && Src <= 4)
+        return &luminance32<Src>;
     else
         return &convert<Dst, Src>;
 }

@@ -126,17 +126,23 @@ TEST(RBmpReaderTest, SixteenBitThroughMasks)
     struct Case {
         Compression compression;
         uint32_t masks[3];
+        uint32_t infoSize = 40;
+        uint32_t alphaMask = 0; // in headers of 56 bytes and more
     };
     const Case cases[] = {
         {Compression::None, {0, 0, 0}},                      // 555 by default, no alpha
         {Compression::BitFields, {0xF800, 0x07E0, 0x001F}},  // 565: no bits left for alpha
         {Compression::BitFields, {0x0F00, 0x00F0, 0x000F}},  // 4444 with alpha in 0xF000
         {Compression::BitFields, {0x0003, 0x000C, 0x0000}},  // masks below 4 bits, no blue
+        {Compression::BitFields, {0x7C00, 0x03E0, 0x001F}, 56, 0},      // the header says opaque
+        {Compression::BitFields, {0x7C00, 0x03E0, 0x001F}, 124, 0x8000}, // the header's alpha bit
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.masks[0]);
+        SCOPED_TRACE(testing::Message() << c.masks[0] << " " << c.infoSize);
         BmpWriter::Options o = options(16, c.compression, true);
         std::copy(std::begin(c.masks), std::end(c.masks), o.masks);
+        o.infoSize = c.infoSize;
+        o.alphaMask = c.alphaMask;
         rs_ptr<RImageFileReader> reader = RImageFileReader::create(makeBlock(BmpWriter::write(o, pixels.data())));
         ASSERT_TRUE(reader);
         EXPECT_TRUE(reader->isPacked());
@@ -152,7 +158,9 @@ TEST(RBmpReaderTest, SixteenBitThroughMasks)
         const uint32_t m[3] = {c.compression == Compression::None ? 0x7C00u : c.masks[0],
                                c.compression == Compression::None ? 0x03E0u : c.masks[1],
                                c.compression == Compression::None ? 0x001Fu : c.masks[2]};
-        const uint32_t alphaMask = c.compression == Compression::None ? 0 : ~(m[0] | m[1] | m[2]) & 0xFFFF;
+        const uint32_t alphaMask = c.compression == Compression::None ? 0
+            : c.infoSize >= 56                                    ? c.alphaMask
+                                                                  : ~(m[0] | m[1] | m[2]) & 0xFFFF;
         const auto top4 = [](uint32_t v, uint32_t mask) -> uint32_t {
             if (!mask)
                 return 0;

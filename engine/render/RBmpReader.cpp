@@ -47,20 +47,27 @@ bool contiguous(uint32_t mask)
     return mask && std::has_single_bit((mask >> std::countr_zero(mask)) + 1ull);
 }
 
-// A channel of a 32-bit bit-field pixel scaled to 8 bits.
+// A channel of a 32-bit bit-field pixel scaled to 8 bits. Uncovered bits
+// that are not contiguous serve as alpha as in 16-bit pixels: any bit set
+// is opaque.
 struct Channel {
+    uint32_t mask = 0;
     uint32_t shift = 0;
-    uint32_t bits = 0; // 0: no such channel
+    uint32_t bits = 0; // 0: no such channel, or not contiguous
 
-    explicit Channel(uint32_t mask)
-        : shift(mask ? static_cast<uint32_t>(std::countr_zero(mask)) : 0),
-          bits(static_cast<uint32_t>(std::popcount(mask)))
+    explicit Channel(uint32_t m) : mask(m)
     {
+        if (contiguous(m)) {
+            shift = static_cast<uint32_t>(std::countr_zero(m));
+            bits = static_cast<uint32_t>(std::popcount(m));
+        }
     }
     uint8_t operator()(uint32_t v, uint8_t absent) const
     {
-        if (!bits)
+        if (!mask)
             return absent;
+        if (!bits)
+            return (v & mask) ? 255 : 0;
         const uint32_t x = static_cast<uint32_t>((v >> shift) & ((1ull << bits) - 1));
         if (bits >= 8)
             return static_cast<uint8_t>(x >> (bits - 8));
@@ -227,7 +234,7 @@ bool RBmpReader::decodeBitFields32()
         if (!contiguous(colours[i]) || (colours[i] & colours[(i + 1) % 3]) || (colours[i] & m_alphaMask))
             return false;
     }
-    if (m_alphaMask && !contiguous(m_alphaMask))
+    if (m_infoSize >= kAlphaMaskInfoSize && m_alphaMask && !contiguous(m_alphaMask))
         return false;
     const size_t size = static_cast<size_t>(m_fileRowSize) * m_height;
     rs_ptr<RMemBlock> block = allocPixels(size, 0, 4);

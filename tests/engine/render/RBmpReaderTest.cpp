@@ -492,11 +492,22 @@ TEST(RBmpReaderTest, BitFields32FollowTheirMasks)
     const uint8_t* first = desc.row(0);
     EXPECT_EQ(std::vector<uint8_t>(first, first + 8), (std::vector<uint8_t>{1, 0x80, 0xFF, 85, 0, 0, 0, 0}));
 
+    // Uncovered bits in two places: any of them set is opaque.
+    const uint32_t split[4] = {0x0000FF00u, 0x00FF0000u, 0x0000000Fu, 0};
+    const uint8_t two[8] = {0x10, 0, 0, 0, 0x0F, 0, 0, 0};
+    std::copy(two, two + 8, pixels.begin());
+    reader = RImageFileReader::create(makeBlock(write(40, split, pixels)));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->describe(desc));
+    first = desc.row(0);
+    EXPECT_EQ(std::vector<uint8_t>(first, first + 8), (std::vector<uint8_t>{0, 0, 0, 255, 255, 0, 0, 0}));
+
     const uint32_t bad[][4] = {
         {0, 0x0000FF00u, 0x000000FFu, 0},                    // a zero colour mask
         {0x00FFFF00u, 0x0000FF00u, 0x000000FFu, 0},          // red and green overlap
         {0x00FF00FFu, 0x0000FF00u, 0x0F000000u, 0},          // red not contiguous
         {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x800000FFu}, // alpha overlaps blue
+        {0x00FF0000u, 0x0000FF00u, 0x000000F0u, 0xF000000Fu}, // the header's alpha not contiguous
     };
     for (const auto& m : bad)
         EXPECT_FALSE(RImageFileReader::create(makeBlock(write(m[3] ? 124 : 40, m, pixels)))) << m[0];

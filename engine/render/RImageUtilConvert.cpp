@@ -300,6 +300,42 @@ void luminance32(uint8_t* dst, const uint8_t* src, int width, int height, int32_
     }
 }
 
+// The same in eight lanes (AVX2), thirty-two pixels at a time. The packs
+// work within 128-bit halves, so a final permute puts the bytes in order.
+template <uint32_t Src>
+__attribute__((target("avx2"))) __m256i luminance8(const uint8_t* p)
+{
+    constexpr ByteOrder s = byteOrder(Src);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.r), low));
+    const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.g), low));
+    const __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.b), low));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(0.299f), r),
+                                                   _mm256_mul_ps(_mm256_set1_ps(0.587f), g)),
+                                     _mm256_mul_ps(_mm256_set1_ps(0.114f), b));
+    return _mm256_cvttps_epi32(sum);
+}
+
+template <uint32_t Src>
+__attribute__((target("avx2"))) void luminance32Wide(uint8_t* dst, const uint8_t* src, int width, int height,
+                                                     int32_t dstPitch, int32_t srcPitch)
+{
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            const uint8_t* p = src + 4 * x;
+            const __m256i lo = _mm256_packs_epi32(luminance8<Src>(p), luminance8<Src>(p + 32));
+            const __m256i hi = _mm256_packs_epi32(luminance8<Src>(p + 64), luminance8<Src>(p + 96));
+            const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
+        }
+        if (x < width)
+            luminance32<Src>(dst + x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
 template <uint32_t Bytes>
 void copyPixels(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
 {
@@ -362,15 +398,23 @@ const Entry kShuffles[] = {
     {3, 21, &convert24To32<3, 21>}, {4, 21, &convert24To32<4, 21>},
 };
 
+const Entry kWide[] = {
+    {40, 1, &luminance32Wide<1>}, {40, 2, &luminance32Wide<2>},
+    {40, 3, &luminance32Wide<3>}, {40, 4, &luminance32Wide<4>},
+};
+
 } // namespace
 
 RImageUtil::Converter RImageUtil::selectConverter(uint32_t dstCode, uint32_t srcCode)
 {
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles)
-        for (const Entry& e : kShuffles)
-            if (e.dst == dstCode && e.src == srcCode)
-                return e.fn;
+    static const bool wide = __builtin_cpu_supports("avx2");
+    for (const Entry& e : kShuffles)
+        if (shuffles && e.dst == dstCode && e.src == srcCode)
+            return e.fn;
+    for (const Entry& e : kWide)
+        if (wide && e.dst == dstCode && e.src == srcCode)
+            return e.fn;
     for (const Entry& e : kConverters)
         if (e.dst == dstCode && e.src == srcCode)
             return e.fn;

@@ -32,9 +32,10 @@ void RRtexReader::close()
 
 size_t RRtexReader::imageBytes() const
 {
-    // A row of DXT blocks spans four pixel rows, so the last one is whole.
-    const uint32_t rows = RPixelFormat::dxtBlockBytes(m_format) ? (m_textureHeight + 3u) / 4 * 4 : m_textureHeight;
-    return static_cast<size_t>(m_pitch) * rows;
+    RImageDesc stored;
+    stored.init(m_format, m_textureWidth, m_textureHeight);
+    stored.pitch = static_cast<int32_t>(m_pitch);
+    return static_cast<size_t>(RImageUtil::storageBytes(stored));
 }
 
 uint32_t RRtexReader::minimumPitch() const

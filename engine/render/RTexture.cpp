@@ -183,7 +183,9 @@ bool RTexture::setup(int32_t imageWidth, int32_t imageHeight, int32_t textureWid
     m_glType = upload->type;
     m_unpackAlignment = upload->unpackAlignment;
     m_pitch = static_cast<uint32_t>(m_textureWidth) * m_bitsPerPixel / 8;
-    m_dataSize = m_textureHeight * m_pitch;
+    // Compressed blocks cover four rows: a texture of 1 or 2 rows still
+    // stores (and uploads) a whole row of blocks.
+    m_dataSize = (m_compressed ? (m_textureHeight + 3u) / 4u * 4u : m_textureHeight) * m_pitch;
     m_pixels = static_cast<uint8_t*>(RHeapTable::allocFrom(RHeapTable::kDevice, std::max<size_t>(m_dataSize, 1),
                                                            kPixelAlignment));
     if (!m_pixels)
@@ -220,9 +222,8 @@ bool RTexture::loadImage(const rs_ptr<RMemBlock>& file, RTextureFormat format, b
 
     const bool sameSize = m_textureWidth == readerTextureWidth && m_textureHeight == readerTextureHeight;
     // Stored bytes are taken as they are only when they are laid out as the
-    // pixel image is, row for row; compressed blocks have no rows of their
-    // own, their size and format fix the layout.
-    const bool samePitch = m_compressed || reader->getPitch() == static_cast<int32_t>(m_pitch);
+    // pixel image is, row for row.
+    const bool samePitch = reader->getPitch() == static_cast<int32_t>(m_pitch);
     const bool direct = (!reader->isPacked() || directUnpack) && rtex && sameSize && reader->getFormat() == m_format
                         && samePitch;
     if (direct) {
@@ -251,13 +252,6 @@ bool RTexture::writeFromReader(RImageFileReader& reader)
     const rs_ptr<RMemBlock> held = reader.describe(source);
     if (!held || !source.data)
         return false;
-    if (RPixelFormat::compressedClass(source.format) != 0) {
-        // A file's pitch says nothing of compressed blocks, and the reader
-        // holds only the blocks that the format needs: lay them out by it.
-        RImageDesc blocks;
-        blocks.init(source.format, reader.getTextureWidth(), reader.getTextureHeight());
-        source.pitch = blocks.pitch;
-    }
     uint16_t written[2] = {0, 0};
     if (!writeImage(0, 0, source, reader.getTextureWidth(), reader.getTextureHeight(), written))
         return false;

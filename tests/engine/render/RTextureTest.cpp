@@ -376,28 +376,25 @@ TEST_F(RTextureTest, AnRtexWithWiderRowsIsCopiedRowByRow)
         EXPECT_EQ(pixelImage(texture), expected) << packed;
     }
 
-    // Compressed blocks have no rows: they are taken whole whatever the pitch says.
+    // Compressed rows are a quarter of a row of blocks: 8 DXT5 pixels take 8
+    // bytes a row, so blocks stored at that pitch are taken whole.
     RtexWriter::Options dxt;
     dxt.width = 8;
     dxt.height = 8;
     dxt.format = 0x84002;
-    dxt.pitch = 32;
+    dxt.pitch = 8;
     const std::vector<uint8_t> blocks = patternBytes(64, 9);
     RTexture texture;
     ASSERT_TRUE(texture.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), blocks.size())), 12, true));
     EXPECT_TRUE(texture.isCompressed());
     EXPECT_EQ(pixelImage(texture), blocks);
 
-    // Converted (the texture grows to 8 x 4), the blocks are read by their
-    // format's rows, never at the stored pitch past their end.
+    // A pitch whose rows run past the stored blocks is refused, never read.
     dxt.width = 5;
     dxt.height = 4;
     dxt.pitch = 32767;
-    RTexture grown;
-    ASSERT_TRUE(grown.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), 20)), 12, true));
-    EXPECT_EQ(grown.textureWidth(), 8);
-    EXPECT_TRUE(std::equal(blocks.begin(), blocks.begin() + 5, grown.pixels()));
-    EXPECT_TRUE(std::equal(blocks.begin() + 5, blocks.begin() + 10, grown.pixels() + grown.pitch()));
+    RTexture refused;
+    EXPECT_FALSE(refused.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), 20)), 12, true));
 }
 
 TEST_F(RTextureTest, LoadImageFailures)

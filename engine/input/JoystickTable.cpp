@@ -16,6 +16,12 @@ JoystickTable& JoystickTable::instance()
     return table;
 }
 
+void lockedJoystickRefresh()
+{
+    RScopedLock guard(joystickLock());
+    refreshJoysticks();
+}
+
 uint32_t lockedJoystickCount()
 {
     RScopedLock guard(joystickLock());

@@ -26,7 +26,8 @@ void scanJoysticks();
 // running the caller's queue, so the driver reports a settled position.
 void calibrateJoystick(int32_t id, const qx::platform::JoyCaps* caps);
 
-// Platform reads under the joystick lock.
+// Platform calls under the joystick lock.
+void lockedJoystickRefresh();
 uint32_t lockedJoystickCount();
 bool lockedJoystickCaps(int32_t id, qx::platform::JoyCaps& caps);
 bool lockedJoystickPosition(int32_t id, qx::platform::JoyPosition& position);

@@ -2,6 +2,7 @@
 
 #include "engine/core/RScopedLock.h"
 #include "engine/input/DirectKeyboard.h"
+#include "engine/input/JoystickTable.h"
 #include "engine/input/KeyTable.h"
 #include "engine/input/RInput.h"
 
@@ -115,6 +116,7 @@ void RInputManager::pollListeners()
     RScopedLock guard(m_lock);
     if (m_directMode)
         qx::input::clearDirectKeyboardStep();
+    qx::input::lockedJoystickRefresh();
     for (const auto& list : m_devices) {
         for (const rs_ptr<PhysicalDevice>& device : list) {
             const rs_ptr<PhysicalDevice> hold = device;

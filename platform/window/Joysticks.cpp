@@ -65,8 +65,8 @@ SDL_Joystick* slotJoystick(uint32_t id)
 {
     if (id >= kJoystickSlots || !available())
         return nullptr;
-    refreshSlots();
-    return g_slots[id].joystick;
+    SDL_Joystick* joystick = g_slots[id].joystick;
+    return joystick && SDL_JoystickGetAttached(joystick) ? joystick : nullptr;
 }
 
 uint32_t povFromHat(Uint8 hat)
@@ -84,6 +84,13 @@ uint32_t povFromHat(Uint8 hat)
     }
 }
 
+}
+
+void refreshJoysticks()
+{
+    std::scoped_lock guard(g_lock);
+    if (available())
+        refreshSlots();
 }
 
 uint32_t joystickCount()

@@ -39,10 +39,14 @@ struct JoyPosition {
     uint32_t pov = kPovCentred;
 };
 
+// Takes in the devices' new states, frees the slots of unplugged devices
+// and gives new devices free slots. The reads below report the state of the
+// last refresh.
+void refreshJoysticks();
 // The number of ids (always the slot count once joysticks are available,
-// else 0); refreshes the slots.
+// else 0), after a refresh.
 uint32_t joystickCount();
-// False for an id without a device.
+// False for an id without an attached device.
 bool joystickCaps(uint32_t id, JoyCaps& caps);
 bool joystickPosition(uint32_t id, JoyPosition& position);
 

@@ -43,7 +43,7 @@ void readKeyboardState(KeyStateTable& state)
         state[0x91] |= kToggled;
 
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+        const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
         if (buttons & SDL_BUTTON_LMASK)
             state[0x01] |= kHeld;
         if (buttons & SDL_BUTTON_RMASK)

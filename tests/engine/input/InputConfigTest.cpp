@@ -105,6 +105,7 @@ TEST_F(InputConfigTest, JoystickIdTakenOnlyWhenItReads)
 {
     qx::test::VirtualPad pad({.axes = 2, .buttons = 9, .hats = 0});
     ASSERT_TRUE(pad.ok());
+    lockedJoystickRefresh();
     int32_t readable = -1;
     int32_t unreadable = -1;
     for (int32_t id = 0; id < 16; ++id) {

@@ -214,8 +214,8 @@ void DeviceImpl::poll()
         }
     }
     for (int32_t i = 0; i < kButtonSlots; ++i) {
-        buttonPressed[i] = buttonDown[i] && !previous[i];
-        buttonReleased[i] = !buttonDown[i] && previous[i];
+        buttonPressed[i] = buttonDown[i] > previous[i];
+        buttonReleased[i] = buttonDown[i] < previous[i];
     }
 }
 

@@ -44,6 +44,12 @@ int32_t fastInterval(int32_t interval, int32_t n)
 
 RInput::RInput() = default;
 
+RInput::~RInput()
+{
+    if (RInputManager* manager = RInputManager::instance())
+        manager->removeInput(this);
+}
+
 void RInput::resetState()
 {
     m_pressed = 0;

@@ -23,7 +23,8 @@ public:
     static constexpr int32_t kRepeatEntries = 32;
 
     RInput();
-    virtual ~RInput() = default;
+    // Leaves the manager's slots, so no step polls an input that is gone.
+    virtual ~RInput();
     RInput(const RInput&) = delete;
     RInput& operator=(const RInput&) = delete;
 

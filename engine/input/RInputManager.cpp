@@ -104,6 +104,17 @@ void RInputManager::registerPlayer(int32_t index, RInput* input)
     m_pollInputs[index] = input;
 }
 
+void RInputManager::removeInput(const RInput* input)
+{
+    RScopedLock guard(m_lock);
+    for (auto* slots : {&m_players, &m_pollInputs}) {
+        for (RInput*& slot : *slots) {
+            if (slot == input)
+                slot = nullptr;
+        }
+    }
+}
+
 RInput* RInputManager::player(int32_t index) const
 {
     if (index < 0 || index >= kPlayers)

@@ -39,6 +39,8 @@ public:
     // other polled slots. An index outside 0 to 7 is ignored.
     void registerPlayer(int32_t index, RInput* input);
     RInput* player(int32_t index) const;
+    // Takes the input out of every slot.
+    void removeInput(const RInput* input);
 
     bool directMode() const { return m_directMode; }
     void setDirectMode(bool on) { m_directMode = on; }

@@ -20,15 +20,6 @@ void VirtualDevice::setPair(rs_ptr<PhysicalDevice> device, rs_ptr<Filter> filter
     addPair(std::move(device), std::move(filter));
 }
 
-rs_ptr<Filter> VirtualDevice::filterOf(const rs_ptr<PhysicalDevice>& device) const
-{
-    for (const Pair& p : m_pairs) {
-        if (p.device == device)
-            return p.filter;
-    }
-    return {};
-}
-
 bool VirtualDevice::isButtonDown(int32_t id) const
 {
     for (const Pair& p : m_pairs) {

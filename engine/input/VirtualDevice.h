@@ -19,8 +19,6 @@ public:
     bool isButtonDown(int32_t id) const;
     float getAxis(int32_t id) const;
     size_t pairCount() const { return m_pairs.size(); }
-    // The filter paired with the device; null without a pair.
-    rs_ptr<Filter> filterOf(const rs_ptr<PhysicalDevice>& device) const;
 
 private:
     struct Pair {

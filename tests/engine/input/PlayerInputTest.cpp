@@ -226,3 +226,20 @@ TEST(MouseDeviceTest, ClickBetweenPollsIsNotSeen)
     impl->poll();
     EXPECT_FALSE(impl->axisActive[kMouseAxisX]) << "the latches were consumed";
 }
+
+TEST(InputManagerTest, RegistrationMovesAnInputAndDestructionFreesItsSlots)
+{
+    RInputManager manager;
+    {
+        ScriptedInput a;
+        manager.registerPlayer(2, &a);
+        manager.registerPlayer(5, &a);
+        manager.registerPlayer(9, &a);
+        EXPECT_EQ(manager.player(5), &a);
+        a.buttons = RInputButton::kY;
+        manager.pollListeners();
+        EXPECT_EQ(a.queuedCount(), 1) << "polled once, from its one slot";
+    }
+    EXPECT_EQ(manager.player(5), nullptr);
+    manager.sampleStep(true);
+}

@@ -69,10 +69,16 @@ void RInput::resetState()
 
 bool RInput::popSnapshot()
 {
+    return takeOldest(&m_current);
+}
+
+bool RInput::takeOldest(RInputSnapshot* into)
+{
     RScopedLock guard(m_ringLock);
     if (m_count == 0)
         return false;
-    m_current = m_ring[m_readIndex];
+    if (into)
+        *into = m_ring[m_readIndex];
     m_readIndex = (m_readIndex + 1) % kRingSize;
     --m_count;
     m_ringSlots.release();
@@ -100,13 +106,7 @@ bool RInput::pushSnapshot(const RInputSnapshot& snapshot)
 
 bool RInput::dropOldest()
 {
-    RScopedLock guard(m_ringLock);
-    if (m_count == 0)
-        return false;
-    m_readIndex = (m_readIndex + 1) % kRingSize;
-    --m_count;
-    m_ringSlots.release();
-    return true;
+    return takeOldest(nullptr);
 }
 
 int32_t RInput::queuedCount()

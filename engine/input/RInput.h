@@ -90,6 +90,9 @@ protected:
 
 private:
     void updateRepeats();
+    // Advances the ring past its oldest snapshot, copied out when into is
+    // given.
+    bool takeOldest(RInputSnapshot* into);
 
     SnapshotCallback m_pollCallback = nullptr;
     bool m_randomInputEnabled = false;

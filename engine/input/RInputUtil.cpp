@@ -20,30 +20,32 @@ const RInput* playerInput(int32_t index)
     return manager ? manager->player(index) : nullptr;
 }
 
+bool testWord(int32_t player, uint32_t (RInput::*word)() const, uint32_t mask)
+{
+    const RInput* input = playerInput(player);
+    return input && ((input->*word)() & mask) != 0;
+}
+
 }
 
 bool RInputUtil::isHeld(int32_t player, uint32_t mask)
 {
-    const RInput* input = playerInput(player);
-    return input && (input->held() & mask);
+    return testWord(player, &RInput::held, mask);
 }
 
 bool RInputUtil::isTriggered(int32_t player, uint32_t mask)
 {
-    const RInput* input = playerInput(player);
-    return input && (input->pressed() & mask);
+    return testWord(player, &RInput::pressed, mask);
 }
 
 bool RInputUtil::isRepeated(int32_t player, uint32_t mask)
 {
-    const RInput* input = playerInput(player);
-    return input && (input->repeat() & mask);
+    return testWord(player, &RInput::repeat, mask);
 }
 
 bool RInputUtil::isRepeatedFast(int32_t player, uint32_t mask)
 {
-    const RInput* input = playerInput(player);
-    return input && (input->fastRepeat() & mask);
+    return testWord(player, &RInput::fastRepeat, mask);
 }
 
 bool RInputUtil::isCounterDecreased()

@@ -1,3 +1,5 @@
+#include "engine/app/RGraphicApiAdapter.h"
+#include "engine/app/WglMainView.h"
 #include "engine/input/InputDevices.h"
 #include "engine/input/RDefaultInput.h"
 #include "engine/input/RInput.h"
@@ -242,4 +244,31 @@ TEST(InputManagerTest, RegistrationMovesAnInputAndDestructionFreesItsSlots)
     }
     EXPECT_EQ(manager.player(5), nullptr);
     manager.sampleStep(true);
+}
+
+TEST(MouseDeviceTest, DetectionAttachesToTheMainViewAndReleaseDetaches)
+{
+    RInputManager manager;
+    rs_ptr<PhysicalDevice> mouse = createDevice(kDeviceMouse);
+    manager.addDevice(mouse);
+    EXPECT_FALSE(mouse->impl()->connected) << "no adapter and no main view yet";
+
+    std::vector<std::string> log;
+    qx::test::RecordingAdapter adapter(log);
+    RGraphicApiAdapter::setAdapter(&adapter);
+    WglMainView view;
+    WglMainView::setMainView(&view);
+    manager.detectFirstDevice();
+    EXPECT_TRUE(mouse->impl()->connected);
+    EXPECT_EQ(mouse->impl()->name, u"Standard Mouse");
+    ASSERT_EQ(view.listeners().size(), 1u);
+    view.listeners().front()->onLButtonDown({}, 0);
+    manager.pollListeners();
+    EXPECT_TRUE(mouse->impl()->buttonPressed[kMouseLeft]);
+
+    manager.reset();
+    mouse.reset();
+    EXPECT_TRUE(view.listeners().empty()) << "the view keeps no pointer to a released listener";
+    WglMainView::setMainView(nullptr);
+    RGraphicApiAdapter::setAdapter(nullptr);
 }

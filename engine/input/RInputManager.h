@@ -47,14 +47,12 @@ public:
     bool altEnterPressed() const { return m_altEnterPressed; }
     bool randomInputBlocked() const { return m_randomInputBlocked; }
     void setRandomInputBlocked(bool on) { m_randomInputBlocked = on; }
-    bool isActive() const { return m_active; }
     // Where the default inputs' search for a connected joystick goes on;
     // a reset starts it again.
     int32_t nextJoystick() const { return m_nextJoystick; }
     void setNextJoystick(int32_t index) { m_nextJoystick = index; }
 
 private:
-    bool m_active = true;
     std::array<RInput*, kPlayers> m_players{};
     std::array<RInput*, kPlayers> m_pollInputs{};
     mutable RCriticalSection m_lock;

@@ -75,7 +75,9 @@ protected:
 
 }
 
-TEST_F(CursorTest, PointerInTheScreensVirtualCoordinates)
+// One case, because the pointer is shared by every test process on the
+// display: two cases could run at once and move it under each other.
+TEST_F(CursorTest, PointerPositionPressesAndDrags)
 {
     warp(140, 80);
     RPointT<int32_t> p;
@@ -85,10 +87,8 @@ TEST_F(CursorTest, PointerInTheScreensVirtualCoordinates)
     EXPECT_FALSE(RInputUtil::getCursorPos(1, p)) << "no such screen";
     RAppRenderer::install(nullptr);
     EXPECT_FALSE(RInputUtil::getCursorPos(0, p)) << "no graphic context";
-}
+    RAppRenderer::install(&screens);
 
-TEST_F(CursorTest, PressMustStartOverTheScreenAndDragKeepsIt)
-{
     FakeKeyState keys;
     RInputManager manager;
     RDefaultInput input;

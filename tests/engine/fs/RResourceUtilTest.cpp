@@ -68,6 +68,39 @@ TEST_F(RResourceUtilTest, OnlyTheFirstPartAfterThePrefixIsAPackage)
     EXPECT_EQ(text(RResourceUtil::loadFile(u"/top/", u"/top/ui/logo/x.rtex", 0)), "package logo");
 }
 
+TEST_F(RResourceUtilTest, BackslashesNeitherNestPackagesNorLeaveThePrefixFolder)
+{
+    // '\\' is part of a name, for the package as for the directory tree: the
+    // package is the file of that whole name in the prefix's folder, never
+    // one nested below another package's folder or one above the prefix.
+    RMemfsWriter nested;
+    nested.add(u"/w.rtex", std::string("nested package"));
+    putPackage("/spec_win/ui/logo.memfs", nested);
+    RMemfsWriter named;
+    named.add(u"/w.rtex", std::string("package named with a backslash"));
+    putPackage("/spec_win/ui\\logo.memfs", named);
+    RMemfsWriter top;
+    top.add(u"/sub/t.txt", std::string("package above the prefix"));
+    putPackage("/top.memfs", top);
+    put("/top/sub/t.txt", "directory above the prefix");
+    struct Case {
+        std::u16string path;
+        std::string loaded;
+        bool exists;
+    };
+    const Case cases[] = {
+        {u"/spec_win/ui\\logo/w.rtex", "package named with a backslash", true},
+        {u"/spec_win/ui\\logo\\w.rtex", "<null>", false},
+        {u"/spec_win/Fld\\..\\..\\top/sub/t.txt", "<null>", false},
+        {u"/spec_win/..\\top/sub/t.txt", "<null>", false},
+        {u"/spec_win/../top/sub/t.txt", "directory above the prefix", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(load(c.path), c.loaded) << qx::sys::utf16ToUtf8(c.path);
+        EXPECT_EQ(RResourceUtil::exists(RResourceUtil::kSpecPrefix, c.path), c.exists) << qx::sys::utf16ToUtf8(c.path);
+    }
+}
+
 TEST_F(RResourceUtilTest, APackageThatDoesNotOpenHasNoEntries)
 {
     put("/spec_win/Bad.memfs", "not a package at all");

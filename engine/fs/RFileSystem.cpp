@@ -45,7 +45,7 @@ bool RFileSystem::initialize()
 void RFileSystem::setRoot()
 {
     // An OS path: only '/' separates, since a Linux folder name may hold
-    // '\\' or "..", which an engine-path join would split or fold.
+    // '\', where an engine-path join would split it (and fold a ".." part).
     std::u16string_view folder = kRootFolder;
     if (!folder.empty() && folder.back() == u'/')
         folder.remove_suffix(1);

@@ -38,7 +38,7 @@ PackageLookup findPackage(const std::u16string& prefix, const std::u16string& pa
     PackageLookup lookup;
     if (path.size() < prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
         return lookup;
-    // Cut at '/' and kept whole, as the directory tree reads the path ('\\'
+    // Cut at '/' and kept whole, as the directory tree reads the path ('\'
     // is part of a Linux name), so the package is always a file in the
     // prefix's folder: none nested deeper, none above it.
     const std::u16string rest = path.substr(prefix.size());

@@ -8,12 +8,15 @@ namespace qx::vorbis {
 
 namespace {
 
-// floor(v * 32767 + 0.5), clamped to 16 bits. Clamping first keeps the value
-// where truncation and a step down for negative fractions give the floor
-// exactly, without a library call per sample.
+// floor(v * 32767 + 0.5), clamped to 16 bits (a NaN from a broken stream
+// to the top). Clamping first keeps the value where truncation and a step
+// down for negative fractions give the floor exactly, without a library
+// call per sample.
 inline int16_t toPcm16(float v)
 {
-    const double scaled = std::clamp(static_cast<double>(v) * 32767.0 + 0.5, -32768.0, 32767.0);
+    const double unclamped = static_cast<double>(v) * 32767.0 + 0.5;
+    const double below = unclamped < 32767.0 ? unclamped : 32767.0;
+    const double scaled = below > -32768.0 ? below : -32768.0;
     const auto truncated = static_cast<int32_t>(scaled);
     return static_cast<int16_t>(truncated - (static_cast<double>(truncated) > scaled ? 1 : 0));
 }

@@ -3,22 +3,22 @@
 #include "engine/sound/VorbisFrameCounter.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace qx::vorbis {
 
 namespace {
 
-// floor(v * 32767 + 0.5), clamped to 16 bits (a NaN from a broken stream
-// to the top). Clamping first keeps the value where truncation and a step
-// down for negative fractions give the floor exactly, without a library
-// call per sample.
-inline int16_t toPcm16(float v)
+// The floor of a value already within 16 bits, with neither a library call
+// nor a branch, so that a run of them vectorises: the 1.5 x 2^52 sum rounds
+// to the nearest integer, and the exact difference's sign bit says when that
+// lies above the value.
+inline int16_t floorToInt16(double v)
 {
-    const double unclamped = static_cast<double>(v) * 32767.0 + 0.5;
-    const double below = unclamped < 32767.0 ? unclamped : 32767.0;
-    const double scaled = below > -32768.0 ? below : -32768.0;
-    const auto truncated = static_cast<int32_t>(scaled);
-    return static_cast<int16_t>(truncated - (static_cast<double>(truncated) > scaled ? 1 : 0));
+    constexpr double kRound = 6755399441055744.0;
+    const double nearest = (v + kRound) - kRound;
+    const auto above = static_cast<int32_t>(std::bit_cast<uint64_t>(v - nearest) >> 63);
+    return static_cast<int16_t>(static_cast<int32_t>(nearest) - above);
 }
 
 }
@@ -109,16 +109,20 @@ int Decoder::readPcm16(RMemBlock& out, uint32_t byteOffset)
     const int frames = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(available), space));
     uint8_t* const dst = out.data() + byteOffset;
     const size_t frameBytes = 2 * static_cast<size_t>(channels);
-    // Each channel's run is converted on its own, where the loop has no
-    // stride and vectorises, then spread into the interleaved frames.
+    // floor(v * 32767 + 0.5) clamped to 16 bits (a NaN from a broken stream
+    // to the top), a run of each channel at a time in loops without a stride
+    // or a branch, which vectorise; then spread into the interleaved frames.
     constexpr int kRun = 256;
+    double scaled[kRun];
     int16_t run[kRun];
     for (int first = 0; first < frames; first += kRun) {
         const int n = std::min(kRun, frames - first);
         for (int c = 0; c < channels; ++c) {
             const float* src = pcm[c] + first;
             for (int i = 0; i < n; ++i)
-                run[i] = toPcm16(src[i]);
+                scaled[i] = std::max(-32768.0, std::min(32767.0, static_cast<double>(src[i]) * 32767.0 + 0.5));
+            for (int i = 0; i < n; ++i)
+                run[i] = floorToInt16(scaled[i]);
             uint8_t* at = dst + static_cast<size_t>(first) * frameBytes + 2 * static_cast<size_t>(c);
             for (int i = 0; i < n; ++i, at += frameBytes) {
                 at[0] = static_cast<uint8_t>(static_cast<uint16_t>(run[i]) & 0xFF);

@@ -102,6 +102,8 @@ int seeds(const std::filesystem::path& folder)
         {"separate_binary", true, 0, false, true},
         {"separate_align16", true, 16, false, true},
         {"separate_text", true, 4, false, false},
+        {"separate_align12", true, 12, false, true},
+        {"separate_align8192", true, 8192, false, true},
     };
     for (const Variant& v : variants) {
         RMemfsWriter::Options options;

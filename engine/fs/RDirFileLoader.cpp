@@ -38,14 +38,3 @@ rs_ptr<RTexture> RDirFileLoader::loadTexture(uint32_t textureFlags, const std::u
     source.mode = m_mode;
     return RFile::loadTexture(source, fullPath(path), textureFlags);
 }
-
-// Models and scenes come with the scene graph's readers.
-bool RDirFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RDirFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}

@@ -37,14 +37,3 @@ rs_ptr<RTexture> RExpandedMemfsFileLoader::loadTexture(uint32_t textureFlags, co
     source.document = m_document;
     return RFile::loadTexture(source, path, textureFlags);
 }
-
-// Models and scenes come with the scene graph's readers.
-bool RExpandedMemfsFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RExpandedMemfsFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}

@@ -13,8 +13,6 @@ public:
     // Answered from the document, as the other slots are.
     bool exists(const std::u16string& path) override;
     rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex) override;
-    bool loadModel(RModelRequest& request) override;
-    rs_ptr<RNode> loadScene(const std::u16string& path, const RSceneOptions& options) override;
 
     const rs_ptr<RMemBlock>& document() const { return m_document; }
 

@@ -68,17 +68,6 @@ rs_ptr<RTexture> RMemfsFileLoader::loadTexture(uint32_t textureFlags, const std:
     return RFile::loadTexture(source(heapIndex, 4), path, textureFlags);
 }
 
-// Models and scenes come with the scene graph's readers.
-bool RMemfsFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RMemfsFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}
-
 rs_ptr<RMemBlock> RMemfsFileLoader::readEntryAsync(const std::u16string& path)
 {
     ensureBodyOpen();

@@ -10,7 +10,7 @@
 class RTexture : public RObject {};
 class RImageReader : public RObject {};
 class RFont : public RObject {};
-class RNode : public RObject {};
+class RNode;
 class RTextureServer;
 struct RModelRequest;
 struct RSceneOptions;

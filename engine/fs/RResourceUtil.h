@@ -34,6 +34,7 @@ public:
     static rs_ptr<RTexture> createTextureFromMemBlock(const rs_ptr<RMemBlock>& block, uint32_t textureFlags);
     static rs_ptr<RImageReader> openImageReader(const rs_ptr<RMemBlock>& block);
     static rs_ptr<RFont> loadFont(const std::u16string& prefix, const std::u16string& path);
+    // Defined by the scene graph (engine/scene).
     static rs_ptr<RNode> loadScene(const std::u16string& prefix, const std::u16string& path, int32_t heapIndex,
                                    const RSceneOptions& options);
 

@@ -59,16 +59,27 @@ function(qx_add_bench folder)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-# qx_add_fuzzer(<name> <source> [LINKS <libs...>] [SEED_COMMAND <cmd...>])
+# qx_add_fuzzer(<name> <source> [GL] [LINKS <libs...>] [SEED_COMMAND <cmd...>])
 #   A libFuzzer target fuzz_<name>; scripts/test runs each briefly on its seed
 #   corpus seeds/<name>, which SEED_COMMAND (given that folder as its last
-#   argument, typically a tools/ writer) fills after the build.
+#   argument, typically a tools/ writer) fills after the build. GL marks a
+#   target that draws: it links the test GL context (tests/fuzz/FuzzGlContext.h
+#   opens it in LLVMFuzzerInitialize), and scripts/fuzz-smoke, seeing its mark
+#   gl/<name>, runs it under xvfb-run without leak detection (SDL and Mesa leak).
 function(qx_add_fuzzer name source)
-  cmake_parse_arguments(ARG "" "" "LINKS;SEED_COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "LINKS;SEED_COMMAND" ${ARGN})
   add_executable(fuzz_${name} ${source})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS} Threads::Threads)
+  set(mark ${CMAKE_CURRENT_BINARY_DIR}/gl/${name})
+  if(ARG_GL)
+    target_link_libraries(fuzz_${name} PRIVATE qx_gl_context)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/gl)
+    file(TOUCH ${mark})
+  else()
+    file(REMOVE ${mark})
+  endif()
   set(seeds ${CMAKE_CURRENT_BINARY_DIR}/seeds/${name})
   add_custom_command(TARGET fuzz_${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds})

@@ -20,11 +20,9 @@ std::u16string RDirFileLoader::fullPath(const std::u16string& path) const
 
 rs_ptr<RMemBlock> RDirFileLoader::loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment)
 {
-    RFileLoadOptions options;
-    options.heapIndex = heapIndex;
-    options.alignment = alignment;
-    options.mode = m_mode;
-    return RFile::loadWhole(options, fullPath(path));
+    FileSource source = fileSource(path, heapIndex);
+    source.options.alignment = alignment;
+    return RFile::loadWhole(source.options, source.path);
 }
 
 bool RDirFileLoader::exists(const std::u16string& path)
@@ -32,9 +30,11 @@ bool RDirFileLoader::exists(const std::u16string& path)
     return RFile::exists(fullPath(path), RFileMode::kReadRoot);
 }
 
-rs_ptr<RTexture> RDirFileLoader::loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t)
+RFileLoader::FileSource RDirFileLoader::fileSource(const std::u16string& path, int32_t heapIndex)
 {
-    RFileLoadOptions source;
-    source.mode = m_mode;
-    return RFile::loadTexture(source, fullPath(path), textureFlags);
+    FileSource source;
+    source.options.heapIndex = heapIndex;
+    source.options.mode = m_mode;
+    source.path = fullPath(path);
+    return source;
 }

@@ -11,7 +11,7 @@ public:
 
     rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) override;
     bool exists(const std::u16string& path) override;
-    rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex) override;
+    FileSource fileSource(const std::u16string& path, int32_t heapIndex) override;
 
     const std::u16string& root() const { return m_root; }
     uint32_t mode() const { return m_mode; }

@@ -17,12 +17,9 @@ rs_ptr<RExpandedMemfsFileLoader> RExpandedMemfsFileLoader::create(const rs_ptr<R
 
 rs_ptr<RMemBlock> RExpandedMemfsFileLoader::loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment)
 {
-    RFileLoadOptions options;
-    options.heapIndex = heapIndex;
-    options.alignment = alignment;
-    options.mode = 0;
-    options.document = m_document;
-    return RFile::loadWhole(options, path);
+    FileSource source = fileSource(path, heapIndex);
+    source.options.alignment = alignment;
+    return RFile::loadWhole(source.options, source.path);
 }
 
 bool RExpandedMemfsFileLoader::exists(const std::u16string& path)
@@ -30,10 +27,12 @@ bool RExpandedMemfsFileLoader::exists(const std::u16string& path)
     return RMemfsArchive::exists(m_document, path);
 }
 
-rs_ptr<RTexture> RExpandedMemfsFileLoader::loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t)
+RFileLoader::FileSource RExpandedMemfsFileLoader::fileSource(const std::u16string& path, int32_t heapIndex)
 {
-    RFileLoadOptions source;
-    source.mode = 0;
-    source.document = m_document;
-    return RFile::loadTexture(source, path, textureFlags);
+    FileSource source;
+    source.options.heapIndex = heapIndex;
+    source.options.mode = 0;
+    source.options.document = m_document;
+    source.path = path;
+    return source;
 }

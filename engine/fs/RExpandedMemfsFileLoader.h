@@ -12,7 +12,7 @@ public:
     rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) override;
     // Answered from the document, as the other slots are.
     bool exists(const std::u16string& path) override;
-    rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex) override;
+    FileSource fileSource(const std::u16string& path, int32_t heapIndex) override;
 
     const rs_ptr<RMemBlock>& document() const { return m_document; }
 

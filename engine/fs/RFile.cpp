@@ -6,7 +6,6 @@
 
 #include "engine/core/RSystem.h"
 #include "engine/fs/RMemfsArchive.h"
-#include "engine/fs/RResourceUtil.h"
 #include "engine/fs/RFileRequest.h"
 #include "engine/fs/RFileSystem.h"
 #include "engine/fs/RFileThread.h"
@@ -245,17 +244,6 @@ rs_ptr<RMemBlock> RFile::loadWholeImpl(const RFileLoadOptions& options, const st
     if (!block || !file.read(block->data(), size, 0, 0))
         return nullptr;
     return block;
-}
-
-rs_ptr<RTexture> RFile::loadTexture(const RFileLoadOptions& source, const std::u16string& path, uint32_t textureFlags)
-{
-    RFileLoadOptions options = source;
-    options.heapIndex = 0;
-    options.alignment = 4;
-    const rs_ptr<RMemBlock> bytes = loadWhole(options, path);
-    if (!bytes)
-        return nullptr;
-    return RResourceUtil::createTextureFromMemBlock(bytes, textureFlags);
 }
 
 RFileError RFile::errorFromSystem(qx::sys::SysFileError error)

@@ -68,8 +68,8 @@ public:
     static rs_ptr<RMemBlock> loadWhole(const RFileLoadOptions& options, const std::u16string& path);
     static rs_ptr<RMemBlock> loadWholeImpl(const RFileLoadOptions& options, const std::u16string& path,
                                            const RCompressUtil::BlockAllocator& allocate);
-    // The file of the source (heap 0, alignment 4) made into a texture.
-    // Textures come with the renderer; until then this gives null.
+    // The file of the source (heap 0, alignment 4) made into a texture; null
+    // when either fails. Defined by the renderer, which makes textures.
     static rs_ptr<RTexture> loadTexture(const RFileLoadOptions& source, const std::u16string& path,
                                         uint32_t textureFlags);
 

@@ -6,6 +6,7 @@
 #include "engine/core/RMemBlock.h"
 #include "engine/core/RObject.h"
 #include "engine/core/rs_ptr.h"
+#include "engine/fs/RFileLoadOptions.h"
 #include "engine/fs/RResourceTypes.h"
 
 // One place that files, textures, models and scenes are loaded from: a
@@ -16,7 +17,9 @@ class RFileLoader : public RObject {
 public:
     virtual rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) = 0;
     virtual bool exists(const std::u16string& path) = 0;
-    virtual rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex) = 0;
+    // The path's file made into a texture (RFile::loadTexture from
+    // fileSource); null when either fails. Defined by the renderer.
+    rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex);
     // Models and scenes are read by the scene graph, which defines these
     // two (engine/scene), so this layer's vtables name nothing above it.
     bool loadModel(RModelRequest& request);
@@ -26,4 +29,12 @@ public:
     virtual rs_ptr<RMemBlock> readEntryAsync(const std::u16string& path);
     // Package kinds only.
     virtual bool closeBody();
+
+    // Where this loader reads a path from: the options of RFile::loadWhole
+    // and the path as they take it.
+    struct FileSource {
+        RFileLoadOptions options;
+        std::u16string path;
+    };
+    virtual FileSource fileSource(const std::u16string& path, int32_t heapIndex) = 0;
 };

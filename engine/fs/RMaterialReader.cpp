@@ -1,7 +1,6 @@
 #include "engine/fs/RMaterialReader.h"
 
 #include "engine/core/RPathUtil.h"
-#include "engine/fs/RFile.h"
 #include "engine/fs/RResourceUtil.h"
 
 std::vector<RMaterialReader::TextureEntry> RMaterialReader::readEntries(const RJsonValue& material,
@@ -32,14 +31,4 @@ std::vector<RMaterialReader::TextureEntry> RMaterialReader::readEntries(const RJ
         entries.push_back(std::move(entry));
     }
     return entries;
-}
-
-std::vector<rs_ptr<RTexture>> RMaterialReader::read(const RJsonValue& material, const std::u16string& baseFolder,
-                                                    uint32_t textureFlags, const RFileLoadOptions& source,
-                                                    RTextureServer*)
-{
-    std::vector<rs_ptr<RTexture>> textures;
-    for (const TextureEntry& entry : readEntries(material, baseFolder, textureFlags))
-        textures.push_back(entry.path.empty() ? nullptr : RFile::loadTexture(source, entry.path, entry.textureFlags));
-    return textures;
 }

@@ -31,9 +31,9 @@ public:
                                                  uint32_t textureFlags);
 
     // The textures of the entries, loaded from the source (through the
-    // texture server when one is given), a null entry for each that cannot
-    // be loaded. Textures, their filter and wrap state and the server come
-    // with the renderer; until then every entry is null.
+    // texture server when one is given, which then holds each under its
+    // path), with the entries' filter and wrap; a null entry for each that
+    // cannot be loaded. Defined by the renderer.
     static std::vector<rs_ptr<RTexture>> read(const RJsonValue& material, const std::u16string& baseFolder,
                                               uint32_t textureFlags, const RFileLoadOptions& source,
                                               RTextureServer* server);

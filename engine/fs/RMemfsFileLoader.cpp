@@ -63,9 +63,9 @@ bool RMemfsFileLoader::exists(const std::u16string& path)
     return RMemfsArchive::exists(m_document, path);
 }
 
-rs_ptr<RTexture> RMemfsFileLoader::loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex)
+RFileLoader::FileSource RMemfsFileLoader::fileSource(const std::u16string& path, int32_t heapIndex)
 {
-    return RFile::loadTexture(source(heapIndex, 4), path, textureFlags);
+    return FileSource{source(heapIndex, 4), path};
 }
 
 rs_ptr<RMemBlock> RMemfsFileLoader::readEntryAsync(const std::u16string& path)

@@ -19,7 +19,7 @@ public:
 
     rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) override;
     bool exists(const std::u16string& path) override;
-    rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex) override;
+    FileSource fileSource(const std::u16string& path, int32_t heapIndex) override;
     rs_ptr<RMemBlock> readEntryAsync(const std::u16string& path) override;
     bool closeBody() override;
 

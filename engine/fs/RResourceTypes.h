@@ -3,12 +3,13 @@
 #include "engine/core/RObject.h"
 
 // The renderer's and the scene graph's objects as the file layer hands them
-// on: the loaders return them and never look inside. These minimal
-// declarations stand until the renderer (textures, image readers, fonts,
-// the texture server) and the scene graph (nodes, model requests, scene
-// options) bring their own classes, which take these names over.
-class RTexture : public RObject {};
-class RImageReader : public RObject {};
+// on: the loaders return them and never look inside. Textures and image
+// readers are the renderer's and nodes the scene graph's; each defines the
+// functions here that make its objects. The minimal class stands until the
+// renderer brings fonts; model requests and scene options come with the
+// scene graph's readers.
+class RTexture;
+class RImageFileReader;
 class RFont : public RObject {};
 class RNode;
 class RTextureServer;

@@ -99,30 +99,16 @@ RJsonValue RResourceUtil::loadJson(const std::u16string& prefix, const std::u16s
     return RJsonUtil::parse(block);
 }
 
-rs_ptr<RTexture> RResourceUtil::loadTexture(const std::u16string& prefix, const std::u16string& path)
+rs_ptr<RMemBlock> RResourceUtil::loadTextureFile(const std::u16string& prefix, const std::u16string& path)
 {
     const PackageLookup package = findPackage(prefix, path);
-    if (package.packageExists) {
-        if (!package.holds())
-            return nullptr;
-        const rs_ptr<RMemBlock> bytes = package.load(0);
-        return bytes ? createTextureFromMemBlock(bytes, kTextureFlags) : nullptr;
-    }
+    if (package.packageExists)
+        return package.holds() ? package.load(0) : nullptr;
     if (!RFile::exists(path, RFileMode::kReadRoot))
         return nullptr;
     RFileLoadOptions source;
     source.mode = RFileMode::kLoader;
-    return RFile::loadTexture(source, path, kTextureFlags);
-}
-
-rs_ptr<RTexture> RResourceUtil::createTextureFromMemBlock(const rs_ptr<RMemBlock>&, uint32_t)
-{
-    return nullptr;
-}
-
-rs_ptr<RImageReader> RResourceUtil::openImageReader(const rs_ptr<RMemBlock>&)
-{
-    return nullptr;
+    return RFile::loadWhole(source, path);
 }
 
 rs_ptr<RFont> RResourceUtil::loadFont(const std::u16string&, const std::u16string&)

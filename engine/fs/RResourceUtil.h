@@ -28,13 +28,22 @@ public:
     static bool exists(const std::u16string& prefix, const std::u16string& path);
     static RJsonValue loadJson(const std::u16string& prefix, const std::u16string& path);
 
-    // Textures, image readers, fonts and scenes are made by the renderer and
-    // the scene graph; until those are there these answer null.
+    // The bytes of a texture file by the rule: the package's entry (heap 0,
+    // alignment 4) when a package stands for the folder, with no fallback;
+    // else the file of the directory tree.
+    static rs_ptr<RMemBlock> loadTextureFile(const std::u16string& prefix, const std::u16string& path);
+
+    // Defined by the renderer, which makes textures and image readers.
+    // loadTexture: loadTextureFile made into a texture with flags 12.
     static rs_ptr<RTexture> loadTexture(const std::u16string& prefix, const std::u16string& path);
+    // Null when the bytes do not make a texture.
     static rs_ptr<RTexture> createTextureFromMemBlock(const rs_ptr<RMemBlock>& block, uint32_t textureFlags);
-    static rs_ptr<RImageReader> openImageReader(const rs_ptr<RMemBlock>& block);
+    // The opened reader of the bytes' image kind, or null.
+    static rs_ptr<RImageFileReader> openImageReader(const rs_ptr<RMemBlock>& block);
+
+    // Fonts are made by the renderer; until they are there this answers null.
     static rs_ptr<RFont> loadFont(const std::u16string& prefix, const std::u16string& path);
-    // Defined by the scene graph (engine/scene).
+    // Defined by the scene graph, which makes scenes.
     static rs_ptr<RNode> loadScene(const std::u16string& prefix, const std::u16string& path, int32_t heapIndex,
                                    const RSceneOptions& options);
 

@@ -119,7 +119,6 @@ TEST_F(RFileLoaderTest, ExpandedLoaderMountsABuiltInStyleDocument)
     EXPECT_FALSE(loader->loadFile(u"/missing", 0, 4));
     EXPECT_TRUE(loader->exists(u"/shader_def.json"));
     EXPECT_FALSE(loader->exists(u"/missing"));
-    EXPECT_FALSE(loader->loadTexture(12, u"/shader_def.json", 0));
 }
 
 TEST_F(RFileLoaderTest, ExpandedLoaderRefusesSeparateBodies)

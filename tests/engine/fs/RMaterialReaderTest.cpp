@@ -52,9 +52,5 @@ TEST(RMaterialReader, GivesOneEntryPerElement)
 {
     EXPECT_TRUE(RMaterialReader::readEntries(parse(R"({"texture": {}})"), u"/m", 0).empty());
     EXPECT_TRUE(RMaterialReader::readEntries(parse(R"({})"), u"/m", 0).empty());
-    const auto textures = RMaterialReader::read(parse(R"({"texture": [{"filePath": "a.rtex"}, {}]})"), u"/m", 0,
-                                                RFileLoadOptions(), nullptr);
-    ASSERT_EQ(textures.size(), 2u);
-    EXPECT_FALSE(textures[0]);
-    EXPECT_FALSE(textures[1]);
+    EXPECT_EQ(RMaterialReader::readEntries(parse(R"({"texture": [{"filePath": "a.rtex"}, {}]})"), u"/m", 0).size(), 2u);
 }

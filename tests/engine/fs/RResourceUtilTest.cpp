@@ -120,10 +120,18 @@ TEST_F(RResourceUtilTest, LoadJson)
     EXPECT_EQ(RResourceUtil::loadJson(RResourceUtil::kSpecPrefix, u"/spec_win/Other/broken.json").type(), RJsonValue::Null);
 }
 
-TEST_F(RResourceUtilTest, RendererHalvesAnswerNullForNow)
+TEST_F(RResourceUtilTest, TextureFilesFollowTheRuleWithoutFallback)
 {
-    EXPECT_FALSE(RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, u"/spec_win/Fld/FieldSetup.json"));
-    EXPECT_FALSE(RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, u"/spec_win/Other/plain.txt"));
+    EXPECT_EQ(text(RResourceUtil::loadTextureFile(RResourceUtil::kSpecPrefix, u"/spec_win/Fld/FieldSetup.json")),
+              "{\"from\": \"package\"}");
+    EXPECT_FALSE(RResourceUtil::loadTextureFile(RResourceUtil::kSpecPrefix, u"/spec_win/Fld/OnlyInDirectory.json"));
+    EXPECT_EQ(text(RResourceUtil::loadTextureFile(RResourceUtil::kSpecPrefix, u"/spec_win/Other/plain.txt")),
+              "no package here");
+    EXPECT_FALSE(RResourceUtil::loadTextureFile(RResourceUtil::kSpecPrefix, u"/spec_win/Other/missing.txt"));
+}
+
+TEST_F(RResourceUtilTest, FontsAnswerNullForNow)
+{
     EXPECT_FALSE(RResourceUtil::loadFont(RResourceUtil::kSpecPrefix, u"/spec_win/Other/plain.txt"));
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include "engine/render/RGraphicContext.h"
 
 #include "tests/engine/scene/SceneTestUtil.h"
 
@@ -153,6 +156,50 @@ TEST(RCameraNode, CopyClampsAndKeepsAFiniteAspect)
     source.viewportHeight = 480;
     const rs_ptr<RNode> second = source.clone();
     EXPECT_FLOAT_EQ(static_cast<RCameraNode*>(second.get())->aspect, 4.0f / 3.0f);
+}
+
+}
+
+namespace {
+
+TEST(RGraphicContextCamera, ProjectToScreen)
+{
+    RGraphicContext context;
+    context.initScreens(std::vector<RAppRect>{{0, 0, 1280, 720}});
+    const rs_ptr<RCameraNode> camera(new RCameraNode);
+    // In the camera plane clip w is exactly 0.
+    EXPECT_EQ(context.projectToScreen(camera, {1, 0, 5}), RVector3(0, 0, -1));
+    EXPECT_EQ(context.projectToScreen(nullptr, {0, 0, 0}), RVector3(0, 0, -1));
+    // The target sits at the screen's centre; up on the screen is y down.
+    const RVector3 centre = context.projectToScreen(camera, {0, 0, 0});
+    EXPECT_NEAR(centre.x, 640.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 360.0f, 1e-3f);
+    // Clip z, not divided by w: the depth row applied to the view-space point.
+    EXPECT_NEAR(centre.z, -1001.0f / 999 * -5 - 2000.0f / 999, 1e-4f);
+    const RVector3 above = context.projectToScreen(camera, {0, 1, 0});
+    EXPECT_LT(above.y, 360.0f);
+    const float f = 1.0f / std::tan(kPi / 12);
+    EXPECT_NEAR(above.y, 360.0f - 360.0f * f / 5, 1e-2f);
+}
+
+TEST(RGraphicContextCamera, CurrentAndScreenCameras)
+{
+    RGraphicContext context;
+    context.initScreens(std::vector<RAppRect>{{0, 0, 1280, 720}});
+    const rs_ptr<RCameraNode> camera(new RCameraNode);
+    EXPECT_FALSE(context.getCurrentCamera());
+    context.setCurrentCamera(camera);
+    EXPECT_EQ(context.getCurrentCamera(), camera);
+    context.beginScreen(3);
+    EXPECT_EQ(context.getCurrentCamera(), camera) << "a screen not in use changes nothing";
+    context.beginScreen(0);
+    EXPECT_FALSE(context.getCurrentCamera());
+
+    context.setScreenCamera(2, camera);
+    context.setScreenCamera(4, camera);
+    EXPECT_EQ(context.getScreenCamera(2), camera);
+    for (const int32_t i : {0, 4, -1})
+        EXPECT_FALSE(context.getScreenCamera(i)) << i;
 }
 
 }

@@ -278,6 +278,7 @@ TEST(RNodeTree, ViewMasksSelectTheWalks)
 
 TEST(RNodeTree, CollectionStopsAtTheCapAndOutsideThePassMask)
 {
+    scenetest::PassContext pass;
     int visits = 0;
     const rs_ptr<RWorldNode> world(new RWorldNode);
     // The world and 4099 nodes below it: 4096 fit.
@@ -298,6 +299,17 @@ TEST(RNodeTree, CollectionStopsAtTheCapAndOutsideThePassMask)
     small->collectVisible(*small);
     ASSERT_EQ(small->getNodeCount(), 2u);
     EXPECT_EQ(small->getNode(1), inside.get());
+
+    // Against the context's mask 2: the world itself is outside, then only
+    // the node of mask 2 is inside.
+    small->clearNodeList();
+    pass.context.planarShadow().passMask = 2;
+    small->collectVisible(*small);
+    EXPECT_EQ(small->getNodeCount(), 0u);
+    small->setPassMask(3);
+    small->collectVisible(*small);
+    ASSERT_EQ(small->getNodeCount(), 2u);
+    EXPECT_EQ(small->getNode(1), outside.get());
 }
 
 TEST(RNodeTree, TreeChangesBelowAWorldMarkIt)

@@ -7,8 +7,16 @@
 #include "engine/core/RMatrix34.h"
 #include "engine/core/RMatrix44.h"
 #include "engine/core/RVector3.h"
+#include "engine/render/RGraphicContext.h"
 
 namespace scenetest {
+
+// The graphics context as the pipeline set-up leaves it for collection: pass
+// mask 1. It needs no GL until something is drawn through it.
+struct PassContext {
+    RGraphicContext context;
+    PassContext() { context.planarShadow().passMask = 1; }
+};
 
 inline uint64_t keyField(uint64_t key, int shift, int width)
 {

@@ -129,11 +129,18 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
         }
     }
     translateLocal(m, position + offsetPosition + pivot);
-    RMatrix34 rotations;
-    rotations.multiply(rotationOf(preRotation), rotationOf(rotation));
-    m.multiply(m, rotations);
+    // Most nodes have no second rotation and many none at all: a zero turn
+    // is the identity, so its sines and products are skipped.
+    const RVector3 none;
+    if (rotation != none || preRotation != none) {
+        RMatrix34 rotations = rotationOf(rotation);
+        if (preRotation != none)
+            rotations.multiply(rotationOf(preRotation), rotations);
+        m.multiply(m, rotations);
+    }
     translateLocal(m, -pivot);
-    m.scale(s.x, s.y, s.z);
+    if (s != RVector3(1.0f, 1.0f, 1.0f))
+        m.scale(s.x, s.y, s.z);
 
     if ((flags & kFlagBillboard) && camera) {
         // Turn the node to face the camera about the chosen axes only.

@@ -16,26 +16,40 @@ constexpr RRenderKey kQueue1 = uint64_t(1) << kQueueShift;
 constexpr RRenderKey kQueue2 = uint64_t(2) << kQueueShift;
 constexpr RRenderKey kQueue3 = uint64_t(3) << kQueueShift;
 
-bool sortsBefore(const RNode* a, const RNode* b)
+// A list entry with its key beside it, so that comparisons stay in the
+// scratch array instead of reaching into every node.
+struct SortEntry {
+    RRenderKey key;
+    RNode* node;
+};
+
+bool sortsBefore(const SortEntry& a, const SortEntry& b)
 {
-    if (a->renderKey != b->renderKey)
-        return a->renderKey < b->renderKey;
-    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+    if (a.key != b.key)
+        return a.key < b.key;
+    return reinterpret_cast<uintptr_t>(a.node) < reinterpret_cast<uintptr_t>(b.node);
 }
 
 // Bottom-up merge sort by key, then address: runs of width 1, 2, 4, ...
-// merged back and forth between the list and one scratch array.
+// merged back and forth between two halves of one scratch array. Pairs
+// already in order are copied whole, as last frame's order mostly holds.
 void sortByKey(RNode** list, uint32_t count)
 {
     if (count < 2)
         return;
-    const std::unique_ptr<RNode*[]> scratch(new RNode*[count]);
-    RNode** from = list;
-    RNode** to = scratch.get();
+    const std::unique_ptr<SortEntry[]> scratch(new SortEntry[2 * size_t(count)]);
+    SortEntry* from = scratch.get();
+    SortEntry* to = from + count;
+    for (uint32_t i = 0; i < count; ++i)
+        from[i] = {list[i]->renderKey, list[i]};
     for (uint32_t width = 1; width < count; width *= 2) {
         for (uint32_t lo = 0; lo < count; lo += 2 * width) {
             const uint32_t mid = std::min(lo + width, count);
             const uint32_t hi = std::min(lo + 2 * width, count);
+            if (mid == hi || !sortsBefore(from[mid], from[mid - 1])) {
+                std::copy(from + lo, from + hi, to + lo);
+                continue;
+            }
             uint32_t left = lo;
             uint32_t right = mid;
             uint32_t out = lo;
@@ -48,8 +62,8 @@ void sortByKey(RNode** list, uint32_t count)
         }
         std::swap(from, to);
     }
-    if (from != list)
-        std::copy(from, from + count, list);
+    for (uint32_t i = 0; i < count; ++i)
+        list[i] = from[i].node;
 }
 
 void setDepthTest(RRenderState& state, bool on)

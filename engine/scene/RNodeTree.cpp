@@ -200,22 +200,30 @@ int32_t RNode::forEachNode(Visitor visitor, void* user)
     return result;
 }
 
+namespace {
+
+// Calls step on the node and down its subtree, leaving out every node (with
+// its subtree) that is not in the active views.
+template <typename Step>
+void walkActiveViews(RNode& node, const Step& step)
+{
+    if (!(node.viewMask & g_activeViewMask))
+        return;
+    step(node);
+    for (RNode* child = node.getFirstChild(); child; child = child->getNextSibling())
+        walkActiveViews(*child, step);
+}
+
+}
+
 void RNode::updateAnimationRecursive()
 {
-    if (!(viewMask & g_activeViewMask))
-        return;
-    updateAnimation();
-    for (RNode* child = getFirstChild(); child; child = child->getNextSibling())
-        child->updateAnimationRecursive();
+    walkActiveViews(*this, [](RNode& n) { n.updateAnimation(); });
 }
 
 void RNode::updateGeometryRecursive(float time)
 {
-    if (!(viewMask & g_activeViewMask))
-        return;
-    updateGeometry(time);
-    for (RNode* child = getFirstChild(); child; child = child->getNextSibling())
-        child->updateGeometryRecursive(time);
+    walkActiveViews(*this, [time](RNode& n) { n.updateGeometry(time); });
 }
 
 bool RNode::isVisibleInActiveLayers(const RNode* node)

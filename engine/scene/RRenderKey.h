@@ -43,8 +43,6 @@ constexpr uint64_t blendKeyBits(int32_t mode)
     return kBlendSubKey | kTranslucent;
 }
 
-// The queue (rendering id) 0..3 of a key, hidden keys aside.
-constexpr uint32_t queueOf(RRenderKey key) { return uint32_t(key >> kQueueShift) & 3; }
 constexpr uint32_t cullModeOf(RRenderKey key) { return uint32_t(key & kCullMask); }
 
 }

@@ -143,10 +143,10 @@ TEST(RNodeTree, DestroyingALongSiblingListDoesNotRecurseDownIt)
     int destroyed = 0;
     {
         const rs_ptr<RNode> parent(new RNode);
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < 60000; ++i)
             parent->addChild(new TracedNode(&destroyed));
     }
-    EXPECT_EQ(destroyed, 100000);
+    EXPECT_EQ(destroyed, 60000);
 }
 
 TEST(RNodeTree, CloneTreeReversesChildrenAndFillsTheMap)

@@ -183,23 +183,20 @@ bool RTexture::setup(int32_t imageWidth, int32_t imageHeight, int32_t textureWid
     m_glType = upload->type;
     m_unpackAlignment = upload->unpackAlignment;
     m_pitch = static_cast<uint32_t>(m_textureWidth) * m_bitsPerPixel / 8;
-    m_dataSize = m_textureHeight * m_pitch;
+    // Compressed blocks cover four rows: a texture of 1 or 2 rows still
+    // stores (and uploads) a whole row of blocks.
+    m_dataSize = (m_compressed ? (m_textureHeight + 3u) / 4u * 4u : m_textureHeight) * m_pitch;
     m_pixels = static_cast<uint8_t*>(RHeapTable::allocFrom(RHeapTable::kDevice, std::max<size_t>(m_dataSize, 1),
                                                            kPixelAlignment));
     if (!m_pixels)
         return false;
+    // Zeroed, so that whatever a load leaves unwritten is transparent black.
+    std::memset(m_pixels, 0, m_dataSize);
 
     GLuint name = 0;
     glGenTextures(1, &name);
     m_glName = name;
-    glBindTexture(GL_TEXTURE_2D, m_glName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
-    if (m_compressed)
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, m_glInternalFormat, m_textureWidth, m_textureHeight, 0,
-                               static_cast<GLsizei>(m_dataSize), nullptr);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_glInternalFormat), m_textureWidth, m_textureHeight, 0,
-                     m_glFormat, m_glType, nullptr);
+    defineLevel0(nullptr);
     m_wrap = RTEXTURE_WRAP_CLAMP;
     m_filter = RTEXTURE_FILTER_LINEAR;
     m_writing = false;
@@ -225,9 +222,8 @@ bool RTexture::loadImage(const rs_ptr<RMemBlock>& file, RTextureFormat format, b
 
     const bool sameSize = m_textureWidth == readerTextureWidth && m_textureHeight == readerTextureHeight;
     // Stored bytes are taken as they are only when they are laid out as the
-    // pixel image is, row for row; compressed blocks have no rows of their
-    // own, their size and format fix the layout.
-    const bool samePitch = m_compressed || reader->getPitch() == static_cast<int32_t>(m_pitch);
+    // pixel image is, row for row.
+    const bool samePitch = reader->getPitch() == static_cast<int32_t>(m_pitch);
     const bool direct = (!reader->isPacked() || directUnpack) && rtex && sameSize && reader->getFormat() == m_format
                         && samePitch;
     if (direct) {
@@ -252,8 +248,6 @@ bool RTexture::writeFromReader(RImageFileReader& reader)
 {
     if (reader.isPacked() && !reader.unpack(RHeapTable::kMain, 16))
         return false;
-    if (m_textureWidth != reader.getTextureWidth() || m_textureHeight != reader.getTextureHeight())
-        clear();
     RImageDesc source;
     const rs_ptr<RMemBlock> held = reader.describe(source);
     if (!held || !source.data)
@@ -297,17 +291,22 @@ bool RTexture::upload()
     RScopedLock guard(lock());
     if (!m_pixels || !m_glName || !m_dirty)
         return false;
+    defineLevel0(m_pixels);
+    m_dirty = false;
+    return true;
+}
+
+void RTexture::defineLevel0(const void* data)
+{
     glBindTexture(GL_TEXTURE_2D, m_glName);
-    // Another texture's set-up may have changed the row alignment since.
+    // Set every time: another texture may have changed the row alignment.
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
     if (m_compressed)
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, m_glInternalFormat, m_textureWidth, m_textureHeight, 0,
-                               static_cast<GLsizei>(m_dataSize), m_pixels);
+                               static_cast<GLsizei>(m_dataSize), data);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_glInternalFormat), m_textureWidth, m_textureHeight, 0,
-                     m_glFormat, m_glType, m_pixels);
-    m_dirty = false;
-    return true;
+                     m_glFormat, m_glType, data);
 }
 
 void RTexture::clear()

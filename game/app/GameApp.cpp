@@ -1,6 +1,8 @@
 #include "game/app/GameApp.h"
 
 #include "engine/app/RGraphicApiAdapter.h"
+#include "engine/input/RInputConfig.h"
+#include "engine/input/RInputManager.h"
 
 #include <atomic>
 
@@ -29,6 +31,7 @@ void GameApp::initialize()
     RAppBase::initialize();
     setTargetFps(60);
     setupFramePacing();
+    setupInput();
 }
 
 void GameApp::setupFramePacing()
@@ -36,4 +39,11 @@ void GameApp::setupFramePacing()
     if (RGraphicApiAdapter* a = adapter())
         a->setVSync(false);
     setPacingMode(kPacingSleep);
+}
+
+void GameApp::setupInput()
+{
+    if (RInputManager* input = RInputManager::instance())
+        input->setDirectMode(false);
+    RInputConfig::loadFile(u"joystick.ini");
 }

@@ -20,4 +20,7 @@ private:
     // Vertical sync off and sleep pacing: each tick sleeps out the rest of
     // the 59.94-Hz period.
     void setupFramePacing();
+    // Players read their virtual devices from now on, as "joystick.ini"
+    // assigns them (when there is one).
+    void setupInput();
 };

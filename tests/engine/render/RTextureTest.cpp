@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -375,17 +376,25 @@ TEST_F(RTextureTest, AnRtexWithWiderRowsIsCopiedRowByRow)
         EXPECT_EQ(pixelImage(texture), expected) << packed;
     }
 
-    // Compressed blocks have no rows: they are taken whole whatever the pitch says.
+    // Compressed rows are a quarter of a row of blocks: 8 DXT5 pixels take 8
+    // bytes a row, so blocks stored at that pitch are taken whole.
     RtexWriter::Options dxt;
     dxt.width = 8;
     dxt.height = 8;
     dxt.format = 0x84002;
-    dxt.pitch = 32;
+    dxt.pitch = 8;
     const std::vector<uint8_t> blocks = patternBytes(64, 9);
     RTexture texture;
     ASSERT_TRUE(texture.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), blocks.size())), 12, true));
     EXPECT_TRUE(texture.isCompressed());
     EXPECT_EQ(pixelImage(texture), blocks);
+
+    // A pitch whose rows run past the stored blocks is refused, never read.
+    dxt.width = 5;
+    dxt.height = 4;
+    dxt.pitch = 32767;
+    RTexture refused;
+    EXPECT_FALSE(refused.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), 20)), 12, true));
 }
 
 TEST_F(RTextureTest, LoadImageFailures)

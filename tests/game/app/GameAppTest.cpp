@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/core/RSystem.h"
+#include "engine/input/RInputManager.h"
 #include "tests/support/RecordingApp.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ TEST(GameAppTest, SetUpSelectsSleepPacingWithoutVerticalSync)
     RSystem::initialize();
     std::vector<std::string> log;
     qx::test::RecordingAdapter adapter(log);
+    RInputManager input;
     {
         GameApp app;
         EXPECT_EQ(GameApp::instance(), &app);
@@ -24,6 +26,7 @@ TEST(GameAppTest, SetUpSelectsSleepPacingWithoutVerticalSync)
         EXPECT_NE(std::find(log.begin(), log.end(), "vsync off"), log.end());
         // The base initialisation ran: the callbacks are in place.
         EXPECT_NE(adapter.idle, nullptr);
+        EXPECT_FALSE(input.directMode()) << "players read their virtual devices";
         app.shutdown();
     }
     EXPECT_EQ(GameApp::instance(), nullptr);

@@ -121,11 +121,6 @@ rs_ptr<RFont> RResourceUtil::loadFont(const std::u16string&, const std::u16strin
     return nullptr;
 }
 
-rs_ptr<RNode> RResourceUtil::loadScene(const std::u16string&, const std::u16string&, int32_t, const RSceneOptions&)
-{
-    return nullptr;
-}
-
 std::u16string RResourceUtil::scriptPath(const std::u16string& name)
 {
     return RPathUtil::normalize(u"/common/script_tat/opx3/" + name);

@@ -17,7 +17,7 @@ void RFixedSizeHeap::attachBlock(int32_t index, void* base, size_t size) {
     m_allocator = m_size ? RBlockAllocator::create(m_base, m_size) : nullptr;
 }
 
-void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit, bool& detached) {
+inline void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit, bool& detached) {
     RScopedLock hold(m_lock);
     detached = m_base == nullptr;
     // No wait can make room for a request larger than the whole block.
@@ -46,7 +46,7 @@ void* RFixedSizeHeap::allocAttached(size_t size, size_t align, bool& detached) {
     // The block is the caller's alone once taken: other threads need not
     // wait for its fill.
     if (block) {
-        std::memset(block, RBlockAllocator::kAllocFill, size);
+        RBlockAllocator::fill(block, RBlockAllocator::kAllocFill, size);
     }
     return block;
 }
@@ -67,7 +67,7 @@ void* RFixedSizeHeap::waitForBlock(size_t size, size_t align, bool& detached) {
     return nullptr;
 }
 
-bool RFixedSizeHeap::release(void* block, bool onlyOwned) {
+inline bool RFixedSizeHeap::release(void* block, bool onlyOwned) {
     const auto address = reinterpret_cast<uintptr_t>(block);
     RBlockAllocator* allocator;
     size_t fillBytes;

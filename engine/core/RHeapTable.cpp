@@ -174,6 +174,10 @@ void* RHeapTable::allocFrom(int index, size_t size, size_t align) {
 
 void RHeapTable::freeTo(int index, void* block) { freeToTable(instance(), index, block); }
 
+void* RHeapTable::allocDefault(size_t size) { return allocFromTable(instance(), kMain, size, kDefaultAlignment); }
+
+void RHeapTable::freeDefault(void* block) { freeToTable(instance(), kMain, block); }
+
 #else
 
 void* RHeapTable::engineMallocAligned(size_t size, size_t align) { return plainAlloc(size, align); }
@@ -184,11 +188,12 @@ void* RHeapTable::allocFrom(int, size_t size, size_t align) { return plainAlloc(
 
 void RHeapTable::freeTo(int, void* block) { std::free(block); }
 
+void* RHeapTable::allocDefault(size_t size) { return plainAlloc(size, kDefaultAlignment); }
+
+void RHeapTable::freeDefault(void* block) { std::free(block); }
+
 #endif
 
-void* RHeapTable::allocDefault(size_t size) { return allocFrom(kMain, size, kDefaultAlignment); }
-
-void RHeapTable::freeDefault(void* block) { freeTo(kMain, block); }
 
 bool RHeapTable::setUp(const RHeapBlockSizes& sizes) {
     static RHeapTable table;

@@ -62,17 +62,6 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
     return p;
 }
 
-// The entries of the innermost open container, from base to the top of the
-// stack, in a vector of their own size.
-template <typename T>
-std::vector<T> takeFrom(std::vector<T>& stack, size_t base)
-{
-    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                       std::make_move_iterator(stack.end()));
-    stack.resize(base);
-    return out;
-}
-
 std::u16string charText(int32_t c)
 {
     std::u16string s;
@@ -167,8 +156,51 @@ int32_t RJsonParser::CharReader::readUtf16()
 }
 
 RJsonParser::RJsonParser(const uint8_t* begin, const uint8_t* end, RTextEncoding encoding)
-    : m_reader(begin, end, encoding)
+    : m_reader(begin, end, encoding),
+      // Parsed values take about three times the text's bytes.
+      m_arena(RJsonArena::create(static_cast<size_t>(end - begin) * 3))
 {
+}
+
+// The values still in the stacks after an error hold the arena on their own.
+RJsonParser::~RJsonParser() { m_arena->drop(); }
+
+// Sorts the members of a table by key, stably, and keeps the last of each
+// run of equal keys; returns how many are kept at the front. Documents
+// written by the engine come sorted already, and most tables are small
+// enough for an insertion sort that allocates nothing.
+size_t RJsonParser::sortMembers(RJsonValue::TableEntry* m, size_t n)
+{
+    bool ascending = true;
+    for (size_t i = 1; i < n && ascending; ++i)
+        ascending = m[i - 1].keyView() < m[i].keyView();
+    if (ascending)
+        return n;
+    auto less = [](const RJsonValue::TableEntry& a, const RJsonValue::TableEntry& b) {
+        return a.keyView() < b.keyView();
+    };
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i) {
+            if (!less(m[i], m[i - 1]))
+                continue;
+            RJsonValue::TableEntry e = std::move(m[i]);
+            size_t j = i;
+            for (; j > 0 && less(e, m[j - 1]); --j)
+                m[j] = std::move(m[j - 1]);
+            m[j] = std::move(e);
+        }
+    } else {
+        std::stable_sort(m, m + n, less);
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && m[i + 1].keyView() == m[i].keyView())
+            continue;
+        if (out != i)
+            m[out] = std::move(m[i]);
+        ++out;
+    }
+    return out;
 }
 
 RJsonValue RJsonParser::parseMemBlock(const rs_ptr<RMemBlock>& block, RTextEncoding encoding, std::u16string* error)
@@ -324,13 +356,8 @@ bool RJsonParser::expectEnd()
 
 bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
 {
-    if (c == '"') {
-        m_text.clear();
-        if (!parseString(m_text))
-            return false;
-        out.setString(m_text.data(), static_cast<int32_t>(m_text.size()));
-        return true;
-    }
+    if (c == '"')
+        return parseStringValue(out);
     if (c == '-' || isDigit(c))
         return parseNumber(c, out);
     if (c == '[')
@@ -340,6 +367,29 @@ bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
     if (c == -1)
         return fail(u"予期せぬEOFです");
     return readIdentifier(c, out);
+}
+
+bool RJsonParser::parseStringValue(RJsonValue& out)
+{
+    m_text.clear();
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // An ASCII string without escapes is widened straight into its
+        // storage.
+        const uint8_t* run = *cursor;
+        const uint8_t* p = plainRunEnd(run, m_reader.end());
+        if (p < m_reader.end() && *p == '"') {
+            char16_t* units = out.makeString(static_cast<int32_t>(p - run), m_arena);
+            std::copy(run, p, units);
+            *cursor = p + 1;
+            return true;
+        }
+        m_text.assign(run, p);
+        *cursor = p;
+    }
+    if (!parseString(m_text))
+        return false;
+    std::copy(m_text.begin(), m_text.end(), out.makeString(static_cast<int32_t>(m_text.size()), m_arena));
+    return true;
 }
 
 bool RJsonParser::parseString(std::u16string& out)
@@ -403,90 +453,112 @@ bool RJsonParser::parseString(std::u16string& out)
     }
 }
 
-bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
+namespace {
+
+constexpr int kNumberLimit = 128;
+
+// Plain integers of up to 18 digits and plain decimals of up to 9 fraction
+// digits are the common cases. Their values are computed as the number
+// parser computes them: the 64-bit integer cut to 32 bits, and integer +
+// fraction / 10^digits in float. fractionDigits is -1 without a point.
+bool plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits, uint64_t fraction,
+                 RJsonValue& out)
 {
-    constexpr int kLimit = 128;
-    char token[kLimit];
-    int n = 0;
-    int integerEnd = 0;
-    int fractionEnd = 0;
-    token[n++] = static_cast<char>(c);
-    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
-        // The same scan straight from the bytes; what ends the token stays
-        // in the input.
-        const uint8_t* p = *cursor;
-        const uint8_t* end = m_reader.end();
-        auto digits = [&]() {
-            while (n < kLimit && p < end && isDigit(*p))
-                token[n++] = static_cast<char>(*p++);
-        };
-        digits();
-        integerEnd = n;
-        if (n < kLimit && p < end && *p == '.') {
-            token[n++] = static_cast<char>(*p++);
-            digits();
-        }
-        fractionEnd = n;
-        if (n < kLimit && p < end && (*p == 'e' || *p == 'E')) {
-            token[n++] = static_cast<char>(*p++);
-            if (n < kLimit && p < end && (*p == '+' || *p == '-'))
-                token[n++] = static_cast<char>(*p++);
-            digits();
-        }
-        *cursor = p;
-    } else {
-        c = m_reader.read();
-        auto digits = [&]() {
-            while (n < kLimit && isDigit(c)) {
-                token[n++] = static_cast<char>(c);
-                c = m_reader.read();
-            }
-        };
-        digits();
-        integerEnd = n;
-        if (n < kLimit && c == '.') {
-            token[n++] = '.';
-            c = m_reader.read();
-            digits();
-        }
-        fractionEnd = n;
-        if (n < kLimit && (c == 'e' || c == 'E')) {
-            token[n++] = static_cast<char>(c);
-            c = m_reader.read();
-            if (n < kLimit && (c == '+' || c == '-')) {
-                token[n++] = static_cast<char>(c);
-                c = m_reader.read();
-            }
-            digits();
-        }
-        m_reader.pushBack(c);
-    }
-    // Plain integers of up to 18 digits and plain decimals of up to 9
-    // fraction digits are the common cases. Their values are computed as
-    // the number parser computes them: the 64-bit integer cut to 32 bits,
-    // and integer + fraction / 10^digits in float.
-    const bool negative = token[0] == '-';
-    const int integerDigits = integerEnd - (negative ? 1 : 0);
-    const int fractionDigits = fractionEnd - integerEnd - 1;
-    if (n == fractionEnd && integerDigits > 0 && integerDigits <= 18 && fractionDigits <= 9) {
-        auto value = [&](int from, int to) {
-            int64_t v = 0;
-            for (int i = from; i < to; ++i)
-                v = v * 10 + (token[i] - '0');
-            return negative ? -v : v;
-        };
-        const int64_t integer = value(integerEnd - integerDigits, integerEnd);
-        if (fractionDigits <= 0) {
-            out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(integer))));
-            return true;
-        }
-        static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
-        const int64_t fraction = value(integerEnd + 1, fractionEnd);
-        out = RJsonValue(static_cast<float>(integer) + static_cast<float>(fraction) / kPowers[fractionDigits]);
+    if (integerDigits <= 0 || integerDigits > 18 || fractionDigits > 9)
+        return false;
+    const int64_t whole = negative ? -static_cast<int64_t>(integer) : static_cast<int64_t>(integer);
+    if (fractionDigits <= 0) {
+        out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole))));
         return true;
     }
+    static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const int64_t part = negative ? -static_cast<int64_t>(fraction) : static_cast<int64_t>(fraction);
+    out = RJsonValue(static_cast<float>(whole) + static_cast<float>(part) / kPowers[fractionDigits]);
+    return true;
+}
+
+void numberOf(const char* token, int n, RJsonValue& out)
+{
     const RStringUtil::NumberResult number = RStringUtil::parseNumberA(token, static_cast<size_t>(n));
     out = number.isReal ? RJsonValue(number.realValue) : RJsonValue(number.intValue);
+}
+
+} // namespace
+
+bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
+{
+    // What ends the token stays in the input.
+    const uint8_t* p = *cursor;
+    const uint8_t* const start = p;
+    const uint8_t* const end = m_reader.end();
+    const bool negative = c == '-';
+    int n = 1;
+    uint64_t integer = negative ? 0 : static_cast<uint64_t>(c - '0');
+    int integerDigits = negative ? 0 : 1;
+    for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n, ++integerDigits)
+        integer = integer * 10 + static_cast<uint64_t>(*p - '0');
+    uint64_t fraction = 0;
+    int fractionDigits = -1;
+    if (n < kNumberLimit && p < end && *p == '.') {
+        ++p;
+        ++n;
+        fractionDigits = 0;
+        for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n, ++fractionDigits)
+            fraction = fraction * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    bool exponent = false;
+    if (n < kNumberLimit && p < end && (*p == 'e' || *p == 'E')) {
+        exponent = true;
+        ++p;
+        ++n;
+        if (n < kNumberLimit && p < end && (*p == '+' || *p == '-')) {
+            ++p;
+            ++n;
+        }
+        for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n) {
+        }
+    }
+    *cursor = p;
+    if (!exponent && plainNumber(negative, integerDigits, integer, fractionDigits, fraction, out))
+        return true;
+    char token[kNumberLimit];
+    token[0] = static_cast<char>(c);
+    std::copy(start, p, token + 1);
+    numberOf(token, n, out);
+    return true;
+}
+
+bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
+{
+    if (const uint8_t** cursor = m_reader.utf8Cursor())
+        return parseNumberBytes(c, cursor, out);
+    char token[kNumberLimit];
+    int n = 0;
+    token[n++] = static_cast<char>(c);
+    c = m_reader.read();
+    auto digits = [&]() {
+        while (n < kNumberLimit && isDigit(c)) {
+            token[n++] = static_cast<char>(c);
+            c = m_reader.read();
+        }
+    };
+    digits();
+    if (n < kNumberLimit && c == '.') {
+        token[n++] = '.';
+        c = m_reader.read();
+        digits();
+    }
+    if (n < kNumberLimit && (c == 'e' || c == 'E')) {
+        token[n++] = static_cast<char>(c);
+        c = m_reader.read();
+        if (n < kNumberLimit && (c == '+' || c == '-')) {
+            token[n++] = static_cast<char>(c);
+            c = m_reader.read();
+        }
+        digits();
+    }
+    m_reader.pushBack(c);
+    numberOf(token, n, out);
     return true;
 }
 
@@ -546,7 +618,8 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
         m_items.push_back(std::move(item));
         afterElement = true;
     }
-    out.adoptArray(takeFrom(m_items, base));
+    out.adoptArray(m_items.data() + base, m_items.size() - base, m_arena);
+    m_items.resize(base);
     return true;
 }
 
@@ -570,8 +643,8 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
             return unexpected(c);
         if (afterMember)
             return fail(u"',' が必要です");
-        std::u16string key;
-        if (!parseString(key))
+        RJsonValue key;
+        if (!parseStringValue(key))
             return false;
         c = m_reader.read();
         if (!skipSpace(c))
@@ -587,7 +660,8 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         afterMember = true;
         if (isBinary)
             continue;
-        if (value.type() == RJsonValue::String && key == u"$binary") {
+        if (value.type() == RJsonValue::String &&
+            std::u16string_view(key.stringData(), static_cast<size_t>(key.stringLength())) == u"$binary") {
             isBinary = true;
             m_members.resize(base);
             if (!parseBinary(value, binary))
@@ -600,7 +674,9 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         out = std::move(binary);
         return true;
     }
-    out.adoptTable(takeFrom(m_members, base));
+    const size_t kept = sortMembers(m_members.data() + base, m_members.size() - base);
+    out.adoptTable(m_members.data() + base, kept, m_arena);
+    m_members.resize(base);
     return true;
 }
 

@@ -16,7 +16,7 @@
 class RJsonParser {
 public:
     // Deeper nesting is refused, so that no document can exhaust the stack.
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = static_cast<int>(RJsonValue::kMaxDepth);
 
     // Characters of the text, one code point per read (-1 at the end or for
     // a malformed sequence), with a stack of pushed-back characters that
@@ -59,12 +59,20 @@ public:
 
 private:
     RJsonParser(const uint8_t* begin, const uint8_t* end, RTextEncoding encoding);
+    ~RJsonParser();
+    RJsonParser(const RJsonParser&) = delete;
+    RJsonParser& operator=(const RJsonParser&) = delete;
 
     bool parseDocument(RJsonValue& out);
     bool expectEnd();
     bool parseValue(int32_t c, int depth, RJsonValue& out);
+    // A string after its opening quote, as a String of the document's arena.
+    bool parseStringValue(RJsonValue& out);
     bool parseString(std::u16string& out);
     bool parseNumber(int32_t c, RJsonValue& out);
+    // The number scan straight from UTF-8 bytes, the value computed as the
+    // digits go by.
+    bool parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out);
     // Reads on to the closing bracket or the next element of a container,
     // taking the comma after an element; afterElement tells whether an
     // element precedes c without a comma.
@@ -72,6 +80,9 @@ private:
     bool parseArray(int depth, RJsonValue& out);
     bool parseTable(int depth, RJsonValue& out);
     bool parseBinary(const RJsonValue& text, RJsonValue& out);
+    // Sorts a table's members by key, stably, and keeps the last of each
+    // run of equal keys; returns how many are kept at the front.
+    static size_t sortMembers(RJsonValue::TableEntry* members, size_t count);
     bool readIdentifier(int32_t c, RJsonValue& out);
     // From c on, skips blanks, line breaks and comments; c is left on the
     // first other character (-1 at the end).
@@ -83,10 +94,12 @@ private:
     bool unexpected(int32_t c);
 
     CharReader m_reader;
+    // The storage of every string, array and table of the document.
+    RJsonArena* m_arena;
     int32_t m_line = 1;
     std::u16string m_error;
-    // The text of the string value being read, kept between values so that
-    // its buffer is reused.
+    // The text of a string value with escapes or non-ASCII characters, kept
+    // between values so that its buffer is reused.
     std::u16string m_text;
     std::u16string m_word;
     // Elements and members of the open containers, innermost last: one

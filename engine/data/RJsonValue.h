@@ -8,6 +8,7 @@
 
 #include "engine/core/RMemBlock.h"
 #include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonArena.h"
 
 class RJsonParser;
 class RJsonWriter;
@@ -37,6 +38,9 @@ public:
     static constexpr uint32_t kPackedFlag = 0x10;
     static constexpr uint32_t kCountShift = 5;
     static constexpr uint32_t kMaxPackedCount = (1u << 27) - 1;
+    // Containers nest at most this deep, in text and in binary documents and
+    // for the writer, so that no document can exhaust the stack.
+    static constexpr uint32_t kMaxDepth = 512;
 
     class ArrayIterator;
     class TableIterator;
@@ -51,7 +55,7 @@ public:
     explicit RJsonValue(const char16_t* text);
     RJsonValue(const RJsonValue& other);
     RJsonValue(RJsonValue&& other) noexcept
-        : m_tag(other.m_tag), m_u(other.m_u), m_backing(std::move(other.m_backing))
+        : m_tag(other.m_tag), m_level(other.m_level), m_u(other.m_u), m_backing(std::move(other.m_backing))
     {
         other.m_tag = Null;
         other.m_u.ptr = nullptr;
@@ -63,6 +67,7 @@ public:
     {
         if (this != &other) {
             const uint32_t tag = other.m_tag;
+            const uint32_t level = other.m_level;
             const Payload payload = other.m_u;
             rs_ptr<RMemBlock> backing = std::move(other.m_backing);
             other.m_tag = Null;
@@ -70,6 +75,7 @@ public:
             if ((m_tag & kTypeMask) >= String)
                 release();
             m_tag = tag;
+            m_level = level;
             m_u = payload;
             m_backing = std::move(backing);
         }
@@ -90,7 +96,8 @@ public:
     void setTable();
 
     // A value over one encoded element of a binary document (decoding rules
-    // in RRson); an element outside the document gives Null.
+    // in RRson), as the outermost level; an element outside the document
+    // gives Null.
     static RJsonValue fromPacked(const uint8_t* element, const rs_ptr<RMemBlock>& document);
 
     // Append to an owned array / insert or replace in an owned table; a
@@ -150,32 +157,42 @@ private:
         void* ptr;
     };
 
+    using Items = std::vector<RJsonValue, RJsonArenaAllocator<RJsonValue>>;
+    using Members = std::vector<TableEntry, RJsonArenaAllocator<TableEntry>>;
+
     // The text of a real as toString gives it, in ASCII; returns its length.
     static constexpr size_t kRealTextSize = 32;
     static size_t realText(float value, char (&buf)[kRealTextSize]);
-    // Makes a String of length units (NUL after them) for the caller to fill.
-    char16_t* makeString(int32_t length);
+    // Makes a String of length units (NUL after them) for the caller to
+    // fill, in the arena when one is given.
+    char16_t* makeString(int32_t length, RJsonArena* arena = nullptr);
     // The storage of an owned array or table.
-    const std::vector<RJsonValue>& ownedItems() const;
-    const std::vector<TableEntry>& ownedMembers() const;
+    const Items& ownedItems() const;
+    const Members& ownedMembers() const;
     bool ownsStorage() const { return !isPacked() && type() >= String && m_u.ptr != nullptr; }
     void share() const;
     void release();
+    // level: the nesting level of a packed array or table, 1 for a root.
     static RJsonValue makePacked(Type type, uint32_t count, const uint8_t* element,
-                                 const rs_ptr<RMemBlock>& document);
-    // Adopted by the text reader: an array of finished elements, and a table
-    // from members in reading order (a repeated key keeps its last value).
-    void adoptArray(std::vector<RJsonValue>&& items);
-    void adoptTable(std::vector<TableEntry>&& members);
+                                 const rs_ptr<RMemBlock>& document, uint32_t level);
+    // Adopted by the text reader, in its arena: an array of finished
+    // elements, and a table of members sorted by key, each key once.
+    void adoptArray(RJsonValue* items, size_t count, RJsonArena* arena);
+    void adoptTable(TableEntry* members, size_t count, RJsonArena* arena);
 
     uint32_t m_tag = 0;
+    // The nesting level of a packed array or table (0 for other values); it
+    // sits in the word the tag leaves free.
+    uint32_t m_level = 0;
     Payload m_u{};
     rs_ptr<RMemBlock> m_backing;
 };
 
+// A member of an owned table: its key is a String value.
 struct RJsonValue::TableEntry {
-    std::u16string key;
+    RJsonValue key;
     RJsonValue value;
+    std::u16string_view keyView() const { return {key.stringData(), static_cast<size_t>(key.stringLength())}; }
 };
 
 // Steps through an array, owned or packed; callers step it count() times.
@@ -190,6 +207,7 @@ public:
 private:
     friend class RJsonValue;
     uint32_t m_tag = 0;
+    uint32_t m_level = 0;
     const RJsonValue* m_item = nullptr;
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;
@@ -201,7 +219,7 @@ private:
 class RJsonValue::TableIterator {
 public:
     const std::u16string& key() const;
-    int32_t keyLength() const { return static_cast<int32_t>(key().size()); }
+    int32_t keyLength() const;
     RJsonValue value() const;
     TableIterator& operator++();
     TableIterator operator++(int);
@@ -210,6 +228,7 @@ public:
 private:
     friend class RJsonValue;
     uint32_t m_tag = 0;
+    uint32_t m_level = 0;
     const TableEntry* m_entry = nullptr;
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/data/RJsonWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -20,27 +21,15 @@ bool isScalar(const RJsonValue& v)
     return t == RJsonValue::Null || t == RJsonValue::Bool || t == RJsonValue::Int || t == RJsonValue::Real;
 }
 
-void appendEscaped(std::u16string& out, const char16_t* units, size_t count)
-{
-    // Most text holds none of the units that escapeJson changes: copy it
-    // straight.
-    for (size_t i = 0; i < count; ++i) {
-        const char16_t u = units[i];
-        if (u < 0x20 || u == u'"' || u == u'\\' || (u >= 0x7F && u <= 0xA0) || u == 0xAD) {
-            out += RStringUtil::escapeJson(units, count);
-            return;
-        }
-    }
-    out.append(units, count);
-}
+// The units that escapeJson changes, below 0xAE; none above.
+constexpr std::array<bool, 0xAE> kEscaped = [] {
+    std::array<bool, 0xAE> t{};
+    for (size_t c = 0; c < t.size(); ++c)
+        t[c] = c < 0x20 || c == u'"' || c == u'\\' || (c >= 0x7F && c <= 0xA0) || c == 0xAD;
+    return t;
+}();
 
-// Numbers go in without a temporary string.
-void appendAscii(std::u16string& out, const char* text, size_t count)
-{
-    const size_t old = out.size();
-    out.resize(old + count);
-    std::copy(text, text + count, out.begin() + static_cast<std::ptrdiff_t>(old));
-}
+bool isEscaped(char16_t u) { return u < kEscaped.size() && kEscaped[u]; }
 
 std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 {
@@ -55,9 +44,191 @@ std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 
 } // namespace
 
+// One writing pass into one growing text, carrying the options that hold
+// for the whole document and the depth reached.
+class RJsonWriter::Emitter {
+public:
+    Emitter(std::u16string& out, const Options& options) : m_out(out), m_options(options) {}
+
+    bool failed() const { return m_failed; }
+
+    void value(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        switch (v.type()) {
+        case RJsonValue::Null:
+            m_out += u"null"sv;
+            break;
+        case RJsonValue::Bool:
+            m_out += v.m_u.b ? u"true"sv : u"false"sv;
+            break;
+        case RJsonValue::Int: {
+            char text[12];
+            m_out.append(text, std::to_chars(text, text + sizeof text, v.m_u.i).ptr);
+            break;
+        }
+        case RJsonValue::Real: {
+            char text[RJsonValue::kRealTextSize];
+            m_out.append(text, text + RJsonValue::realText(v.m_u.r, text));
+            break;
+        }
+        case RJsonValue::String:
+            m_out += u'"';
+            escaped(v.stringData(), static_cast<size_t>(v.stringLength()));
+            m_out += u'"';
+            break;
+        case RJsonValue::Binary:
+            binary(v);
+            break;
+        case RJsonValue::Array:
+        case RJsonValue::Table:
+            if (depth >= RJsonValue::kMaxDepth) {
+                m_failed = true;
+                return;
+            }
+            if (v.type() == RJsonValue::Array)
+                array(level, v, bracketOnOwnLine, depth + 1);
+            else
+                table(level, v, bracketOnOwnLine, depth + 1);
+            break;
+        }
+    }
+
+private:
+    // Runs without escapes go in whole; escapeJson serves each unit that
+    // needs one.
+    void escaped(const char16_t* units, size_t count)
+    {
+        size_t run = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!isEscaped(units[i]))
+                continue;
+            m_out.append(units + run, i - run);
+            m_out += RStringUtil::escapeJson(units + i, 1);
+            run = i + 1;
+        }
+        m_out.append(units + run, count - run);
+    }
+
+    void indent(int level) { m_out.append(static_cast<size_t>(level), u'\t'); }
+
+    void lineStart(int level, bool bracketOnOwnLine)
+    {
+        if (bracketOnOwnLine) {
+            m_out += m_options.newline;
+            indent(level);
+        }
+    }
+
+    void binary(const RJsonValue& v)
+    {
+        const rs_ptr<RMemBlock> block = v.binary();
+        const uint8_t* bytes = block ? block->data() : nullptr;
+        const size_t size = block ? static_cast<size_t>(block->size()) : 0;
+        if (m_options.compressBinaries) {
+            const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
+            // The RZ header costs 6 bytes: small payloads stay plain.
+            if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
+                m_out += u"{\"$binary\":\"base64/cmpz;"sv;
+                m_out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
+                m_out += u"\"}"sv;
+                return;
+            }
+        }
+        m_out += u"{\"$binary\":\"base64;"sv;
+        m_out += RBase64::encode(bytes, size);
+        m_out += u"\"}"sv;
+    }
+
+    void array(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        std::vector<RJsonValue> decoded;
+        if (v.isPacked())
+            decoded = elementsOf(v);
+        const std::span<const RJsonValue> items = v.isPacked()
+            ? std::span<const RJsonValue>(decoded)
+            : std::span<const RJsonValue>(v.ownedItems().data(), v.ownedItems().size());
+        if (items.empty()) {
+            m_out += u"[]"sv;
+            return;
+        }
+        const size_t n = items.size();
+        const bool commaAfterEvery = m_options.commaAfterEvery;
+        if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
+            m_out += u"[ "sv;
+            for (size_t i = 0; i < n; ++i) {
+                value(level + 1, items[i], false, depth);
+                if (commaAfterEvery || i + 1 < n)
+                    m_out += u", "sv;
+            }
+            m_out += u" ]"sv;
+            return;
+        }
+        lineStart(level, bracketOnOwnLine);
+        m_out += u'[';
+        m_out += m_options.newline;
+        for (size_t i = 0; i < n && !m_failed;) {
+            const int run = scalarRun(items, i);
+            indent(level + 1);
+            if (run >= 2) {
+                for (int k = 0; k < run; ++k, ++i) {
+                    value(level + 1, items[i], false, depth);
+                    if (commaAfterEvery || i + 1 < n)
+                        m_out += u", "sv;
+                }
+            } else {
+                value(level + 1, items[i], false, depth);
+                if (commaAfterEvery || i + 1 < n)
+                    m_out += u',';
+                ++i;
+            }
+            m_out += m_options.newline;
+        }
+        indent(level);
+        m_out += u']';
+    }
+
+    void table(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        lineStart(level, bracketOnOwnLine);
+        m_out += u'{';
+        m_out += m_options.newline;
+        auto member = [&](std::u16string_view key, const RJsonValue& value, bool last) {
+            indent(level + 1);
+            m_out += u'"';
+            escaped(key.data(), key.size());
+            m_out += u"\": "sv;
+            this->value(level + 1, value, true, depth);
+            if (m_options.commaAfterEvery || !last)
+                m_out += u',';
+            m_out += m_options.newline;
+        };
+        if (v.isPacked()) {
+            // Packed tables come in hash order.
+            std::vector<Member> members;
+            members.reserve(static_cast<size_t>(v.count()));
+            for (RJsonValue::TableIterator it = v.tableBegin(), end = v.tableEnd(); !(it == end); ++it)
+                members.push_back(Member{it.key(), it.value()});
+            std::stable_sort(members.begin(), members.end(),
+                             [](const Member& a, const Member& b) { return a.key < b.key; });
+            for (size_t i = 0; i < members.size() && !m_failed; ++i)
+                member(members[i].key, members[i].value, i + 1 == members.size());
+        } else {
+            const RJsonValue::Members& members = v.ownedMembers();
+            for (size_t i = 0; i < members.size() && !m_failed; ++i)
+                member(members[i].keyView(), members[i].value, i + 1 == members.size());
+        }
+        indent(level);
+        m_out += u'}';
+    }
+
+    std::u16string& m_out;
+    const Options& m_options;
+    bool m_failed = false;
+};
+
 void RJsonWriter::indent(std::u16string& out, int level) { out.append(static_cast<size_t>(level), u'\t'); }
 
-int RJsonWriter::scalarRun(const std::vector<RJsonValue>& items, size_t index)
+int RJsonWriter::scalarRun(std::span<const RJsonValue> items, size_t index)
 {
     int run = 0;
     while (run < kScalarRun && index + run < items.size() && isScalar(items[index + run]))
@@ -68,154 +239,11 @@ int RJsonWriter::scalarRun(const std::vector<RJsonValue>& items, size_t index)
 std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Options& options)
 {
     std::u16string out;
-    writeTo(out, level, value, options);
+    Emitter emitter(out, options);
+    emitter.value(level, value, options.bracketOnOwnLine, 0);
+    if (emitter.failed())
+        out.clear();
     return out;
-}
-
-void RJsonWriter::writeTo(std::u16string& out, int level, const RJsonValue& value, const Options& options)
-{
-    switch (value.type()) {
-    case RJsonValue::Null:
-        out += u"null"sv;
-        break;
-    case RJsonValue::Bool:
-        out += value.toBool() ? u"true"sv : u"false"sv;
-        break;
-    case RJsonValue::Int: {
-        char text[12];
-        appendAscii(out, text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value.m_u.i).ptr - text));
-        break;
-    }
-    case RJsonValue::Real: {
-        char text[RJsonValue::kRealTextSize];
-        appendAscii(out, text, RJsonValue::realText(value.m_u.r, text));
-        break;
-    }
-    case RJsonValue::String:
-        out += u'"';
-        appendEscaped(out, value.stringData(), static_cast<size_t>(value.stringLength()));
-        out += u'"';
-        break;
-    case RJsonValue::Binary:
-        writeBinary(out, value, options);
-        break;
-    case RJsonValue::Array:
-        writeArray(out, level, value, options);
-        break;
-    case RJsonValue::Table:
-        writeTable(out, level, value, options);
-        break;
-    }
-}
-
-void RJsonWriter::writeBinary(std::u16string& out, const RJsonValue& value, const Options& options)
-{
-    const rs_ptr<RMemBlock> block = value.binary();
-    const uint8_t* bytes = block ? block->data() : nullptr;
-    const size_t size = block ? static_cast<size_t>(block->size()) : 0;
-    if (options.compressBinaries) {
-        const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
-        // The RZ header costs 6 bytes: small payloads stay plain.
-        if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
-            out += u"{\"$binary\":\"base64/cmpz;"sv;
-            out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
-            out += u"\"}"sv;
-            return;
-        }
-    }
-    out += u"{\"$binary\":\"base64;"sv;
-    out += RBase64::encode(bytes, size);
-    out += u"\"}"sv;
-}
-
-void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& value, const Options& options)
-{
-    std::vector<RJsonValue> decoded;
-    if (value.isPacked())
-        decoded = elementsOf(value);
-    const std::vector<RJsonValue>& items = value.isPacked() ? decoded : value.ownedItems();
-    if (items.empty()) {
-        out += u"[]"sv;
-        return;
-    }
-    Options inner = options;
-    inner.bracketOnOwnLine = false;
-    const size_t n = items.size();
-    if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
-        out += u"[ "sv;
-        for (size_t i = 0; i < n; ++i) {
-            writeTo(out, level + 1, items[i], inner);
-            if (options.commaAfterEvery || i + 1 < n)
-                out += u", "sv;
-        }
-        out += u" ]"sv;
-        return;
-    }
-    if (options.bracketOnOwnLine) {
-        out += options.newline;
-        indent(out, level);
-    }
-    out += u'[';
-    out += options.newline;
-    for (size_t i = 0; i < n;) {
-        const int run = scalarRun(items, i);
-        indent(out, level + 1);
-        if (run >= 2) {
-            for (int k = 0; k < run; ++k, ++i) {
-                writeTo(out, level + 1, items[i], inner);
-                if (options.commaAfterEvery || i + 1 < n)
-                    out += u", "sv;
-            }
-        } else {
-            writeTo(out, level + 1, items[i], inner);
-            if (options.commaAfterEvery || i + 1 < n)
-                out += u',';
-            ++i;
-        }
-        out += options.newline;
-    }
-    indent(out, level);
-    out += u']';
-}
-
-void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& value, const Options& options)
-{
-    // Owned tables are sorted already; packed ones come in hash order.
-    std::vector<Member> packed;
-    if (value.isPacked()) {
-        packed.reserve(static_cast<size_t>(value.count()));
-        for (RJsonValue::TableIterator it = value.tableBegin(), end = value.tableEnd(); !(it == end); ++it)
-            packed.push_back(Member{it.key(), it.value()});
-        std::stable_sort(packed.begin(), packed.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
-    }
-    const size_t count = value.isPacked() ? packed.size() : value.ownedMembers().size();
-    auto keyAt = [&](size_t i) -> const std::u16string& {
-        return value.isPacked() ? packed[i].key : value.ownedMembers()[i].key;
-    };
-    auto valueAt = [&](size_t i) -> const RJsonValue& {
-        return value.isPacked() ? packed[i].value : value.ownedMembers()[i].value;
-    };
-
-    if (options.bracketOnOwnLine) {
-        out += options.newline;
-        indent(out, level);
-    }
-    out += u'{';
-    out += options.newline;
-    Options inner = options;
-    inner.bracketOnOwnLine = true;
-    for (size_t i = 0; i < count; ++i) {
-        indent(out, level + 1);
-        out += u'"';
-        appendEscaped(out, keyAt(i).data(), keyAt(i).size());
-        out += u"\": "sv;
-        writeTo(out, level + 1, valueAt(i), inner);
-        if (options.commaAfterEvery || i + 1 < count)
-            out += u',';
-        out += options.newline;
-    }
-    indent(out, level);
-    out += u'}';
 }
 
 std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
@@ -235,7 +263,10 @@ std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, 
     options.newline = newline;
     options.compressBinaries = compress;
     options.commaAfterEvery = header;
-    writeTo(out, 0, value, options);
+    Emitter emitter(out, options);
+    emitter.value(0, value, false, 0);
+    if (emitter.failed())
+        return {};
     out += newline;
     return out;
 }
@@ -246,6 +277,8 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
                                          bool byteOrderMark)
 {
     const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+    if (text.empty())
+        return {};
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);

@@ -178,7 +178,7 @@ RJsonValue RRson::parseDocument(const rs_ptr<RMemBlock>& block)
         return {};
     if (total < kHeaderSize || total > doc.size() || root < kHeaderSize || root >= total)
         return {};
-    return decodeElement(doc.sub(0, total), root, block);
+    return decodeElement(doc.sub(0, total), root, block, 1);
 }
 
 bool RRson::readCount(const RByteReader& doc, uint32_t pos, uint32_t& count, uint32_t& body)
@@ -212,7 +212,8 @@ bool RRson::readCount(const RByteReader& doc, uint32_t pos, uint32_t& count, uin
     return true;
 }
 
-RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block)
+RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block,
+                                 uint32_t level)
 {
     RByteReader r = at(doc, pos);
     uint8_t kind = 0;
@@ -270,14 +271,14 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         uint32_t body = 0;
         if (!readCount(doc, pos, count, body) || !fits(doc, body, count))
             return {};
-        return RJsonValue::makePacked(RJsonValue::Binary, 0, doc.data() + pos, block);
+        return RJsonValue::makePacked(RJsonValue::Binary, 0, doc.data() + pos, block, 0);
     }
     case kKindArray:
     case kKindTable: {
         const bool isArray = (kind & kKindMask) == kKindArray;
         uint32_t count = 0;
         uint32_t body = 0;
-        if (!readCount(doc, pos, count, body))
+        if (level > RJsonValue::kMaxDepth || !readCount(doc, pos, count, body))
             return {};
         if (cls == 0) {
             RJsonValue v;
@@ -295,13 +296,14 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
             (count > 0 && (isArray ? !arrayLayout(doc, pos, arrayShape) : !tableLayout(doc, pos, tableShape))))
             return {};
         return RJsonValue::makePacked(isArray ? RJsonValue::Array : RJsonValue::Table, count, doc.data() + pos,
-                                      block);
+                                      block, level);
     }
     }
     return {};
 }
 
-RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index, const rs_ptr<RMemBlock>& block)
+RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index, const rs_ptr<RMemBlock>& block,
+                               uint32_t level)
 {
     ArrayLayout layout;
     if (!arrayLayout(doc, pos, layout) || index >= layout.count)
@@ -326,7 +328,7 @@ RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t in
     const uint32_t child = childPosition(pos, readOffset(item, layout.width));
     if (child == 0)
         return {};
-    return decodeElement(doc, child, block);
+    return decodeElement(doc, child, block, level);
 }
 
 uint32_t RRson::memberOffset(const RByteReader& doc, uint32_t pos, uint32_t index)

@@ -28,8 +28,11 @@ public:
     // not lie inside it.
     static RJsonValue parseDocument(const rs_ptr<RMemBlock>& block);
 
-    // Decodes the element at pos (the rules of RJsonValue::fromPacked).
-    static RJsonValue decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block);
+    // Decodes the element at pos (the rules of RJsonValue::fromPacked) at
+    // nesting level (1 for a root). An array or table deeper than
+    // RJsonValue::kMaxDepth is malformed and reads as Null.
+    static RJsonValue decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block,
+                                    uint32_t level);
 
     // The count of a string, binary, array or table element and the position
     // after its count header; false when the header does not fit. Size
@@ -39,7 +42,7 @@ public:
     // Element index of a packed array; Null for a null offset or anything
     // out of range.
     static RJsonValue arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index,
-                                   const rs_ptr<RMemBlock>& block);
+                                   const rs_ptr<RMemBlock>& block, uint32_t level);
 
     // Position of member index's value, or 0 for a null member and for an
     // offset that leaves the document.

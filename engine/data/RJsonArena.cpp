@@ -10,8 +10,10 @@ struct RJsonArena::Chunk {
 
 namespace {
 
+// Chunks stay small enough for the heap to hand back memory it has just
+// taken back, instead of fresh pages from the system.
 constexpr size_t kFirstChunk = 4096;
-constexpr size_t kLargestChunk = size_t(16) << 20;
+constexpr size_t kLargestChunk = 64 * 1024;
 
 // The usable bytes of a chunk start after its header, 8-aligned.
 constexpr size_t kChunkHeader = (sizeof(void*) * 2 + 7) & ~size_t(7);

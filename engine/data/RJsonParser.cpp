@@ -661,7 +661,7 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         if (isBinary)
             continue;
         if (value.type() == RJsonValue::String &&
-            std::u16string_view(key.stringData(), static_cast<size_t>(key.stringLength())) == u"$binary") {
+            key.stringView() == u"$binary") {
             isBinary = true;
             m_members.resize(base);
             if (!parseBinary(value, binary))

@@ -11,15 +11,6 @@
 #include "engine/core/RStringUtil.h"
 #include "engine/data/RRson.h"
 
-// String storage is one piece: the header, the units and a NUL unit.
-// Storage in an arena (parsed text) returns to it, other storage to the heap.
-struct RJsonValue::StringStore {
-    int32_t shares;
-    int32_t length;
-    RJsonArena* arena;
-    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
-};
-
 struct RJsonValue::BinaryStore {
     int32_t shares = 1;
     rs_ptr<RMemBlock> block;
@@ -372,10 +363,6 @@ int32_t RJsonValue::count() const
         return static_cast<int32_t>(m_u.t->members.size());
     return 0;
 }
-
-const char16_t* RJsonValue::stringData() const { return type() == String ? m_u.s->units() : kEmptyText; }
-
-int32_t RJsonValue::stringLength() const { return type() == String ? m_u.s->length : 0; }
 
 rs_ptr<RMemBlock> RJsonValue::binary() const
 {

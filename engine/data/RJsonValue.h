@@ -121,6 +121,7 @@ public:
     // NUL-terminated units of a String (an empty text for other kinds).
     const char16_t* stringData() const;
     int32_t stringLength() const;
+    std::u16string_view stringView() const;
     // The bytes of a Binary: the held block, or a slice of a packed
     // document; null for other kinds and for a packed binary without payload.
     rs_ptr<RMemBlock> binary() const;
@@ -188,11 +189,31 @@ private:
     rs_ptr<RMemBlock> m_backing;
 };
 
+// String storage is one piece: the header, the units and a NUL unit.
+// Storage in an arena (parsed text) returns to it, other storage to the heap.
+struct RJsonValue::StringStore {
+    int32_t shares;
+    int32_t length;
+    RJsonArena* arena;
+    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
+};
+
+inline const char16_t* RJsonValue::stringData() const { return type() == String ? m_u.s->units() : u""; }
+
+inline int32_t RJsonValue::stringLength() const { return type() == String ? m_u.s->length : 0; }
+
+inline std::u16string_view RJsonValue::stringView() const
+{
+    if (type() != String)
+        return {};
+    return {m_u.s->units(), static_cast<size_t>(m_u.s->length)};
+}
+
 // A member of an owned table: its key is a String value.
 struct RJsonValue::TableEntry {
     RJsonValue key;
     RJsonValue value;
-    std::u16string_view keyView() const { return {key.stringData(), static_cast<size_t>(key.stringLength())}; }
+    std::u16string_view keyView() const { return key.stringView(); }
 };
 
 // Steps through an array, owned or packed; callers step it count() times.

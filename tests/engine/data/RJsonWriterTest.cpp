@@ -189,3 +189,28 @@ TEST(RJsonWriter, RoundTripOfGeneratedTrees)
 }
 
 } // namespace
+
+TEST(RJsonWriter, NestingPastTheLimitFailsClearly)
+{
+    auto nested = [](int levels) {
+        RJsonValue v;
+        v.setArray();
+        for (int i = 1; i < levels; ++i) {
+            RJsonValue outer;
+            outer.setArray();
+            outer.push(std::move(v));
+            v = std::move(outer);
+        }
+        return v;
+    };
+    EXPECT_FALSE(RJsonWriter::write(0, nested(512), lines()).empty());
+    EXPECT_TRUE(RJsonWriter::write(0, nested(513), lines()).empty());
+    EXPECT_TRUE(RJsonWriter::writeDocument(nested(513), true, u"\n", std::nullopt, false).empty());
+    EXPECT_FALSE(RJsonWriter::writeFile(nested(513), RTextEncoding::UTF8, false, u"", std::nullopt, false, false));
+    // A table that holds itself.
+    RJsonValue self;
+    self.setTable();
+    self.set(u"me", self);
+    EXPECT_TRUE(RJsonWriter::write(0, self, lines()).empty());
+    self.set(u"me", RJsonValue());
+}

@@ -457,33 +457,32 @@ namespace {
 
 constexpr int kNumberLimit = 128;
 
-// Plain integers of up to 18 digits and plain decimals of up to 9 fraction
-// digits are the common cases. Their values are computed as the number
-// parser computes them: the 64-bit integer cut to 32 bits, and integer +
-// fraction / 10^digits in float. fractionDigits is -1 without a point.
-bool plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits, uint64_t fraction,
-                 RJsonValue& out)
+} // namespace
+
+bool RJsonParser::plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits,
+                              uint64_t fraction, RJsonValue& out)
 {
     if (integerDigits <= 0 || integerDigits > 18 || fractionDigits > 9)
         return false;
     const int64_t whole = negative ? -static_cast<int64_t>(integer) : static_cast<int64_t>(integer);
     if (fractionDigits <= 0) {
-        out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole))));
+        out.setNumber(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole))));
         return true;
     }
     static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
     const int64_t part = negative ? -static_cast<int64_t>(fraction) : static_cast<int64_t>(fraction);
-    out = RJsonValue(static_cast<float>(whole) + static_cast<float>(part) / kPowers[fractionDigits]);
+    out.setNumber(static_cast<float>(whole) + static_cast<float>(part) / kPowers[fractionDigits]);
     return true;
 }
 
-void numberOf(const char* token, int n, RJsonValue& out)
+void RJsonParser::numberOf(const char* token, int n, RJsonValue& out)
 {
     const RStringUtil::NumberResult number = RStringUtil::parseNumberA(token, static_cast<size_t>(n));
-    out = number.isReal ? RJsonValue(number.realValue) : RJsonValue(number.intValue);
+    if (number.isReal)
+        out.setNumber(number.realValue);
+    else
+        out.setNumber(number.intValue);
 }
-
-} // namespace
 
 bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
 {
@@ -584,6 +583,32 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
 
 bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
 {
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // Blanks and commas on one line straight from the bytes; line
+        // breaks, comments and the end take the general path.
+        const uint8_t* p = *cursor;
+        const uint8_t* const end = m_reader.end();
+        for (; p < end; ++p) {
+            const uint8_t b = *p;
+            if (b == ' ' || b == '\t')
+                continue;
+            if (b == ',') {
+                if (!afterElement) {
+                    *cursor = p + 1;
+                    return fail(u"余分な ',' です");
+                }
+                afterElement = false;
+                continue;
+            }
+            if (b > ' ' && b != '/' && b < 0x80) {
+                *cursor = p + 1;
+                c = b;
+                return true;
+            }
+            break;
+        }
+        *cursor = p;
+    }
     for (;;) {
         c = m_reader.read();
         if (!skipSpace(c))

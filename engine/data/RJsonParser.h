@@ -73,6 +73,15 @@ private:
     // The number scan straight from UTF-8 bytes, the value computed as the
     // digits go by.
     bool parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out);
+    // Plain integers of up to 18 digits and plain decimals of up to 9
+    // fraction digits are the common cases. Their values are computed as the
+    // number parser computes them: the 64-bit integer cut to 32 bits, and
+    // integer + fraction / 10^digits in float. fractionDigits is -1 without
+    // a point. False for any other token.
+    static bool plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits,
+                            uint64_t fraction, RJsonValue& out);
+    // Any other token, through the number parser.
+    static void numberOf(const char* token, int n, RJsonValue& out);
     // Reads on to the closing bracket or the next element of a container,
     // taking the comma after an element; afterElement tells whether an
     // element precedes c without a comma.

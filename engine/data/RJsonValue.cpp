@@ -389,6 +389,7 @@ RJsonValue::ArrayIterator RJsonValue::arrayBegin() const
         it.m_level = m_level;
         it.m_backing = m_backing;
         it.m_packed = m_u.packed;
+        RRson::arrayLayout(documentOf(m_backing), positionOf(m_backing, m_u.packed), it.m_layout);
     } else {
         it.m_item = m_u.a->items.data();
     }
@@ -405,6 +406,7 @@ RJsonValue::TableIterator RJsonValue::tableBegin() const
         it.m_level = m_level;
         it.m_backing = m_backing;
         it.m_packed = m_u.packed;
+        RRson::tableLayout(documentOf(m_backing), positionOf(m_backing, m_u.packed), it.m_layout);
     } else {
         it.m_entry = m_u.t->members.data();
     }
@@ -431,10 +433,10 @@ RJsonValue RJsonValue::ArrayIterator::value() const
         return *m_item;
     if (!m_packed)
         return {};
-    if (m_index < 0 || static_cast<uint32_t>(m_index) >= (m_tag >> kCountShift))
+    if (m_index < 0)
         return {};
-    return RRson::arrayElement(documentOf(m_backing), positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index),
-                               m_backing, m_level + 1);
+    return RRson::arrayItem(documentOf(m_backing), positionOf(m_backing, m_packed), m_layout,
+                            static_cast<uint32_t>(m_index), m_backing, m_level + 1);
 }
 
 RJsonValue::ArrayIterator& RJsonValue::ArrayIterator::operator++()
@@ -460,7 +462,7 @@ const std::u16string& RJsonValue::TableIterator::key() const
             m_key.assign(m_entry->keyView());
         else if (m_packed)
             RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing), positionOf(m_backing, m_packed),
-                             static_cast<uint32_t>(m_index), m_key);
+                             m_layout, static_cast<uint32_t>(m_index), m_key);
         m_keyCached = true;
     }
     return m_key;
@@ -478,7 +480,8 @@ RJsonValue RJsonValue::TableIterator::value() const
     if (!m_packed)
         return {};
     const RByteReader doc = documentOf(m_backing);
-    const uint32_t value = RRson::memberOffset(doc, positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index));
+    const uint32_t value =
+        RRson::memberValue(doc, positionOf(m_backing, m_packed), m_layout, static_cast<uint32_t>(m_index));
     return value ? RRson::decodeElement(doc, value, m_backing, m_level + 1) : RJsonValue();
 }
 

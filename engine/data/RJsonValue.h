@@ -9,6 +9,7 @@
 #include "engine/core/RMemBlock.h"
 #include "engine/core/rs_ptr.h"
 #include "engine/data/RJsonArena.h"
+#include "engine/data/RRsonLayout.h"
 
 class RJsonParser;
 class RJsonWriter;
@@ -164,6 +165,17 @@ private:
     // The text of a real as toString gives it, in ASCII; returns its length.
     static constexpr size_t kRealTextSize = 32;
     static size_t realText(float value, char (&buf)[kRealTextSize]);
+    // An Int or Real into a Null value, for the text reader.
+    void setNumber(int32_t value)
+    {
+        m_tag = Int;
+        m_u.i = value;
+    }
+    void setNumber(float value)
+    {
+        m_tag = Real;
+        m_u.r = value;
+    }
     // Makes a String of length units (NUL after them) for the caller to
     // fill, in the arena when one is given.
     char16_t* makeString(int32_t length, RJsonArena* arena = nullptr);
@@ -233,6 +245,7 @@ private:
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;
     int32_t m_index = 0;
+    RRsonArrayLayout m_layout;
 };
 
 // Visits a table's members in its order: sorted keys for an owned table,
@@ -254,6 +267,7 @@ private:
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;
     int32_t m_index = 0;
+    RRsonTableLayout m_layout;
     mutable std::u16string m_key;
     mutable bool m_keyCached = false;
 };

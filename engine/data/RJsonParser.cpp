@@ -369,7 +369,8 @@ bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
     return readIdentifier(c, out);
 }
 
-bool RJsonParser::parseStringValue(RJsonValue& out)
+template <typename Fill>
+bool RJsonParser::parseText(Fill fill)
 {
     m_text.clear();
     if (const uint8_t** cursor = m_reader.utf8Cursor()) {
@@ -378,8 +379,7 @@ bool RJsonParser::parseStringValue(RJsonValue& out)
         const uint8_t* run = *cursor;
         const uint8_t* p = plainRunEnd(run, m_reader.end());
         if (p < m_reader.end() && *p == '"') {
-            char16_t* units = out.makeString(static_cast<int32_t>(p - run), m_arena);
-            std::copy(run, p, units);
+            std::copy(run, p, fill(static_cast<size_t>(p - run)));
             *cursor = p + 1;
             return true;
         }
@@ -388,8 +388,13 @@ bool RJsonParser::parseStringValue(RJsonValue& out)
     }
     if (!parseString(m_text))
         return false;
-    std::copy(m_text.begin(), m_text.end(), out.makeString(static_cast<int32_t>(m_text.size()), m_arena));
+    std::copy(m_text.begin(), m_text.end(), fill(m_text.size()));
     return true;
+}
+
+bool RJsonParser::parseStringValue(RJsonValue& out)
+{
+    return parseText([&](size_t length) { return out.makeString(static_cast<int32_t>(length), m_arena); });
 }
 
 bool RJsonParser::parseString(std::u16string& out)
@@ -668,8 +673,8 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
             return unexpected(c);
         if (afterMember)
             return fail(u"',' が必要です");
-        RJsonValue key;
-        if (!parseStringValue(key))
+        RJsonValue::Key key;
+        if (!parseText([&](size_t length) { return key.fill(length, m_arena); }))
             return false;
         c = m_reader.read();
         if (!skipSpace(c))
@@ -686,7 +691,7 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         if (isBinary)
             continue;
         if (value.type() == RJsonValue::String &&
-            key.stringView() == u"$binary") {
+            key.view() == u"$binary") {
             isBinary = true;
             m_members.resize(base);
             if (!parseBinary(value, binary))

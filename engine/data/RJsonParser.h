@@ -66,7 +66,10 @@ private:
     bool parseDocument(RJsonValue& out);
     bool expectEnd();
     bool parseValue(int32_t c, int depth, RJsonValue& out);
-    // A string after its opening quote, as a String of the document's arena.
+    // A string after its opening quote, into fill(length) (the units to
+    // write), then as a String of the document's arena.
+    template <typename Fill>
+    bool parseText(Fill fill);
     bool parseStringValue(RJsonValue& out);
     bool parseString(std::u16string& out);
     bool parseNumber(int32_t c, RJsonValue& out);

@@ -174,12 +174,7 @@ void RJsonValue::release()
     if (ownsStorage()) {
         switch (type()) {
         case String:
-            if (--m_u.s->shares == 0) {
-                if (m_u.s->arena)
-                    m_u.s->arena->drop();
-                else
-                    ::operator delete(m_u.s);
-            }
+            releaseString(m_u.s);
             break;
         case Binary:
             if (--m_u.bin->shares == 0)
@@ -211,7 +206,7 @@ void RJsonValue::setString(const char16_t* chars, int32_t length)
         std::copy(chars, chars + length, units);
 }
 
-char16_t* RJsonValue::makeString(int32_t length, RJsonArena* arena)
+RJsonValue::StringStore* RJsonValue::newString(int32_t length, RJsonArena* arena)
 {
     if (length < 0)
         length = 0;
@@ -225,6 +220,22 @@ char16_t* RJsonValue::makeString(int32_t length, RJsonArena* arena)
     }
     StringStore* s = new (raw) StringStore{1, length, arena};
     s->units()[length] = 0;
+    return s;
+}
+
+void RJsonValue::releaseString(StringStore* store)
+{
+    if (--store->shares != 0)
+        return;
+    if (store->arena)
+        store->arena->drop();
+    else
+        ::operator delete(store);
+}
+
+char16_t* RJsonValue::makeString(int32_t length, RJsonArena* arena)
+{
+    StringStore* s = newString(length, arena);
     m_tag = String;
     m_u.s = s;
     return s->units();
@@ -311,7 +322,7 @@ void RJsonValue::set(std::u16string_view key, const RJsonValue& value)
     if (it != members.end() && it->keyView() == key)
         it->value = value;
     else
-        members.insert(it, TableEntry{RJsonValue(key), value});
+        members.insert(it, TableEntry{Key(key, nullptr), value});
 }
 
 RJsonValue RJsonValue::get(std::u16string_view key) const
@@ -470,7 +481,7 @@ const std::u16string& RJsonValue::TableIterator::key() const
 
 int32_t RJsonValue::TableIterator::keyLength() const
 {
-    return m_entry ? m_entry->key.stringLength() : static_cast<int32_t>(key().size());
+    return m_entry ? static_cast<int32_t>(m_entry->keyView().size()) : static_cast<int32_t>(key().size());
 }
 
 RJsonValue RJsonValue::TableIterator::value() const

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -146,6 +148,7 @@ private:
     struct ArrayStore;
     struct TableStore;
     struct TableEntry;
+    class Key;
 
     union Payload {
         bool b;
@@ -179,6 +182,8 @@ private:
     // Makes a String of length units (NUL after them) for the caller to
     // fill, in the arena when one is given.
     char16_t* makeString(int32_t length, RJsonArena* arena = nullptr);
+    static StringStore* newString(int32_t length, RJsonArena* arena);
+    static void releaseString(StringStore* store);
     // The storage of an owned array or table.
     const Items& ownedItems() const;
     const Members& ownedMembers() const;
@@ -221,11 +226,73 @@ inline std::u16string_view RJsonValue::stringView() const
     return {m_u.s->units(), static_cast<size_t>(m_u.s->length)};
 }
 
-// A member of an owned table: its key is a String value.
+// The key of an owned table's member: short keys (most of them) in place,
+// longer ones in shared string storage.
+class RJsonValue::Key {
+public:
+    static constexpr size_t kInline = 11;
+
+    Key() : m_length(0) {}
+    Key(std::u16string_view text, RJsonArena* arena) : m_length(0)
+    {
+        std::copy(text.begin(), text.end(), fill(text.size(), arena));
+    }
+    Key(const Key& other) : m_length(other.m_length)
+    {
+        std::memcpy(&m_text, &other.m_text, sizeof m_text);
+        if (stored())
+            ++m_text.store->shares;
+    }
+    Key(Key&& other) noexcept : m_length(other.m_length)
+    {
+        std::memcpy(&m_text, &other.m_text, sizeof m_text);
+        other.m_length = 0;
+    }
+    Key& operator=(Key other) noexcept
+    {
+        std::swap(m_text, other.m_text);
+        std::swap(m_length, other.m_length);
+        return *this;
+    }
+    ~Key()
+    {
+        if (stored())
+            releaseString(m_text.store);
+    }
+
+    // Makes an empty key length units long and returns them to be filled.
+    char16_t* fill(size_t length, RJsonArena* arena)
+    {
+        if (length <= kInline) {
+            m_length = static_cast<uint16_t>(length);
+            return m_text.units;
+        }
+        m_text.store = newString(static_cast<int32_t>(length), arena);
+        m_length = kStored;
+        return m_text.store->units();
+    }
+    std::u16string_view view() const
+    {
+        if (stored())
+            return {m_text.store->units(), static_cast<size_t>(m_text.store->length)};
+        return {m_text.units, m_length};
+    }
+
+private:
+    static constexpr uint16_t kStored = 0xFFFF;
+    bool stored() const { return m_length == kStored; }
+
+    union Text {
+        char16_t units[kInline];
+        StringStore* store;
+    } m_text;
+    uint16_t m_length;
+};
+
 struct RJsonValue::TableEntry {
-    RJsonValue key;
+    Key key;
     RJsonValue value;
-    std::u16string_view keyView() const { return key.stringView(); }
+    std::u16string_view keyView() const { return key.view(); }
 };
 
 // Steps through an array, owned or packed; callers step it count() times.

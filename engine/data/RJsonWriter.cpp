@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/RStringUtil.h"
@@ -10,6 +11,7 @@
 #include "engine/core/RTextConverter.h"
 #include "engine/data/RBase64.h"
 #include "engine/data/RCompressUtil.h"
+#include "engine/data/RJsonTextSink.h"
 
 using namespace std::string_view_literals;
 
@@ -31,6 +33,30 @@ constexpr std::array<bool, 0xAE> kEscaped = [] {
 
 bool isEscaped(char16_t u) { return u < kEscaped.size() && kEscaped[u]; }
 
+// The end of the run from i of ASCII units that need no escape (0x20 to
+// 0x7E but '"' and '\\'), tested four units at a time while they last.
+size_t plainEnd(const char16_t* units, size_t i, size_t count)
+{
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
+    constexpr uint64_t kLaneHigh = 0x0080 * kLanes;
+    for (; count - i >= 4; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, units + i, sizeof w);
+        // Every lane below 0x80 first, so that no sum below carries into
+        // the next lane.
+        if (w & (0xFF80 * kLanes))
+            break;
+        const uint64_t quote = w ^ ('"' * kLanes);
+        const uint64_t backslash = w ^ ('\\' * kLanes);
+        if (((w + 0x60 * kLanes) & kLaneHigh) != kLaneHigh || ((w + kLanes) & kLaneHigh) != 0 ||
+            ((quote + 0x7F * kLanes) & kLaneHigh) != kLaneHigh || ((backslash + 0x7F * kLanes) & kLaneHigh) != kLaneHigh)
+            break;
+    }
+    while (i < count && units[i] < 0x7F && !isEscaped(units[i]))
+        ++i;
+    return i;
+}
+
 std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 {
     std::vector<RJsonValue> items;
@@ -44,11 +70,12 @@ std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 
 } // namespace
 
-// One writing pass into one growing text, carrying the options that hold
-// for the whole document and the depth reached.
+// One writing pass into one sink, carrying the options that hold for the
+// whole document and the depth reached.
+template <typename Sink>
 class RJsonWriter::Emitter {
 public:
-    Emitter(std::u16string& out, const Options& options) : m_out(out), m_options(options) {}
+    Emitter(Sink& out, const Options& options) : m_out(out), m_options(options) {}
 
     bool failed() const { return m_failed; }
 
@@ -56,25 +83,25 @@ public:
     {
         switch (v.type()) {
         case RJsonValue::Null:
-            m_out += u"null"sv;
+            m_out.ascii("null"sv);
             break;
         case RJsonValue::Bool:
-            m_out += v.m_u.b ? u"true"sv : u"false"sv;
+            m_out.ascii(v.m_u.b ? "true"sv : "false"sv);
             break;
         case RJsonValue::Int: {
             char text[12];
-            m_out.append(text, std::to_chars(text, text + sizeof text, v.m_u.i).ptr);
+            m_out.ascii(std::string_view(text, std::to_chars(text, text + sizeof text, v.m_u.i).ptr));
             break;
         }
         case RJsonValue::Real: {
             char text[RJsonValue::kRealTextSize];
-            m_out.append(text, text + RJsonValue::realText(v.m_u.r, text));
+            m_out.ascii(std::string_view(text, RJsonValue::realText(v.m_u.r, text)));
             break;
         }
         case RJsonValue::String:
-            m_out += u'"';
-            escaped(v.stringData(), static_cast<size_t>(v.stringLength()));
-            m_out += u'"';
+            m_out.ascii('"');
+            escaped(v.stringView());
+            m_out.ascii('"');
             break;
         case RJsonValue::Binary:
             binary(v);
@@ -96,27 +123,45 @@ public:
 private:
     // Runs without escapes go in whole; escapeJson serves each unit that
     // needs one.
-    void escaped(const char16_t* units, size_t count)
+    void escaped(std::u16string_view text)
     {
-        size_t run = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (!isEscaped(units[i]))
+        const char16_t* units = text.data();
+        const size_t count = text.size();
+        for (size_t i = 0; i < count;) {
+            const size_t end = plainEnd(units, i, count);
+            m_out.plain(units + i, end - i);
+            i = end;
+            if (i == count)
+                break;
+            if (isEscaped(units[i])) {
+                const std::u16string escape = RStringUtil::escapeJson(units + i, 1);
+                m_out.plain(escape.data(), escape.size());
+                ++i;
                 continue;
-            m_out.append(units + run, i - run);
-            m_out += RStringUtil::escapeJson(units + i, 1);
-            run = i + 1;
+            }
+            size_t other = i + 1;
+            while (other < count && units[other] >= 0x80 && !isEscaped(units[other]))
+                ++other;
+            m_out.text(units + i, other - i);
+            i = other;
         }
-        m_out.append(units + run, count - run);
     }
 
-    void indent(int level) { m_out.append(static_cast<size_t>(level), u'\t'); }
+    void newline() { m_out.text(m_options.newline.data(), m_options.newline.size()); }
+    void indent(int level) { m_out.repeat(static_cast<size_t>(level), '\t'); }
 
     void lineStart(int level, bool bracketOnOwnLine)
     {
         if (bracketOnOwnLine) {
-            m_out += m_options.newline;
+            newline();
             indent(level);
         }
+    }
+
+    void base64(const uint8_t* bytes, size_t size)
+    {
+        const std::u16string text = RBase64::encode(bytes, size);
+        m_out.text(text.data(), text.size());
     }
 
     void binary(const RJsonValue& v)
@@ -128,15 +173,15 @@ private:
             const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
             // The RZ header costs 6 bytes: small payloads stay plain.
             if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
-                m_out += u"{\"$binary\":\"base64/cmpz;"sv;
-                m_out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
-                m_out += u"\"}"sv;
+                m_out.ascii("{\"$binary\":\"base64/cmpz;"sv);
+                base64(rz->data(), static_cast<size_t>(rz->size()));
+                m_out.ascii("\"}"sv);
                 return;
             }
         }
-        m_out += u"{\"$binary\":\"base64;"sv;
-        m_out += RBase64::encode(bytes, size);
-        m_out += u"\"}"sv;
+        m_out.ascii("{\"$binary\":\"base64;"sv);
+        base64(bytes, size);
+        m_out.ascii("\"}"sv);
     }
 
     void array(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
@@ -148,24 +193,24 @@ private:
             ? std::span<const RJsonValue>(decoded)
             : std::span<const RJsonValue>(v.ownedItems().data(), v.ownedItems().size());
         if (items.empty()) {
-            m_out += u"[]"sv;
+            m_out.ascii("[]"sv);
             return;
         }
         const size_t n = items.size();
         const bool commaAfterEvery = m_options.commaAfterEvery;
         if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
-            m_out += u"[ "sv;
+            m_out.ascii("[ "sv);
             for (size_t i = 0; i < n; ++i) {
                 value(level + 1, items[i], false, depth);
                 if (commaAfterEvery || i + 1 < n)
-                    m_out += u", "sv;
+                    m_out.ascii(", "sv);
             }
-            m_out += u" ]"sv;
+            m_out.ascii(" ]"sv);
             return;
         }
         lineStart(level, bracketOnOwnLine);
-        m_out += u'[';
-        m_out += m_options.newline;
+        m_out.ascii('[');
+        newline();
         for (size_t i = 0; i < n && !m_failed;) {
             const int run = scalarRun(items, i);
             indent(level + 1);
@@ -173,35 +218,37 @@ private:
                 for (int k = 0; k < run; ++k, ++i) {
                     value(level + 1, items[i], false, depth);
                     if (commaAfterEvery || i + 1 < n)
-                        m_out += u", "sv;
+                        m_out.ascii(", "sv);
                 }
             } else {
                 value(level + 1, items[i], false, depth);
                 if (commaAfterEvery || i + 1 < n)
-                    m_out += u',';
+                    m_out.ascii(',');
                 ++i;
             }
-            m_out += m_options.newline;
+            newline();
         }
         indent(level);
-        m_out += u']';
+        m_out.ascii(']');
+    }
+
+    void member(int level, std::u16string_view key, const RJsonValue& v, bool last, uint32_t depth)
+    {
+        indent(level + 1);
+        m_out.ascii('"');
+        escaped(key);
+        m_out.ascii("\": "sv);
+        value(level + 1, v, true, depth);
+        if (m_options.commaAfterEvery || !last)
+            m_out.ascii(',');
+        newline();
     }
 
     void table(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
     {
         lineStart(level, bracketOnOwnLine);
-        m_out += u'{';
-        m_out += m_options.newline;
-        auto member = [&](std::u16string_view key, const RJsonValue& value, bool last) {
-            indent(level + 1);
-            m_out += u'"';
-            escaped(key.data(), key.size());
-            m_out += u"\": "sv;
-            this->value(level + 1, value, true, depth);
-            if (m_options.commaAfterEvery || !last)
-                m_out += u',';
-            m_out += m_options.newline;
-        };
+        m_out.ascii('{');
+        newline();
         if (v.isPacked()) {
             // Packed tables come in hash order.
             std::vector<Member> members;
@@ -211,17 +258,17 @@ private:
             std::stable_sort(members.begin(), members.end(),
                              [](const Member& a, const Member& b) { return a.key < b.key; });
             for (size_t i = 0; i < members.size() && !m_failed; ++i)
-                member(members[i].key, members[i].value, i + 1 == members.size());
+                member(level, members[i].key, members[i].value, i + 1 == members.size(), depth);
         } else {
             const RJsonValue::Members& members = v.ownedMembers();
             for (size_t i = 0; i < members.size() && !m_failed; ++i)
-                member(members[i].keyView(), members[i].value, i + 1 == members.size());
+                member(level, members[i].keyView(), members[i].value, i + 1 == members.size(), depth);
         }
         indent(level);
-        m_out += u'}';
+        m_out.ascii('}');
     }
 
-    std::u16string& m_out;
+    Sink& m_out;
     const Options& m_options;
     bool m_failed = false;
 };
@@ -239,35 +286,48 @@ int RJsonWriter::scalarRun(std::span<const RJsonValue> items, size_t index)
 std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Options& options)
 {
     std::u16string out;
-    Emitter emitter(out, options);
+    RJsonUtf16Sink sink(out);
+    Emitter<RJsonUtf16Sink> emitter(sink, options);
     emitter.value(level, value, options.bracketOnOwnLine, 0);
     if (emitter.failed())
-        out.clear();
+        return {};
+    sink.finish();
     return out;
 }
 
-std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
-                                          const std::optional<std::u16string>& headerText, bool compress)
+template <typename Sink>
+bool RJsonWriter::writeDocumentTo(Sink& sink, const RJsonValue& value, bool header, const std::u16string& newline,
+                                  const std::optional<std::u16string>& headerText, bool compress)
 {
-    std::u16string out;
     if (header) {
         const std::u16string text = headerText
             ? *headerText
             : RStringUtil::format(u"//このJSONデータは \"%ls\" によって自動生成されました", RSystem::title());
         if (!text.empty()) {
-            out += text;
-            out += newline;
+            sink.text(text.data(), text.size());
+            sink.text(newline.data(), newline.size());
         }
     }
     Options options;
     options.newline = newline;
     options.compressBinaries = compress;
     options.commaAfterEvery = header;
-    Emitter emitter(out, options);
+    Emitter<Sink> emitter(sink, options);
     emitter.value(0, value, false, 0);
     if (emitter.failed())
+        return false;
+    sink.text(newline.data(), newline.size());
+    sink.finish();
+    return true;
+}
+
+std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
+                                          const std::optional<std::u16string>& headerText, bool compress)
+{
+    std::u16string out;
+    RJsonUtf16Sink sink(out);
+    if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
         return {};
-    out += newline;
     return out;
 }
 
@@ -276,27 +336,24 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
                                          const std::optional<std::u16string>& headerText, bool compress,
                                          bool byteOrderMark)
 {
-    const std::u16string text = writeDocument(value, header, newline, headerText, compress);
-    if (text.empty())
-        return {};
+    // UTF-8 goes straight into bytes; other encodings are converted from
+    // the UTF-16 text.
+    std::string bytes;
+    if (encoding == RTextEncoding::UTF8) {
+        RJsonUtf8Sink sink(bytes);
+        if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
+            return {};
+    } else {
+        const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+        if (text.empty() || !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+            return {};
+    }
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    // ASCII text is its own UTF-8: it is narrowed into the block without a
-    // converted copy.
-    const bool ascii = encoding == RTextEncoding::UTF8 &&
-                       std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; });
-    std::string bytes;
-    if (!ascii && !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
-        return {};
-    const size_t size = ascii ? text.size() : bytes.size();
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + size), 4);
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
     if (!block)
         return {};
-    uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
-    if (ascii)
-        std::copy(text.begin(), text.end(), out);
-    else
-        std::copy(bytes.begin(), bytes.end(), out);
+    std::copy(bytes.begin(), bytes.end(), std::copy(mark.begin(), mark.end(), block->data()));
     return block;
 }

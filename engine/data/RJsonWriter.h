@@ -57,5 +57,9 @@ public:
     static int scalarRun(std::span<const RJsonValue> items, size_t index);
 
 private:
+    template <typename Sink>
     class Emitter;
+    template <typename Sink>
+    static bool writeDocumentTo(Sink& sink, const RJsonValue& value, bool header, const std::u16string& newline,
+                                const std::optional<std::u16string>& headerText, bool compress);
 };

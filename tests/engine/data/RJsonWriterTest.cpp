@@ -5,6 +5,7 @@
 #include "JsonTestUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
+#include "engine/core/RTextConverter.h"
 #include "engine/data/RJsonParser.h"
 #include "engine/data/RJsonUtil.h"
 
@@ -213,4 +214,45 @@ TEST(RJsonWriter, NestingPastTheLimitFailsClearly)
     self.set(u"me", self);
     EXPECT_TRUE(RJsonWriter::write(0, self, lines()).empty());
     self.set(u"me", RJsonValue());
+}
+
+TEST(RJsonWriter, Utf8FilesMatchTheConvertedText)
+{
+    // The UTF-8 file is written straight from the tree: it must equal the
+    // conversion of the whole text, at every ASCII/non-ASCII boundary, for
+    // pairs and lone surrogates, in keys, values, the header and newlines.
+    const std::u16string texts[] = {u"",
+                                    u"\u00E9",
+                                    u"a\u3042b",
+                                    u"\U0001F600",
+                                    u"x\U0001F600",
+                                    u"\xD800",
+                                    u"\xDC00x",
+                                    u"a\xD83D",
+                                    u"\xDE00\xD83D",
+                                    u"tab\there\u00AD\"q\"",
+                                    u"\u0080\u00A0\u00A1"};
+    RJsonValue table;
+    table.setTable();
+    RJsonValue list;
+    list.setArray();
+    for (const std::u16string& t : texts) {
+        table.set(t + u"k", RJsonValue(std::u16string_view(t)));
+        list.push(RJsonValue(std::u16string_view(t)));
+    }
+    table.set(u"list", list);
+    for (const std::u16string newline : {u"\n", u"\u2028", u"\xDC00"}) {
+        for (const bool header : {false, true}) {
+            const std::optional<std::u16string> headerText =
+                header ? std::optional<std::u16string>(u"// \u3042\xD800") : std::nullopt;
+            const rs_ptr<RMemBlock> file =
+                RJsonWriter::writeFile(table, RTextEncoding::UTF8, header, newline, headerText, false, true);
+            ASSERT_TRUE(file);
+            const std::u16string text = RJsonWriter::writeDocument(table, header, newline, headerText, false);
+            std::string want;
+            ASSERT_TRUE(RTextConverter::toStdString(want, text.data(), text.size(), RTextEncoding::UTF8));
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
+                      "\xEF\xBB\xBF" + want);
+        }
+    }
 }

@@ -118,6 +118,14 @@ TEST(RJsonWriter, StringsAreEscapedAsEscapeJsonDoes)
         t.setTable();
         t.set(text, RJsonValue(1));
         EXPECT_EQ(RJsonWriter::write(0, t, RJsonWriter::Options()), u"{\t\"" + escaped + u"\": 1}") << static_cast<int>(u);
+        // At every place of a text that spans two four-unit words and a tail.
+        for (size_t at = 0; at <= 9; ++at) {
+            std::u16string longer = u"abcdefghi";
+            longer.insert(at, 1, u);
+            EXPECT_EQ(RJsonWriter::write(0, RJsonValue(std::u16string_view(longer)), RJsonWriter::Options()),
+                      u"\"" + RStringUtil::escapeJson(longer.data(), longer.size()) + u"\"")
+                << static_cast<int>(u) << " at " << at;
+        }
     }
 }
 

@@ -589,14 +589,20 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
 bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
 {
     if (const uint8_t** cursor = m_reader.utf8Cursor()) {
-        // Blanks and commas on one line straight from the bytes; line
-        // breaks, comments and the end take the general path.
+        // Blanks, line breaks and commas straight from the bytes; comments,
+        // other characters and the end take the general path.
         const uint8_t* p = *cursor;
         const uint8_t* const end = m_reader.end();
         for (; p < end; ++p) {
             const uint8_t b = *p;
             if (b == ' ' || b == '\t')
                 continue;
+            if (b == '\n' || b == '\r') {
+                ++m_line;
+                if (b == '\r' && end - p > 1 && p[1] == '\n')
+                    ++p;
+                continue;
+            }
             if (b == ',') {
                 if (!afterElement) {
                     *cursor = p + 1;

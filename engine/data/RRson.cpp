@@ -253,7 +253,8 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         if (!fits(doc, body, count))
             return {};
         return RJsonValue::makePacked(RJsonValue::Binary, 0, doc.data() + pos, block, 0);
-    default: {
+    case kKindArray:
+    case kKindTable: {
         const bool isArray = (kind & kKindMask) == kKindArray;
         if (level > RJsonValue::kMaxDepth)
             return {};
@@ -276,6 +277,7 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
                                       block, level);
     }
     }
+    return {};
 }
 
 RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index, const rs_ptr<RMemBlock>& block,

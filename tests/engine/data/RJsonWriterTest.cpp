@@ -202,15 +202,9 @@ TEST(RJsonWriter, RoundTripOfGeneratedTrees)
 TEST(RJsonWriter, NestingPastTheLimitFailsClearly)
 {
     auto nested = [](int levels) {
-        RJsonValue v;
-        v.setArray();
-        for (int i = 1; i < levels; ++i) {
-            RJsonValue outer;
-            outer.setArray();
-            outer.push(std::move(v));
-            v = std::move(outer);
-        }
-        return v;
+        RJsonValue empty;
+        empty.setArray();
+        return qx::test::nestedArrays(levels - 1, empty);
     };
     EXPECT_FALSE(RJsonWriter::write(0, nested(512), lines()).empty());
     EXPECT_TRUE(RJsonWriter::write(0, nested(513), lines()).empty());

@@ -406,27 +406,10 @@ TEST(RRson, TextParseFallsBackForNonBinaryBlocks)
 
 } // namespace
 
-namespace {
-
-// Arrays of one element each, levels deep, around the string "core".
-RJsonValue nested(int levels)
-{
-    RJsonValue v(u"core");
-    for (int i = 0; i < levels; ++i) {
-        RJsonValue outer;
-        outer.setArray();
-        outer.push(std::move(v));
-        v = std::move(outer);
-    }
-    return v;
-}
-
-} // namespace
-
 TEST(RRson, NestingDeeperThanTheLimitIsMalformed)
 {
     for (const int levels : {512, 513}) {
-        const RJsonValue root = RJsonUtil::parse(RRsonWriter::writeBlock(nested(levels)));
+        const RJsonValue root = RJsonUtil::parse(RRsonWriter::writeBlock(qx::test::nestedArrays(levels, RJsonValue(u"core"))));
         ASSERT_TRUE(root.isPacked());
         RJsonValue v = root;
         for (int i = 1; i < levels; ++i)

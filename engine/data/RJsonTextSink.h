@@ -45,10 +45,11 @@ protected:
 private:
     Char* room(size_t count)
     {
-        if (m_out.size() - m_used < count)
-            m_out.resize(std::max(m_out.size() * 2, m_used + count + 256));
+        if (m_out.size() - m_used < count) [[unlikely]]
+            grow(count);
         return m_out.data() + m_used;
     }
+    [[gnu::noinline]] void grow(size_t count) { m_out.resize(std::max(m_out.size() * 2, m_used + count + 256)); }
 
     std::basic_string<Char>& m_out;
     size_t m_used;
@@ -111,8 +112,12 @@ public:
 private:
     void flush()
     {
-        if (m_pending.empty())
+        if (m_pending.empty()) [[likely]]
             return;
+        convertPending();
+    }
+    [[gnu::noinline]] void convertPending()
+    {
         RTextConverter::toStdString(m_bytes, m_pending.data(), m_pending.size(), RTextEncoding::UTF8);
         put(m_bytes.data(), m_bytes.size());
         m_pending.clear();

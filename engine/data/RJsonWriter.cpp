@@ -75,7 +75,11 @@ std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 template <typename Sink>
 class RJsonWriter::Emitter {
 public:
-    Emitter(Sink& out, const Options& options) : m_out(out), m_options(options) {}
+    Emitter(Sink& out, const Options& options)
+        : m_out(out), m_options(options),
+          m_plainNewline(std::all_of(options.newline.begin(), options.newline.end(), [](char16_t u) { return u < 0x80; }))
+    {
+    }
 
     bool failed() const { return m_failed; }
 
@@ -147,7 +151,13 @@ private:
         }
     }
 
-    void newline() { m_out.text(m_options.newline.data(), m_options.newline.size()); }
+    void newline()
+    {
+        if (m_plainNewline)
+            m_out.plain(m_options.newline.data(), m_options.newline.size());
+        else
+            m_out.text(m_options.newline.data(), m_options.newline.size());
+    }
     void indent(int level) { m_out.repeat(static_cast<size_t>(level), '\t'); }
 
     void lineStart(int level, bool bracketOnOwnLine)
@@ -270,6 +280,9 @@ private:
 
     Sink& m_out;
     const Options& m_options;
+    // The newline text is written as it is, without a scan, when it is
+    // plain ASCII.
+    const bool m_plainNewline;
     bool m_failed = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@
 template <typename Char>
 class RJsonTextBuffer {
 public:
-    explicit RJsonTextBuffer(std::basic_string<Char>& out) : m_out(out), m_used(out.size()) {}
+    RJsonTextBuffer() = default;
     RJsonTextBuffer(const RJsonTextBuffer&) = delete;
     RJsonTextBuffer& operator=(const RJsonTextBuffer&) = delete;
 
@@ -29,8 +30,8 @@ public:
         std::fill_n(room(count), count, static_cast<Char>(c));
         m_used += count;
     }
-    // The text ends at the last unit written.
-    void finish() { m_out.resize(m_used); }
+    // The text written so far.
+    std::basic_string_view<Char> view() const { return {m_data.get(), m_used}; }
 
 protected:
     template <typename In>
@@ -45,27 +46,35 @@ protected:
 private:
     Char* room(size_t count)
     {
-        if (m_out.size() - m_used < count) [[unlikely]]
+        if (m_capacity - m_used < count) [[unlikely]]
             grow(count);
-        return m_out.data() + m_used;
+        return m_data.get() + m_used;
     }
-    [[gnu::noinline]] void grow(size_t count) { m_out.resize(std::max(m_out.size() * 2, m_used + count + 256)); }
+    // New room is left unfilled: every unit is written before it is read.
+    [[gnu::noinline]] void grow(size_t count)
+    {
+        const size_t capacity = std::max(m_capacity * 2, m_used + count + 256);
+        std::unique_ptr<Char[]> data(new Char[capacity]);
+        std::copy_n(m_data.get(), m_used, data.get());
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
 
-    std::basic_string<Char>& m_out;
-    size_t m_used;
+    std::unique_ptr<Char[]> m_data;
+    size_t m_capacity = 0;
+    size_t m_used = 0;
 };
 
 // Units below 0x80 (known to be so) and any units.
 class RJsonUtf16Sink : public RJsonTextBuffer<char16_t> {
 public:
-    using RJsonTextBuffer::RJsonTextBuffer;
     void plain(const char16_t* units, size_t count) { put(units, count); }
     void text(const char16_t* units, size_t count) { put(units, count); }
+    std::u16string_view finish() { return view(); }
 };
 
 class RJsonUtf8Sink : public RJsonTextBuffer<char> {
 public:
-    using RJsonTextBuffer::RJsonTextBuffer;
 
     void ascii(char c)
     {
@@ -103,10 +112,11 @@ public:
             i = end;
         }
     }
-    void finish()
+    // The text once every pending unit is converted.
+    std::string_view finish()
     {
         flush();
-        RJsonTextBuffer::finish();
+        return view();
     }
 
 private:

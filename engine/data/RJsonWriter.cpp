@@ -298,14 +298,12 @@ int RJsonWriter::scalarRun(std::span<const RJsonValue> items, size_t index)
 
 std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Options& options)
 {
-    std::u16string out;
-    RJsonUtf16Sink sink(out);
+    RJsonUtf16Sink sink;
     Emitter<RJsonUtf16Sink> emitter(sink, options);
     emitter.value(level, value, options.bracketOnOwnLine, 0);
     if (emitter.failed())
         return {};
-    sink.finish();
-    return out;
+    return std::u16string(sink.finish());
 }
 
 template <typename Sink>
@@ -330,18 +328,16 @@ bool RJsonWriter::writeDocumentTo(Sink& sink, const RJsonValue& value, bool head
     if (emitter.failed())
         return false;
     sink.text(newline.data(), newline.size());
-    sink.finish();
     return true;
 }
 
 std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
                                           const std::optional<std::u16string>& headerText, bool compress)
 {
-    std::u16string out;
-    RJsonUtf16Sink sink(out);
+    RJsonUtf16Sink sink;
     if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
         return {};
-    return out;
+    return std::u16string(sink.finish());
 }
 
 rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding encoding, bool header,
@@ -351,15 +347,18 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
 {
     // UTF-8 goes straight into bytes; other encodings are converted from
     // the UTF-16 text.
-    std::string bytes;
+    RJsonUtf8Sink sink;
+    std::string converted;
+    std::string_view bytes;
     if (encoding == RTextEncoding::UTF8) {
-        RJsonUtf8Sink sink(bytes);
         if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
             return {};
+        bytes = sink.finish();
     } else {
         const std::u16string text = writeDocument(value, header, newline, headerText, compress);
-        if (text.empty() || !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
+        if (text.empty() || !RTextConverter::toStdString(converted, text.data(), text.size(), encoding))
             return {};
+        bytes = converted;
     }
     std::span<const uint8_t> mark;
     if (byteOrderMark)

@@ -634,6 +634,35 @@ bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
     }
 }
 
+bool RJsonParser::readColon(int32_t& c)
+{
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // The usual ": " on one line straight from the bytes; anything else
+        // takes the general path from the same place.
+        const uint8_t* const end = m_reader.end();
+        const uint8_t* p = *cursor;
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        if (p < end && *p == ':') {
+            ++p;
+            while (p < end && (*p == ' ' || *p == '\t'))
+                ++p;
+            if (p < end && *p > ' ' && *p != '/' && *p < 0x80) {
+                c = *p;
+                *cursor = p + 1;
+                return true;
+            }
+        }
+    }
+    c = m_reader.read();
+    if (!skipSpace(c))
+        return false;
+    if (c != ':')
+        return fail(u"':' が必要です");
+    c = m_reader.read();
+    return skipSpace(c);
+}
+
 bool RJsonParser::parseArray(int depth, RJsonValue& out)
 {
     if (depth > kMaxDepth)
@@ -682,13 +711,7 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         RJsonValue::Key key;
         if (!parseText([&](size_t length) { return key.fill(length, m_arena); }))
             return false;
-        c = m_reader.read();
-        if (!skipSpace(c))
-            return false;
-        if (c != ':')
-            return fail(u"':' が必要です");
-        c = m_reader.read();
-        if (!skipSpace(c))
+        if (!readColon(c))
             return false;
         RJsonValue value;
         if (!parseValue(c, depth, value))

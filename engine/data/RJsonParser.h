@@ -89,6 +89,9 @@ private:
     // taking the comma after an element; afterElement tells whether an
     // element precedes c without a comma.
     bool nextElement(bool& afterElement, int32_t& c);
+    // After a key: the ':' and what follows up to the value's first
+    // character, left in c.
+    bool readColon(int32_t& c);
     bool parseArray(int depth, RJsonValue& out);
     bool parseTable(int depth, RJsonValue& out);
     bool parseBinary(const RJsonValue& text, RJsonValue& out);

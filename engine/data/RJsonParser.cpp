@@ -88,10 +88,6 @@ void RJsonParser::CharReader::pushBack(int32_t c)
         m_pushed[m_pushedCount++] = c;
 }
 
-const uint8_t** RJsonParser::CharReader::utf8Cursor()
-{
-    return (m_pushedCount == 0 && m_encoding == RTextEncoding::UTF8) ? &m_pos : nullptr;
-}
 
 int32_t RJsonParser::CharReader::readUtf8()
 {
@@ -677,10 +673,15 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
             break;
         if (afterElement)
             return fail(u"',' が必要です");
-        RJsonValue item;
-        if (!parseValue(c, depth, item))
+        // A scalar is read in place: nothing else is pushed while it is read.
+        if (c == '[' || c == '{') {
+            RJsonValue item;
+            if (!parseValue(c, depth, item))
+                return false;
+            m_items.push_back(std::move(item));
+        } else if (!parseValue(c, depth, m_items.emplace_back())) {
             return false;
-        m_items.push_back(std::move(item));
+        }
         afterElement = true;
     }
     out.adoptArray(m_items.data() + base, m_items.size() - base, m_arena);

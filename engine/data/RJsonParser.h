@@ -35,7 +35,10 @@ public:
         void pushBack(int32_t c);
         // The byte cursor for the reader's fast paths: set only when nothing
         // is pushed back and the text is UTF-8.
-        const uint8_t** utf8Cursor();
+        const uint8_t** utf8Cursor()
+        {
+            return (m_pushedCount == 0 && m_encoding == RTextEncoding::UTF8) ? &m_pos : nullptr;
+        }
         const uint8_t* end() const { return m_end; }
 
     private:

@@ -487,36 +487,38 @@ void RJsonParser::numberOf(const char* token, int n, RJsonValue& out)
 
 bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
 {
-    // What ends the token stays in the input.
+    // What ends the token stays in the input. The token is c and the bytes
+    // from start to p, at most kNumberLimit characters.
     const uint8_t* p = *cursor;
     const uint8_t* const start = p;
-    const uint8_t* const end = m_reader.end();
+    const uint8_t* const limit = start + std::min<ptrdiff_t>(m_reader.end() - start, kNumberLimit - 1);
+    auto digits = [&](uint64_t& value) {
+        const uint8_t* const first = p;
+        for (; p < limit; ++p) {
+            const uint32_t d = static_cast<uint32_t>(*p) - '0';
+            if (d > 9)
+                break;
+            value = value * 10 + d;
+        }
+        return static_cast<int>(p - first);
+    };
     const bool negative = c == '-';
-    int n = 1;
     uint64_t integer = negative ? 0 : static_cast<uint64_t>(c - '0');
-    int integerDigits = negative ? 0 : 1;
-    for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n, ++integerDigits)
-        integer = integer * 10 + static_cast<uint64_t>(*p - '0');
+    const int integerDigits = (negative ? 0 : 1) + digits(integer);
     uint64_t fraction = 0;
     int fractionDigits = -1;
-    if (n < kNumberLimit && p < end && *p == '.') {
+    if (p < limit && *p == '.') {
         ++p;
-        ++n;
-        fractionDigits = 0;
-        for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n, ++fractionDigits)
-            fraction = fraction * 10 + static_cast<uint64_t>(*p - '0');
+        fractionDigits = digits(fraction);
     }
     bool exponent = false;
-    if (n < kNumberLimit && p < end && (*p == 'e' || *p == 'E')) {
+    if (p < limit && (*p == 'e' || *p == 'E')) {
         exponent = true;
         ++p;
-        ++n;
-        if (n < kNumberLimit && p < end && (*p == '+' || *p == '-')) {
+        if (p < limit && (*p == '+' || *p == '-'))
             ++p;
-            ++n;
-        }
-        for (; n < kNumberLimit && p < end && isDigit(*p); ++p, ++n) {
-        }
+        uint64_t ignored = 0;
+        digits(ignored);
     }
     *cursor = p;
     if (!exponent && plainNumber(negative, integerDigits, integer, fractionDigits, fraction, out))
@@ -524,7 +526,7 @@ bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue
     char token[kNumberLimit];
     token[0] = static_cast<char>(c);
     std::copy(start, p, token + 1);
-    numberOf(token, n, out);
+    numberOf(token, static_cast<int>(p - start) + 1, out);
     return true;
 }
 

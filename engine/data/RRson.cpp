@@ -66,12 +66,13 @@ uint32_t readOffset(const uint8_t* p, uint32_t width)
 
 // The kind byte, count and body position of the element at pos; false when
 // its count header does not fit. Size class 0 gives count 0.
-bool header(const RByteReader& doc, uint32_t pos, uint8_t& kind, uint32_t& count, uint32_t& body)
+[[gnu::always_inline]] inline bool header(const RByteReader& doc, uint32_t pos, uint8_t& kind, uint32_t& count,
+                                          uint32_t& body)
 {
     const size_t size = doc.size();
-    const uint8_t* d = doc.data() + pos;
     if (pos >= size)
         return false;
+    const uint8_t* d = doc.data() + pos;
     kind = d[0];
     switch (sizeClass(kind)) {
     case 0:

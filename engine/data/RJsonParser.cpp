@@ -1,6 +1,7 @@
 #include "engine/data/RJsonParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -51,10 +52,12 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
         std::memcpy(&w, p, sizeof w);
         const uint64_t quote = w ^ (kOnes * '"');
         const uint64_t backslash = w ^ (kOnes * '\\');
-        // Some byte is a quote or a backslash (a zero byte in quote or
-        // backslash), or is not ASCII.
-        if ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh)
-            break;
+        // The high bit of each byte that is a quote or a backslash (a zero
+        // byte in quote or backslash), or is not ASCII. Bits above the first
+        // may be false; the first one is exact.
+        const uint64_t stop = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh;
+        if (stop)
+            return p + (std::countr_zero(stop) >> 3);
         p += sizeof w;
     }
     while (p < end && *p != '"' && *p != '\\' && *p < 0x80)

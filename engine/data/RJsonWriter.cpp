@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -42,15 +43,19 @@ size_t plainEnd(const char16_t* units, size_t i, size_t count)
     for (; count - i >= 4; i += 4) {
         uint64_t w;
         std::memcpy(&w, units + i, sizeof w);
-        // Every lane below 0x80 first, so that no sum below carries into
-        // the next lane.
+        // Every lane below 0x80 first (the units before a wider one are
+        // found one by one below), so that no sum carries into the next
+        // lane; then bit 7 of each lane that is below 0x20, 0x7F, a quote or
+        // a backslash.
         if (w & (0xFF80 * kLanes))
             break;
         const uint64_t quote = w ^ ('"' * kLanes);
         const uint64_t backslash = w ^ ('\\' * kLanes);
-        if (((w + 0x60 * kLanes) & kLaneHigh) != kLaneHigh || ((w + kLanes) & kLaneHigh) != 0 ||
-            ((quote + 0x7F * kLanes) & kLaneHigh) != kLaneHigh || ((backslash + 0x7F * kLanes) & kLaneHigh) != kLaneHigh)
-            break;
+        const uint64_t stop =
+            (~(w + 0x60 * kLanes) | (w + kLanes) | ~(quote + 0x7F * kLanes) | ~(backslash + 0x7F * kLanes)) &
+            kLaneHigh;
+        if (stop)
+            return i + (std::countr_zero(stop) >> 4);
     }
     while (i < count && units[i] < 0x7F && !isEscaped(units[i]))
         ++i;

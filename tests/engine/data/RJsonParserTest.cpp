@@ -322,14 +322,16 @@ TEST(RJsonParser, ValuesOutliveTheirDocument)
 
 TEST(RJsonParser, StringsAcrossAsciiBoundaries)
 {
-    // Every length around the 8-byte scan, with one special character at
-    // every place: a two- and a three-byte form, an escape, and a quote.
+    // Every length around the 8-byte scan, with special characters at every
+    // place: a two- and a three-byte form, an escape, a quote, and an escape
+    // next to a wider form in the same word.
     struct Special {
         const char* text;
-        char16_t unit;
+        const char16_t* units;
     };
-    const Special specials[] = {{"\xC3\xA9", u'\u00E9'}, {"\xE3\x81\x82", u'\u3042'}, {"\\n", u'\n'},
-                                {"\\\"", u'"'}};
+    const Special specials[] = {{"\xC3\xA9", u"\u00E9"},         {"\xE3\x81\x82", u"\u3042"},
+                                {"\\n", u"\n"},                  {"\\\"", u"\""},
+                                {"\\\"\xC3\xA9", u"\"\u00E9"}, {"\xC3\xA9\\\\", u"\u00E9\\"}};
     for (size_t length = 0; length <= 17; ++length) {
         const std::string plain(length, 'x');
         const std::u16string expected(length, u'x');
@@ -339,7 +341,7 @@ TEST(RJsonParser, StringsAcrossAsciiBoundaries)
                 const std::string text = "[\"" + plain.substr(0, at) + sp.text + plain.substr(at) + "\", \"y\"]";
                 const RJsonValue v = parseText(text);
                 std::u16string want = expected;
-                want.insert(at, 1, sp.unit);
+                want.insert(at, sp.units);
                 ASSERT_EQ(v.count(), 2) << text;
                 EXPECT_EQ(v.at(0).toString(), want) << text;
                 EXPECT_EQ(v.at(1).toString(), u"y") << text;

@@ -119,12 +119,16 @@ TEST(RJsonWriter, StringsAreEscapedAsEscapeJsonDoes)
         t.set(text, RJsonValue(1));
         EXPECT_EQ(RJsonWriter::write(0, t, RJsonWriter::Options()), u"{\t\"" + escaped + u"\": 1}") << static_cast<int>(u);
         // At every place of a text that spans two four-unit words and a tail.
-        for (size_t at = 0; at <= 9; ++at) {
-            std::u16string longer = u"abcdefghi";
-            longer.insert(at, 1, u);
-            EXPECT_EQ(RJsonWriter::write(0, RJsonValue(std::u16string_view(longer)), RJsonWriter::Options()),
-                      u"\"" + RStringUtil::escapeJson(longer.data(), longer.size()) + u"\"")
-                << static_cast<int>(u) << " at " << at;
+        // Alone, and followed or preceded by a wider unit in the same word.
+        for (const std::u16string& special : {std::u16string(1, u), std::u16string(1, u) + u"\u3042",
+                                              u"\u00E9" + std::u16string(1, u)}) {
+            for (size_t at = 0; at <= 9; ++at) {
+                std::u16string longer = u"abcdefghi";
+                longer.insert(at, special);
+                EXPECT_EQ(RJsonWriter::write(0, RJsonValue(std::u16string_view(longer)), RJsonWriter::Options()),
+                          u"\"" + RStringUtil::escapeJson(longer.data(), longer.size()) + u"\"")
+                    << static_cast<int>(u) << " at " << at;
+            }
         }
     }
 }

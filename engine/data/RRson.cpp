@@ -1,5 +1,6 @@
 #include "engine/data/RRson.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/RTextConverter.h"
@@ -35,8 +36,14 @@ uint32_t childPosition(uint32_t container, uint32_t offset)
 
 void copyUtf16le(char16_t* out, const uint8_t* bytes, uint32_t units)
 {
-    for (uint32_t i = 0; i < units; ++i)
-        out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    // On a little-endian machine the bytes are the units.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (units > 0)
+            std::memcpy(out, bytes, size_t(units) * 2);
+    } else {
+        for (uint32_t i = 0; i < units; ++i)
+            out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
 }
 
 // The text of a string element as UTF-16 into out; a failed conversion

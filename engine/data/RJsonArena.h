@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,8 +8,9 @@
 // The arena counts the storages in it that are still alive (and one hold of
 // the parser while it fills them); the last of them to die frees every
 // chunk, so a value copied out of its document keeps the arena alive after
-// the root is gone. Like the share counts, the count is a plain integer:
-// the values of one document are used by one thread at a time.
+// the root is gone. The count is atomic, so values of one document that
+// share no storage may live and die on different threads, as they could
+// when each storage was its own heap block.
 class RJsonArena {
 public:
     // An arena with one hold, whose first chunk holds about sizeHint bytes.
@@ -28,10 +30,10 @@ public:
         return p;
     }
     // One more storage lives in the arena / one has died.
-    void hold() { ++m_live; }
+    void hold() { m_live.fetch_add(1, std::memory_order_relaxed); }
     void drop()
     {
-        if (--m_live == 0)
+        if (m_live.fetch_sub(1, std::memory_order_acq_rel) == 1)
             destroy();
     }
 
@@ -46,7 +48,7 @@ private:
     uint8_t* m_next = nullptr;
     size_t m_left = 0;
     size_t m_chunkSize = 0;
-    int64_t m_live = 1;
+    std::atomic<int64_t> m_live{1};
 };
 
 // A standard-container allocator over an arena, or over the heap when it

@@ -26,6 +26,18 @@ void setPixelMatrix(RMatrix44& m, RPointT<int32_t> size, RPointT<int32_t> offset
     m.m[7] = hh + static_cast<float>(offset.y);
 }
 
+// Blend row 0 with the depth test on and its function less-equal.
+void setOpaqueLessEqual(RRenderState& s, uint8_t alphaTest, uint8_t depthWriteOff)
+{
+    s.alphaTest = alphaTest;
+    s.alphaReference = RRenderState::kAlphaReference;
+    s.blendMode = 0;
+    s.depthTest = 1;
+    s.depthWriteOff = depthWriteOff;
+    s.depthFunctionOn = 1;
+    s.depthFunction = 5;
+}
+
 } // namespace
 
 RGraphicContext::RGraphicContext()
@@ -141,32 +153,20 @@ void RGraphicContext::beginScreen(int32_t i)
     m_currentCamera = nullptr;
     resetRenderState();
     m_combiner.reset();
+    m_stages.reset();
 
-    // 3D drawing: opaque, depth tested but not written, less-equal.
+    // 3D drawing: no alpha test, depth tested but not written.
     RRenderState request = m_renderState;
     request.dirty = 0;
-    request.alphaTest = 0;
-    request.alphaReference = RRenderState::kAlphaReference;
-    request.blendMode = 0;
-    request.depthTest = 1;
-    request.depthWriteOff = 1;
-    request.depthFunctionOn = 1;
-    request.depthFunction = 5;
+    setOpaqueLessEqual(request, 0, 1);
     m_renderState.merge(request);
 }
 
 void RGraphicContext::resetRenderState()
 {
     m_currentProgram = kNoProgram;
-    RRenderState& s = m_renderState;
-    s.alphaTest = 1;
-    s.alphaReference = RRenderState::kAlphaReference;
-    s.blendMode = 0;
-    s.depthTest = 1;
-    s.depthWriteOff = 0;
-    s.depthFunctionOn = 1;
-    s.depthFunction = 5;
-    s.dirty = RRenderState::kAll;
+    setOpaqueLessEqual(m_renderState, 1, 0);
+    m_renderState.dirty = RRenderState::kAll;
 }
 
 bool RGraphicContext::setBlendMode(int32_t mode)

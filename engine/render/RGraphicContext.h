@@ -7,6 +7,7 @@
 #include "engine/render/RGraphicContextScreen.h"
 #include "engine/render/RRenderState.h"
 #include "engine/render/ShTextureCombiner.h"
+#include "engine/render/ShTextureStage.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ class RCameraNode;
 
 // The renderer's one global state: the screen table (the logical screens
 // the window is divided into, their viewports, matrices and draw order), the
-// cached render state and texture combiner, the planar-shadow settings, the
+// cached render state, texture stages and combiner, the planar-shadow settings, the
 // renderer clock's start and the GLSL switch. Main makes it on its stack
 // before the adapter and destroys it at shutdown; while it lives it is the
 // process's context and the application base's renderer. Main thread only.
@@ -86,6 +87,7 @@ public:
     int32_t currentScreen() const { return m_currentScreen; }
 
     RRenderState& renderState() { return m_renderState; }
+    ShTextureStage& textureStages() { return m_stages; }
     ShTextureCombiner& textureCombiner() { return m_combiner; }
 
     // Frames a GPU object that nothing else holds stays alive.
@@ -129,6 +131,7 @@ private:
     int32_t m_currentScreen = -1;
     PlanarShadow m_planarShadow;
     RRenderState m_renderState;
+    ShTextureStage m_stages;
     ShTextureCombiner m_combiner;
     uint64_t m_startTime = 0;
     bool m_glslEnabled = false;

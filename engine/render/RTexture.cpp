@@ -8,6 +8,7 @@
 #include "engine/core/RHeapTable.h"
 #include "engine/core/RScopedLock.h"
 #include "engine/render/RGlCaps.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/RImageUtil.h"
 #include "engine/render/RPixelFormat.h"
@@ -112,7 +113,8 @@ uint16_t clampSize(int32_t size)
 // The graphic context's keep-alive frames; 0 while there is no context.
 int32_t contextKeepAliveFrames()
 {
-    return 0;
+    const RGraphicContext* context = RGraphicContext::instance();
+    return context ? context->keepAliveFrames() : 0;
 }
 
 } // namespace
@@ -223,9 +225,11 @@ bool RTexture::loadImage(const rs_ptr<RMemBlock>& file, RTextureFormat format, b
 
     const bool sameSize = m_textureWidth == readerTextureWidth && m_textureHeight == readerTextureHeight;
     // Stored bytes are taken as they are only when they are laid out as the
-    // pixel image is, row for row.
+    // pixel image is, row for row; compressed blocks have no rows of their
+    // own, their size and format fix the layout.
+    const bool samePitch = m_compressed || reader->getPitch() == static_cast<int32_t>(m_pitch);
     const bool direct = (!reader->isPacked() || directUnpack) && rtex && sameSize && reader->getFormat() == m_format
-                        && reader->getPitch() == static_cast<int32_t>(m_pitch);
+                        && samePitch;
     if (direct) {
         if (reader->isPacked()) {
             if (!reader->unpackInto(m_pixels, m_dataSize))

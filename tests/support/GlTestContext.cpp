@@ -5,6 +5,7 @@
 #include "engine/app/RAppRenderer.h"
 #include "engine/core/RSystem.h"
 #include "engine/core/RTaskQueue.h"
+#include "engine/render/RGlCaps.h"
 #include "engine/render/RWglAdapter.h"
 #include "tests/support/FakeScreenTable.h"
 
@@ -48,12 +49,30 @@ int32_t componentCount(uint32_t format)
     }
 }
 
+// What the adapter measured at start-up, again: a test may have changed it.
+void readCaps()
+{
+    RGlCaps::setVersions(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                         reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
+    GLint maxTexture = -1;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    RGlCaps::maxTextureSize = RGlCaps::textureSizeFrom(maxTexture);
+}
+
 } // namespace
 
 bool GlTestContext::open()
 {
-    if (g_tried)
-        return g_adapter != nullptr;
+    if (g_tried) {
+        if (!g_adapter)
+            return false;
+        // A test of the adapter itself may have made and dropped a context of its own.
+        auto& window = const_cast<qx::platform::SdlGlWindow&>(g_adapter->nativeWindow());
+        if (!window.isContextCurrent())
+            window.makeCurrent();
+        readCaps();
+        return true;
+    }
     g_tried = true;
     GlTestHarness::useX11();
     if (!GlTestHarness::hasDisplay())

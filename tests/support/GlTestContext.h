@@ -16,7 +16,9 @@ namespace qx::test {
 class GlTestContext {
 public:
     // True when the context is current; false without a display or when the
-    // adapter fails (it is then not tried again).
+    // adapter fails (it is then not tried again). Each later call makes the
+    // context current again and resets RGlCaps to what it reports, undoing a
+    // test's stand-in values.
     static bool open();
     static RWglAdapter& adapter();
     // Runs the main thread's pending tasks (the window thread posts sizes).

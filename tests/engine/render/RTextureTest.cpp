@@ -8,6 +8,7 @@
 #include "engine/app/RKeepAliveList.h"
 #include "engine/core/RWeakPtr.h"
 #include "engine/render/RGlCaps.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/render/RImageUtil.h"
 #include "engine/render/RTexture.h"
 #include "tests/support/GlCallRecorder.h"
@@ -373,6 +374,18 @@ TEST_F(RTextureTest, AnRtexWithWiderRowsIsCopiedRowByRow)
         expected.insert(expected.end(), stored.begin() + 16, stored.begin() + 28);
         EXPECT_EQ(pixelImage(texture), expected) << packed;
     }
+
+    // Compressed blocks have no rows: they are taken whole whatever the pitch says.
+    RtexWriter::Options dxt;
+    dxt.width = 8;
+    dxt.height = 8;
+    dxt.format = 0x84002;
+    dxt.pitch = 32;
+    const std::vector<uint8_t> blocks = patternBytes(64, 9);
+    RTexture texture;
+    ASSERT_TRUE(texture.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), blocks.size())), 12, true));
+    EXPECT_TRUE(texture.isCompressed());
+    EXPECT_EQ(pixelImage(texture), blocks);
 }
 
 TEST_F(RTextureTest, LoadImageFailures)
@@ -411,16 +424,36 @@ TEST_F(RTextureTest, LoadImageFailures)
     EXPECT_FALSE(texture.loadImage(nullptr, 12, true));
 }
 
-TEST_F(RTextureTest, KeepAliveZeroReleasesAtTheFirstFrameEnd)
+// The frame end that deletes a texture nothing but itself holds, by the
+// graphic context's keep-alive frames when the texture was made.
+TEST_F(RTextureTest, KeepAliveFramesDecideTheFrameEndThatDeletes)
 {
-    rs_ptr<RTexture> texture(new RTexture());
-    ASSERT_TRUE(texture->create(4, 4, 0, true));
-    EXPECT_EQ(texture->keepAliveCount(), 0);
-    const RWeakPtr<RTexture> weak(texture);
-    RKeepAliveList::textures().releaseIdle();
-    EXPECT_TRUE(weak.lock());
-    texture.reset();
-    EXPECT_TRUE(weak.lock());
-    RKeepAliveList::textures().releaseIdle();
-    EXPECT_FALSE(weak.lock());
+    struct Case {
+        int32_t keepAlive;
+        bool heldAgain;
+        int deletedAtFrame; // 0: survives four frame ends
+    };
+    const Case cases[] = {{1, false, 2}, {0, false, 1}, {1, true, 0}};
+    for (const Case& c : cases) {
+        RGraphicContext context;
+        context.setKeepAliveFrames(c.keepAlive);
+        rs_ptr<RTexture> texture(new RTexture());
+        ASSERT_TRUE(texture->create(4, 4, 0, true));
+        EXPECT_EQ(texture->keepAliveCount(), c.keepAlive);
+        const RWeakPtr<RTexture> weak(texture);
+        // Held from outside, a frame end leaves it alone.
+        RKeepAliveList::textures().releaseIdle();
+        EXPECT_EQ(texture->keepAliveCount(), c.keepAlive);
+        texture.reset();
+        int deletedAt = 0;
+        rs_ptr<RTexture> again;
+        for (int frame = 1; frame <= 4 && !deletedAt; ++frame) {
+            RKeepAliveList::textures().releaseIdle();
+            if (!weak.lock())
+                deletedAt = frame;
+            else if (c.heldAgain && frame == 1)
+                again = weak.lock();
+        }
+        EXPECT_EQ(deletedAt, c.deletedAtFrame) << c.keepAlive << " " << c.heldAgain;
+    }
 }

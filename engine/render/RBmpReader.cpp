@@ -9,7 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kInfoEnd = 54; // 14-byte file header + 40-byte information header
+constexpr uint32_t kFileHeader = 14;
+constexpr uint32_t kInfoEnd = 54;    // the file header and the smallest information header
+constexpr uint32_t kMinInfoSize = 40;
+constexpr uint32_t kMasksAt = 54;    // red, green and blue masks, in every header from 40 bytes up
+constexpr uint32_t kAlphaMaskAt = 66;
+constexpr uint32_t kAlphaMaskInfoSize = 56; // the smallest header that holds the alpha mask
 constexpr uint32_t kNone = 0;
 constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
@@ -37,6 +42,39 @@ uint32_t channel4(uint32_t v, uint32_t mask)
     return (shift >= 0 ? bits >> shift : bits << -shift) & 0xF;
 }
 
+bool contiguous(uint32_t mask)
+{
+    return mask && std::has_single_bit((mask >> std::countr_zero(mask)) + 1ull);
+}
+
+// A channel of a 32-bit bit-field pixel scaled to 8 bits. Uncovered bits
+// that are not contiguous serve as alpha as in 16-bit pixels: any bit set
+// is opaque.
+struct Channel {
+    uint32_t mask = 0;
+    uint32_t shift = 0;
+    uint32_t bits = 0; // 0: no such channel, or not contiguous
+
+    explicit Channel(uint32_t m) : mask(m)
+    {
+        if (contiguous(m)) {
+            shift = static_cast<uint32_t>(std::countr_zero(m));
+            bits = static_cast<uint32_t>(std::popcount(m));
+        }
+    }
+    uint8_t operator()(uint32_t v, uint8_t absent) const
+    {
+        if (!mask)
+            return absent;
+        if (!bits)
+            return (v & mask) ? 255 : 0;
+        const uint32_t x = static_cast<uint32_t>((v >> shift) & ((1ull << bits) - 1));
+        if (bits >= 8)
+            return static_cast<uint8_t>(x >> (bits - 8));
+        return static_cast<uint8_t>(x * 255 / ((1u << bits) - 1));
+    }
+};
+
 } // namespace
 
 RBmpReader::~RBmpReader() = default;
@@ -48,8 +86,14 @@ void RBmpReader::close()
     m_pixel = nullptr;
     m_layout = Layout::Unusable;
     m_packed = false;
+    m_width = m_height = 0;
+    m_fileBitsPerPixel = m_bitsPerPixel = 0;
+    m_fileRowSize = m_rowSize = 0;
+    m_format = 0;
 }
 
+// The palette follows the information header and must end before the
+// pixel data.
 bool RBmpReader::readPalette(uint32_t defaultCount)
 {
     RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
@@ -57,7 +101,8 @@ bool RBmpReader::readPalette(uint32_t defaultCount)
     if (!r.peekLE(46, count))
         return false;
     count = std::min<uint32_t>(count ? count : defaultCount, 256);
-    if (!r.seek(kInfoEnd))
+    const uint64_t at = uint64_t{kFileHeader} + m_infoSize;
+    if (at + 4ull * count > m_dataOffset || !r.seek(static_cast<size_t>(at)))
         return false;
     std::fill(std::begin(m_palette), std::end(m_palette), word4444(0, 0, 0, 255));
     for (uint32_t i = 0; i < count; ++i) {
@@ -67,6 +112,22 @@ bool RBmpReader::readPalette(uint32_t defaultCount)
         m_palette[i] = word4444(bgra[2], bgra[1], bgra[0], i == 0 ? 0 : 255);
     }
     m_palette[0] = static_cast<uint16_t>(m_palette[0] & 0xFFF0);
+    return true;
+}
+
+// The colour masks at 54, 58 and 62; the alpha mask at 66 in headers that
+// hold it, else the bits of the pixel that no colour mask covers.
+bool RBmpReader::readMasks(uint32_t pixelBits)
+{
+    RByteReader r(m_file->data(), static_cast<size_t>(m_file->size()));
+    if (!r.peekLE(kMasksAt, m_masks[0]) || !r.peekLE(kMasksAt + 4, m_masks[1]) || !r.peekLE(kMasksAt + 8, m_masks[2]))
+        return false;
+    const uint32_t pixelMask = pixelBits == 32 ? 0xFFFFFFFFu : (1u << pixelBits) - 1;
+    if (m_infoSize < kAlphaMaskInfoSize)
+        m_alphaMask = ~(m_masks[0] | m_masks[1] | m_masks[2]);
+    else if (!r.peekLE(kAlphaMaskAt, m_alphaMask))
+        return false;
+    m_alphaMask &= pixelMask;
     return true;
 }
 
@@ -80,9 +141,9 @@ bool RBmpReader::open(const rs_ptr<RMemBlock>& file)
     int32_t width = 0;
     int32_t height = 0;
     uint16_t bpp = 0;
-    if (!r.bytes(magic, 2) || magic[0] != 'B' || magic[1] != 'M' || !r.skip(8) || !r.u32(m_dataOffset) || !r.skip(4)
-        || !r.i32(width) || !r.i32(height) || !r.skip(2) || !r.u16(bpp) || !r.u32(m_compression)
-        || !r.has(kInfoEnd - r.offset()))
+    if (!r.bytes(magic, 2) || magic[0] != 'B' || magic[1] != 'M' || !r.skip(8) || !r.u32(m_dataOffset)
+        || !r.u32(m_infoSize) || !r.i32(width) || !r.i32(height) || !r.skip(2) || !r.u16(bpp) || !r.u32(m_compression)
+        || !r.has(kInfoEnd - r.offset()) || m_infoSize < kMinInfoSize)
         return false;
     if (width == std::numeric_limits<int32_t>::min() || height == std::numeric_limits<int32_t>::min())
         return false;
@@ -125,7 +186,8 @@ bool RBmpReader::open(const rs_ptr<RMemBlock>& file)
         m_format = 110;
         m_packed = true;
     } else if (rle) {
-        m_layout = Layout::RunLength;
+        m_layout = Layout::RunLength; // no stored rows until unpacked
+        m_fileRowSize = 0;
         m_format = 0xFF000;
         m_packed = true;
     } else if ((bpp == 1 && plain) || ((bpp == 4 || bpp == 8) && m_compression == kBitFields)) {
@@ -148,33 +210,54 @@ bool RBmpReader::open(const rs_ptr<RMemBlock>& file)
         m_masks[0] = 0x7C00;
         m_masks[1] = 0x03E0;
         m_masks[2] = 0x001F;
+        m_alphaMask = 0;
         if (m_compression == kBitFields)
-            ok = r.peekLE(kInfoEnd, m_masks[0]) && r.peekLE(kInfoEnd + 4, m_masks[1]) && r.peekLE(kInfoEnd + 8, m_masks[2]);
+            ok = readMasks(16);
     }
     if (ok && m_layout == Layout::InPlace)
         m_pixel = file->data() + m_dataOffset;
     if (ok && m_layout == Layout::BitFields32)
-        ok = copyBitFields32();
+        ok = readMasks(32) && decodeBitFields32();
     if (!ok)
         close();
     return ok;
 }
 
-// The pixels' bytes (b0, b1, b2, b3) become (b1, b2, b3, b0), bytes B, G, R,
-// A. They go into the reader's own block: the file's block stays as it is.
-bool RBmpReader::copyBitFields32()
+// Pixels go into the reader's own block as bytes B, G, R, A: the file's
+// block stays as it is. The masks of the common layout (red in the top byte,
+// alpha in the bottom one) take each pixel's bytes (b0, b1, b2, b3) as
+// (b1, b2, b3, b0); any other masks are read channel by channel.
+bool RBmpReader::decodeBitFields32()
 {
+    const uint32_t colours[3] = {m_masks[0], m_masks[1], m_masks[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (!contiguous(colours[i]) || (colours[i] & colours[(i + 1) % 3]) || (colours[i] & m_alphaMask))
+            return false;
+    }
+    if (m_infoSize >= kAlphaMaskInfoSize && m_alphaMask && !contiguous(m_alphaMask))
+        return false;
     const size_t size = static_cast<size_t>(m_fileRowSize) * m_height;
     rs_ptr<RMemBlock> block = allocPixels(size, 0, 4);
     if (!block)
         return false;
     const uint8_t* from = m_file->data() + m_dataOffset;
     uint8_t* to = block->data();
-    for (size_t i = 0; i < size; i += 4) {
-        to[i] = from[i + 1];
-        to[i + 1] = from[i + 2];
-        to[i + 2] = from[i + 3];
-        to[i + 3] = from[i];
+    if (colours[0] == 0xFF000000u && colours[1] == 0x00FF0000u && colours[2] == 0x0000FF00u && m_alphaMask == 0xFFu) {
+        for (size_t i = 0; i < size; i += 4) {
+            to[i] = from[i + 1];
+            to[i + 1] = from[i + 2];
+            to[i + 2] = from[i + 3];
+            to[i + 3] = from[i];
+        }
+    } else {
+        const Channel red(colours[0]), green(colours[1]), blue(colours[2]), alpha(m_alphaMask);
+        for (size_t i = 0; i < size; i += 4) {
+            const uint32_t v = RByteReader::decodeLE<uint32_t>(from + i);
+            to[i] = blue(v, 0);
+            to[i + 1] = green(v, 0);
+            to[i + 2] = red(v, 0);
+            to[i + 3] = alpha(v, 255);
+        }
     }
     m_pixels = block;
     m_pixel = block->data();
@@ -206,7 +289,9 @@ bool RBmpReader::unpack(int heapIndex, int alignment)
     rs_ptr<RMemBlock> block = allocPixels(static_cast<uint64_t>(outRow) * m_height, heapIndex, alignment);
     if (!block)
         return false;
-    std::memset(block->data(), 0, static_cast<size_t>(block->size()));
+    // Every pixel is written below; only the rows' padding needs clearing.
+    if (outRow != 2 * m_width)
+        std::memset(block->data(), 0, static_cast<size_t>(block->size()));
     bool ok;
     if (m_layout == Layout::Masked16)
         ok = unpackMasked16(block->data(), outRow);
@@ -248,8 +333,7 @@ bool eachStoredRow(const RMemBlock& file, uint32_t offset, uint32_t rowSize, uin
 
 bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
 {
-    const uint32_t alphaMask =
-        m_compression == kBitFields ? ~(m_masks[0] | m_masks[1] | m_masks[2]) & 0xFFFFu : 0;
+    const uint32_t alphaMask = m_alphaMask;
     return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                          [&](const uint8_t* row, uint8_t* to) {
                              for (uint32_t x = 0; x < m_width; ++x) {
@@ -265,12 +349,27 @@ bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
 
 bool RBmpReader::unpackPaletted(uint8_t* out, uint32_t outRow) const
 {
-    if (m_layout == Layout::Palette8)
+    if (m_layout == Layout::Palette8) {
+        // A local copy of the table: the output bytes cannot alias it, so
+        // the loop keeps it in place and stores four pixels a word.
+        static_assert(std::endian::native == std::endian::little);
+        uint16_t palette[256];
+        std::copy(std::begin(m_palette), std::end(m_palette), palette);
+        const uint32_t width = m_width;
         return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                              [&](const uint8_t* row, uint8_t* to) {
-                                 for (uint32_t x = 0; x < m_width; ++x)
-                                     store16(to + 2 * x, m_palette[row[x]]);
+                                 uint32_t x = 0;
+                                 for (; x + 4 <= width; x += 4) {
+                                     const uint64_t four = palette[row[x]]
+                                         | (static_cast<uint64_t>(palette[row[x + 1]]) << 16)
+                                         | (static_cast<uint64_t>(palette[row[x + 2]]) << 32)
+                                         | (static_cast<uint64_t>(palette[row[x + 3]]) << 48);
+                                     std::memcpy(to + 2 * x, &four, 8);
+                                 }
+                                 for (; x < width; ++x)
+                                     store16(to + 2 * x, palette[row[x]]);
                              });
+    }
     return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                          [&](const uint8_t* row, uint8_t* to) {
                              for (uint32_t x = 0; x < m_width; ++x)
@@ -293,15 +392,10 @@ bool RBmpReader::unpackRunLength(uint8_t* out, uint32_t outRow) const
         return false;
     int64_t x = 0;
     int64_t y = static_cast<int64_t>(m_height) - 1;
-    // A pixel past the row's end wraps to the next row up. The wrap waits
-    // for that pixel: a row that ends exactly at its last pixel is then
-    // closed by its end-of-row escape alone.
+    // Pixels past the row's end are dropped: encoders run over the row's
+    // padding, and the position stays at the row's end until an escape.
     const auto paint = [&](uint8_t index) {
-        if (x >= m_width) {
-            x = 0;
-            --y;
-        }
-        if (y < 0)
+        if (x >= m_width)
             return;
         const int64_t s = m_bottomUp ? static_cast<int64_t>(m_height) - 1 - y : y;
         store16(out + static_cast<size_t>(s) * outRow + 2 * static_cast<size_t>(x), m_palette[index]);
@@ -312,7 +406,7 @@ bool RBmpReader::unpackRunLength(uint8_t* out, uint32_t outRow) const
         if (!r.u8(count) || !r.u8(value))
             return false;
         if (count > 0) {
-            for (uint32_t k = 0; k < count && y >= 0; ++k)
+            for (uint32_t k = 0; k < count; ++k)
                 paint(fourBit ? ((k & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
@@ -325,15 +419,14 @@ bool RBmpReader::unpackRunLength(uint8_t* out, uint32_t outRow) const
             uint8_t dx, dy;
             if (!r.u8(dx) || !r.u8(dy))
                 return false;
-            x += dx;
-            y -= dy + x / m_width;
-            x %= m_width;
+            x = std::min<int64_t>(x + dx, m_width);
+            y -= dy;
         } else {
             const uint32_t bytes = fourBit ? (value + 1u) / 2 : value;
             const uint8_t* literal;
             if (!r.view(literal, bytes) || !r.skip(bytes & 1))
                 return false;
-            for (uint32_t k = 0; k < value && y >= 0; ++k)
+            for (uint32_t k = 0; k < value; ++k)
                 paint(fourBit ? ((k & 1) ? literal[k / 2] & 0x0F : literal[k / 2] >> 4) : literal[k]);
         }
     }

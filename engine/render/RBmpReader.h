@@ -2,8 +2,9 @@
 
 #include "engine/render/RImageFileReader.h"
 
-// BMP files with the 40-byte information header. 24- and 32-bit pixels are
-// handed out in place; 16-bit, paletted and run-length coded images unpack
+// BMP files with information headers of 40 bytes and more. 24- and 32-bit
+// pixels are handed out in place (32-bit bit fields after decoding into the
+// reader's own block); 16-bit, paletted and run-length coded images unpack
 // to 16-bit ABGR4444 (code 13) in the reader's own block.
 class RBmpReader : public RImageFileReader {
 public:
@@ -29,7 +30,8 @@ private:
     enum class Layout { InPlace, BitFields32, Masked16, Palette8, Palette4, RunLength, Unusable };
 
     bool readPalette(uint32_t defaultCount);
-    bool copyBitFields32();
+    bool readMasks(uint32_t pixelBits);
+    bool decodeBitFields32();
     bool unpackMasked16(uint8_t* out, uint32_t outRow) const;
     bool unpackPaletted(uint8_t* out, uint32_t outRow) const;
     bool unpackRunLength(uint8_t* out, uint32_t outRow) const;
@@ -37,6 +39,7 @@ private:
     Layout m_layout = Layout::Unusable;
     uint8_t* m_pixel = nullptr; // first stored byte of the available pixels
     uint32_t m_dataOffset = 0;
+    uint32_t m_infoSize = 0;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     bool m_bottomUp = false;
@@ -47,7 +50,8 @@ private:
     uint32_t m_fileRowSize = 0;
     uint32_t m_rowSize = 0;
     uint32_t m_format = 0;
-    uint32_t m_masks[3] = {0, 0, 0};
+    uint32_t m_masks[3] = {0, 0, 0}; // red, green, blue
+    uint32_t m_alphaMask = 0;
     // The palette as unpacked 16-bit words (entry 0 transparent, the others
     // opaque); indices past the file's palette stay opaque black.
     uint16_t m_palette[256] = {};

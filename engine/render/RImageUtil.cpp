@@ -62,9 +62,16 @@ uint32_t RImageUtil::bitsPerPixel(uint32_t format)
     }
 }
 
+int64_t RImageUtil::storageBytes(const RImageDesc& desc)
+{
+    const int64_t rows = RPixelFormat::dxtBlockBytes(desc.format) ? (desc.height + 3) / 4 * 4 : desc.height;
+    return static_cast<int64_t>(desc.absPitch()) * rows;
+}
+
 rs_ptr<RMemBlock> RImageUtil::allocImage(uint32_t format, int width, int height, int heapIndex, RImageDesc& desc)
 {
-    const int64_t size = desc.init(format, width, height);
+    desc.init(format, width, height);
+    const int64_t size = storageBytes(desc);
     if (size <= 0 || size > std::numeric_limits<int32_t>::max())
         return rs_ptr<RMemBlock>();
     rs_ptr<RMemBlock> block = RMemBlock_heap::create(heapIndex < 0 ? 0 : heapIndex, static_cast<int32_t>(size), 4);

@@ -19,8 +19,11 @@ public:
                                int32_t dstPitch, int32_t srcPitch);
 
     static uint32_t bitsPerPixel(uint32_t format);
-    // A linear image in a new heap block (heap -1: the default heap); null
-    // when the format has no size, the size does not fit a block, or the
+    // The bytes an image's storage holds: |pitch| x height, and for DXT
+    // whole rows of blocks (a row of blocks spans four pixel rows).
+    static int64_t storageBytes(const RImageDesc& desc);
+    // A linear image in a new heap block of storageBytes (heap -1: the
+    // default heap); null when the format has no size, the size does not fit a block, or the
     // heap gives nothing. The caller keeps the block while using desc.
     static rs_ptr<RMemBlock> allocImage(uint32_t format, int width, int height, int heapIndex,
                                         RImageDesc& desc);
@@ -49,7 +52,8 @@ public:
     static bool toBlockMorton(const RImageDesc& desc);
     static bool fromBlockMorton(const RImageDesc& desc);
 
-    // Copies and converts a rectangle, clipped to both images.
+    // Copies and converts a rectangle, clipped to both images. Each image's
+    // storage holds storageBytes of its descriptor.
     static bool copyRect(const RImageDesc& dst, int dx, int dy, const RImageDesc& src, int sx, int sy,
                          int width, int height, RImageCopyInfo* info);
     // The routine for a pair of base codes (the plain row copy for equal

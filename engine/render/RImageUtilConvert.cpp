@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include <immintrin.h>
+
 #include "engine/render/RImageUtil.h"
 
 // The conversion routines, one per supported pair of base codes. Each reads
@@ -198,6 +200,142 @@ void convert(uint8_t* dst, const uint8_t* src, int width, int height, int32_t ds
     }
 }
 
+// Byte positions of R, G, B and A (-1: none) in a pixel of a code.
+struct ByteOrder {
+    int r, g, b, a;
+};
+constexpr ByteOrder byteOrder(uint32_t code)
+{
+    switch (code) {
+    case 1: return {2, 1, 0, 3};
+    case 2: return {0, 1, 2, 3};
+    case 3: return {1, 2, 3, 0};
+    case 4: return {3, 2, 1, 0};
+    case 20: return {0, 1, 2, -1};
+    default: return {2, 1, 0, -1}; // 21
+    }
+}
+
+// The byte shuffle of four 24-bit pixels, starting at byte `first` of a
+// 16-byte load, into four 32-bit ones (0x80 clears the alpha bytes), and
+// the alpha bytes that are then set.
+struct Shuffle24To32 {
+    alignas(16) uint8_t lead[16];  // pixels at bytes 0 to 11 of the load
+    alignas(16) uint8_t trail[16]; // pixels at bytes 4 to 15
+    alignas(16) uint8_t alpha[16];
+};
+template <uint32_t Dst, uint32_t Src>
+constexpr Shuffle24To32 shuffle24To32()
+{
+    Shuffle24To32 m{};
+    const ByteOrder d = byteOrder(Dst);
+    const ByteOrder s = byteOrder(Src);
+    for (int p = 0; p < 4; ++p) {
+        for (int o = 0; o < 4; ++o) {
+            const int from = o == d.r ? s.r : o == d.g ? s.g : o == d.b ? s.b : -1;
+            m.lead[4 * p + o] = static_cast<uint8_t>(from < 0 ? 0x80 : 3 * p + from);
+            m.trail[4 * p + o] = static_cast<uint8_t>(from < 0 ? 0x80 : 4 + 3 * p + from);
+            m.alpha[4 * p + o] = from < 0 ? 0xFF : 0;
+        }
+    }
+    return m;
+}
+
+// 24-bit to 32-bit pixels sixteen at a time with byte shuffles (SSSE3); the
+// rest of each row goes through the plain routine. The four loads of a group
+// stay inside its 48 source bytes.
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("ssse3"))) void convert24To32(uint8_t* dst, const uint8_t* src, int width, int height,
+                                                    int32_t dstPitch, int32_t srcPitch)
+{
+    static constexpr Shuffle24To32 m = shuffle24To32<Dst, Src>();
+    const __m128i lead = _mm_load_si128(reinterpret_cast<const __m128i*>(m.lead));
+    const __m128i trail = _mm_load_si128(reinterpret_cast<const __m128i*>(m.trail));
+    const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(m.alpha));
+    const auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            const uint8_t* s = src + 3 * x;
+            uint8_t* d = dst + 4 * x;
+            store(d, _mm_or_si128(_mm_shuffle_epi8(load(s), lead), alpha));
+            store(d + 16, _mm_or_si128(_mm_shuffle_epi8(load(s + 12), lead), alpha));
+            store(d + 32, _mm_or_si128(_mm_shuffle_epi8(load(s + 24), lead), alpha));
+            store(d + 48, _mm_or_si128(_mm_shuffle_epi8(load(s + 32), trail), alpha));
+        }
+        if (x < width)
+            convert<Dst, Src>(dst + 4 * x, src + 3 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
+// Luminance of 32-bit pixels sixteen at a time in single-precision lanes,
+// with the products summed in the scalar rule's order (SSE2); the rest of
+// each row goes through the plain routine.
+template <uint32_t Src>
+void luminance32(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
+{
+    constexpr ByteOrder s = byteOrder(Src);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128 cr = _mm_set1_ps(0.299f), cg = _mm_set1_ps(0.587f), cb = _mm_set1_ps(0.114f);
+    const auto channel = [&](__m128i v, int at) {
+        return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8 * at), low));
+    };
+    const auto four = [&](const uint8_t* p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cr, channel(v, s.r)), _mm_mul_ps(cg, channel(v, s.g))),
+                                      _mm_mul_ps(cb, channel(v, s.b)));
+        return _mm_cvttps_epi32(sum);
+    };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            const uint8_t* p = src + 4 * x;
+            const __m128i lo = _mm_packs_epi32(four(p), four(p + 16));
+            const __m128i hi = _mm_packs_epi32(four(p + 32), four(p + 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+        }
+        if (x < width)
+            convert<40, Src>(dst + x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
+// The same in eight lanes (AVX2), thirty-two pixels at a time. The packs
+// work within 128-bit halves, so a final permute puts the bytes in order.
+template <uint32_t Src>
+__attribute__((target("avx2"))) __m256i luminance8(const uint8_t* p)
+{
+    constexpr ByteOrder s = byteOrder(Src);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.r), low));
+    const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.g), low));
+    const __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.b), low));
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(0.299f), r),
+                                                   _mm256_mul_ps(_mm256_set1_ps(0.587f), g)),
+                                     _mm256_mul_ps(_mm256_set1_ps(0.114f), b));
+    return _mm256_cvttps_epi32(sum);
+}
+
+template <uint32_t Src>
+__attribute__((target("avx2"))) void luminance32Wide(uint8_t* dst, const uint8_t* src, int width, int height,
+                                                     int32_t dstPitch, int32_t srcPitch)
+{
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            const uint8_t* p = src + 4 * x;
+            const __m256i lo = _mm256_packs_epi32(luminance8<Src>(p), luminance8<Src>(p + 32));
+            const __m256i hi = _mm256_packs_epi32(luminance8<Src>(p + 64), luminance8<Src>(p + 96));
+            const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), bytes);
+        }
+        if (x < width)
+            luminance32<Src>(dst + x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
 template <uint32_t Bytes>
 void copyPixels(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
 {
@@ -215,6 +353,8 @@ constexpr RImageUtil::Converter pick()
 {
     if constexpr (Dst == Src)
         return &copyPixels<Codec<Src>::bytes>;
+    else if constexpr (Dst == 40 && Src >= 1 && Src <= 4)
+        return &luminance32<Src>;
     else
         return &convert<Dst, Src>;
 }
@@ -252,10 +392,29 @@ const auto kConverters = join(
     std::array<Entry, 3>{Entry{100, 100, &copyPixels<1>}, Entry{120, 120, &copyPixels<1>},
                          Entry{121, 121, &copyPixels<1>}});
 
+const Entry kShuffles[] = {
+    {1, 20, &convert24To32<1, 20>}, {2, 20, &convert24To32<2, 20>}, {3, 20, &convert24To32<3, 20>},
+    {4, 20, &convert24To32<4, 20>}, {1, 21, &convert24To32<1, 21>}, {2, 21, &convert24To32<2, 21>},
+    {3, 21, &convert24To32<3, 21>}, {4, 21, &convert24To32<4, 21>},
+};
+
+const Entry kWide[] = {
+    {40, 1, &luminance32Wide<1>}, {40, 2, &luminance32Wide<2>},
+    {40, 3, &luminance32Wide<3>}, {40, 4, &luminance32Wide<4>},
+};
+
 } // namespace
 
 RImageUtil::Converter RImageUtil::selectConverter(uint32_t dstCode, uint32_t srcCode)
 {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    static const bool wide = __builtin_cpu_supports("avx2");
+    for (const Entry& e : kShuffles)
+        if (shuffles && e.dst == dstCode && e.src == srcCode)
+            return e.fn;
+    for (const Entry& e : kWide)
+        if (wide && e.dst == dstCode && e.src == srcCode)
+            return e.fn;
     for (const Entry& e : kConverters)
         if (e.dst == dstCode && e.src == srcCode)
             return e.fn;

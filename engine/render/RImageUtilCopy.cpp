@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
 #include <squish.h>
 
 #include "engine/render/RImageUtil.h"
@@ -33,6 +34,22 @@ void untile(uint8_t* dst, const uint8_t* tile, int32_t dstPitch)
 template <size_t Bytes>
 void tile(uint8_t* tileOut, const uint8_t* src, int32_t srcPitch)
 {
+    if constexpr (Bytes == 4) {
+        // Pixel pairs (x, x + 1) of rows y and y + 1 are neighbours in a tile:
+        // four pixels of two rows make two runs of four tile pixels.
+        for (uint32_t y = 0; y < 8; y += 2) {
+            const uint8_t* upper = src + y * static_cast<ptrdiff_t>(srcPitch);
+            const uint8_t* lower = upper + srcPitch;
+            for (uint32_t half = 0; half < 2; ++half) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 16 * half));
+                const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 16 * half));
+                uint8_t* to = tileOut + 4 * ((((y >> 1) & 1) << 3) | (half << 4) | ((y >> 2) << 5));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi64(p, q));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_unpackhi_epi64(p, q));
+            }
+        }
+        return;
+    }
     for (uint32_t k = 0; k < 64; ++k)
         std::memcpy(tileOut + k * Bytes,
                     src + kTileOrder.row[k] * static_cast<ptrdiff_t>(srcPitch) + kTileOrder.column[k] * Bytes, Bytes);
@@ -76,7 +93,9 @@ void blend(const RImageDesc& dst, int dx, int dy, const RImageDesc& src, int sx,
     }
 }
 
-// Decodes every whole 4x4 block of a DXT image into a new RGBA8888 image.
+// Decodes a DXT image into a new RGBA8888 image. A row of blocks spans four
+// pixel rows of the pitch; the blocks at the right and bottom edges are
+// decoded as far as they cover the image.
 rs_ptr<RMemBlock> decodeDxt(const RImageDesc& src, RImageDesc& out)
 {
     const uint32_t cls = RPixelFormat::compressedClass(src.format);
@@ -90,18 +109,23 @@ rs_ptr<RMemBlock> decodeDxt(const RImageDesc& src, RImageDesc& out)
         flags = squish::kDxt5;
     else
         return rs_ptr<RMemBlock>();
-    RImageElementLayout blocks;
-    RImageUtil::elementLayout(blocks, src);
     rs_ptr<RMemBlock> block = RImageUtil::allocImage(RPixelFormat::RGBA8888, src.width, src.height, 0, out);
     if (!block.get())
         return block;
-    std::memset(out.data, 0, imageBytes(out));
+    const uint32_t blockBytes = RPixelFormat::dxtBlockBytes(src.format);
+    const size_t blockRow = static_cast<size_t>(src.absPitch()) * 4;
+    const uint32_t blocksX = std::min<uint32_t>((src.width + 3u) / 4, static_cast<uint32_t>(blockRow / blockBytes));
+    const uint32_t blocksY = (src.height + 3u) / 4;
+    if (blocksX * 4 < src.width)
+        std::memset(out.data, 0, imageBytes(out));
     uint8_t rgba[64];
-    for (uint32_t by = 0; by < blocks.elementsY; ++by) {
-        for (uint32_t bx = 0; bx < blocks.elementsX; ++bx) {
-            squish::Decompress(rgba, src.data + by * blocks.rowBytes + bx * blocks.bytesPerElement, flags);
-            for (uint32_t r = 0; r < 4; ++r)
-                std::memcpy(out.row(static_cast<int>(by * 4 + r)) + bx * 16, rgba + r * 16, 16);
+    for (uint32_t by = 0; by < blocksY; ++by) {
+        const uint32_t rows = std::min(4u, src.height - by * 4);
+        for (uint32_t bx = 0; bx < blocksX; ++bx) {
+            squish::Decompress(rgba, src.data + by * blockRow + bx * blockBytes, flags);
+            const size_t columnBytes = std::min(4u, src.width - bx * 4) * 4;
+            for (uint32_t r = 0; r < rows; ++r)
+                std::memcpy(out.row(static_cast<int>(by * 4 + r)) + bx * 16, rgba + r * 16, columnBytes);
         }
     }
     return block;
@@ -232,21 +256,30 @@ bool RImageUtil::copyRect(const RImageDesc& dst, int dx, int dy, const RImageDes
     if (tileMode) {
         if (!isTileWidth(dstBpp))
             return false;
-        const int32_t scratchPitch = w * static_cast<int32_t>(dstBpp / 8);
-        RImageDesc scratchDesc;
-        const rs_ptr<RMemBlock> scratch = allocImage(RPixelFormat::baseCode(dst.format), w, h, 0, scratchDesc);
-        if (!scratch.get())
+        // Band by band from the rectangle's last row upward: rows of the same
+        // code are tiled straight from the source, others converted first
+        // into one band of scratch rows.
+        const bool plain = RPixelFormat::baseCode(dst.format) == RPixelFormat::baseCode(src.format);
+        const int32_t bandPitch = w * static_cast<int32_t>(dstBpp / 8);
+        RImageDesc bandDesc;
+        rs_ptr<RMemBlock> band;
+        if (!plain && !(band = allocImage(RPixelFormat::baseCode(dst.format), w, 8, 0, bandDesc)).get())
             return false;
-        convert(scratchDesc.data, pixelAt(src, sx, sy + h - 1, srcBpp), w, h, scratchPitch, -src.pitch);
         uint8_t* start = pixelAt(dst, dx, dy, dstBpp);
         const int pad = tilePad(h);
         const size_t tileBytes = 64 * dstBpp / 8;
         for (int i = 0; i < h / 8; ++i) {
+            const uint8_t* rows = pixelAt(src, sx, sy + h - 1 - 8 * i, srcBpp);
+            int32_t rowPitch = -src.pitch;
+            if (!plain) {
+                convert(bandDesc.data, rows, w, 8, bandPitch, rowPitch);
+                rows = bandDesc.data;
+                rowPitch = bandPitch;
+            }
             for (int j = 0; j < w / 8; ++j) {
                 uint8_t* to = start + (static_cast<size_t>(i + pad) * dst.absPitch() + static_cast<size_t>(j) * dstBpp) * 8;
-                const uint8_t* from = scratchDesc.data + static_cast<size_t>(i) * 8 * scratchPitch + static_cast<size_t>(j) * dstBpp;
                 if (insideImage(dst, to, tileBytes))
-                    tile8x8(to, from, scratchPitch, dstBpp);
+                    tile8x8(to, rows + static_cast<size_t>(j) * dstBpp, rowPitch, dstBpp);
             }
         }
     } else if (untileMode) {

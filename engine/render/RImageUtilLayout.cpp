@@ -91,7 +91,9 @@ bool reorder(const RImageDesc& desc, Layout layout, bool intoLayout)
     const rs_ptr<RMemBlock> scratch = RImageUtil::allocImage(desc.format, desc.width, desc.height, 0, scratchDesc);
     if (!scratch.get())
         return false;
-    std::memcpy(scratch->data(), desc.data, static_cast<size_t>(scratch->size()));
+    // The rows the layout moves; a DXT scratch block also holds a partial
+    // last row of blocks, which the layout leaves alone.
+    std::memcpy(scratch->data(), desc.data, static_cast<size_t>(scratchDesc.absPitch()) * scratchDesc.height);
 
     const uint64_t total = static_cast<uint64_t>(el.elementsY) * el.rowBytes;
     const uint8_t* from = scratch->data();

@@ -61,10 +61,12 @@ struct RPixelFormat {
     static constexpr uint32_t baseCode(uint32_t format) { return format & BASE_MASK; }
     static constexpr uint32_t compressedClass(uint32_t format) { return format & CLASS_MASK; }
     static constexpr bool isTiled(uint32_t format) { return (format & TILE_MASK) != 0; }
-    static constexpr bool isDxt(uint32_t format)
+    static constexpr bool isDxt(uint32_t format) { return dxtBlockBytes(format) != 0; }
+    // Bytes of one 4x4 block of a DXT class, or 0.
+    static constexpr uint32_t dxtBlockBytes(uint32_t format)
     {
         const uint32_t c = compressedClass(format);
-        return c == CLASS_DXT1 || c == CLASS_DXT3 || c == CLASS_DXT5;
+        return c == CLASS_DXT1 ? 8 : (c == CLASS_DXT3 || c == CLASS_DXT5) ? 16 : 0;
     }
     // The whole-image layout bit of a format (row-first Morton, else
     // column-first, else block Morton), or 0.

@@ -1,5 +1,6 @@
 #include "engine/render/RRtexReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,13 +32,20 @@ void RRtexReader::close()
 
 size_t RRtexReader::imageBytes() const
 {
-    // Compressed rows are counted in blocks, so their size comes from the
-    // format; plain rows from the file's pitch.
-    if (RPixelFormat::compressedClass(m_format) != 0) {
-        RImageDesc d;
-        return static_cast<size_t>(d.init(m_format, m_textureWidth, m_textureHeight));
-    }
-    return static_cast<size_t>(m_pitch) * m_textureHeight;
+    RImageDesc stored;
+    stored.init(m_format, m_textureWidth, m_textureHeight);
+    stored.pitch = static_cast<int32_t>(m_pitch);
+    return static_cast<size_t>(RImageUtil::storageBytes(stored));
+}
+
+uint32_t RRtexReader::minimumPitch() const
+{
+    RImageDesc row;
+    row.init(m_format, m_textureWidth, 1);
+    const uint32_t pixels = static_cast<uint32_t>(row.pitch);
+    // Four pixel rows of a DXT image share a row of whole blocks.
+    const uint32_t blocks = (m_textureWidth + 3u) / 4 * RPixelFormat::dxtBlockBytes(m_format) / 4;
+    return std::max(pixels, blocks);
 }
 
 bool RRtexReader::open(const rs_ptr<RMemBlock>& file)
@@ -61,12 +69,8 @@ bool RRtexReader::open(const rs_ptr<RMemBlock>& file)
     // texture width and whose data must lie in the file.
     if (dataOffset < kHeaderBytes || dataOffset > r.size() || m_width > m_textureWidth || m_height > m_textureHeight)
         return false;
-    if (RPixelFormat::compressedClass(m_format) == 0) {
-        RImageDesc row;
-        row.init(m_format, m_textureWidth, 1);
-        if (m_pitch < static_cast<uint32_t>(row.pitch))
-            return false;
-    }
+    if (m_pitch < minimumPitch())
+        return false;
     m_stored = file->data() + dataOffset;
     m_storedLength = r.size() - dataOffset;
     if (RCompressUtil::isRZ(m_stored, m_storedLength)) {

@@ -30,6 +30,8 @@ public:
 private:
     // The bytes the stored pixel image needs (texture rows of the pitch).
     size_t imageBytes() const;
+    // The least pitch that holds a texture row of the format.
+    uint32_t minimumPitch() const;
 
     uint8_t* m_pixel = nullptr; // null while packed
     const uint8_t* m_stored = nullptr;

@@ -188,18 +188,13 @@ bool RTexture::setup(int32_t imageWidth, int32_t imageHeight, int32_t textureWid
                                                            kPixelAlignment));
     if (!m_pixels)
         return false;
+    // Zeroed, so that whatever a load leaves unwritten is transparent black.
+    std::memset(m_pixels, 0, m_dataSize);
 
     GLuint name = 0;
     glGenTextures(1, &name);
     m_glName = name;
-    glBindTexture(GL_TEXTURE_2D, m_glName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
-    if (m_compressed)
-        glCompressedTexImage2D(GL_TEXTURE_2D, 0, m_glInternalFormat, m_textureWidth, m_textureHeight, 0,
-                               static_cast<GLsizei>(m_dataSize), nullptr);
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_glInternalFormat), m_textureWidth, m_textureHeight, 0,
-                     m_glFormat, m_glType, nullptr);
+    defineLevel0(nullptr);
     m_wrap = RTEXTURE_WRAP_CLAMP;
     m_filter = RTEXTURE_FILTER_LINEAR;
     m_writing = false;
@@ -252,12 +247,17 @@ bool RTexture::writeFromReader(RImageFileReader& reader)
 {
     if (reader.isPacked() && !reader.unpack(RHeapTable::kMain, 16))
         return false;
-    if (m_textureWidth != reader.getTextureWidth() || m_textureHeight != reader.getTextureHeight())
-        clear();
     RImageDesc source;
     const rs_ptr<RMemBlock> held = reader.describe(source);
     if (!held || !source.data)
         return false;
+    if (RPixelFormat::compressedClass(source.format) != 0) {
+        // A file's pitch says nothing of compressed blocks, and the reader
+        // holds only the blocks that the format needs: lay them out by it.
+        RImageDesc blocks;
+        blocks.init(source.format, reader.getTextureWidth(), reader.getTextureHeight());
+        source.pitch = blocks.pitch;
+    }
     uint16_t written[2] = {0, 0};
     if (!writeImage(0, 0, source, reader.getTextureWidth(), reader.getTextureHeight(), written))
         return false;
@@ -297,17 +297,22 @@ bool RTexture::upload()
     RScopedLock guard(lock());
     if (!m_pixels || !m_glName || !m_dirty)
         return false;
+    defineLevel0(m_pixels);
+    m_dirty = false;
+    return true;
+}
+
+void RTexture::defineLevel0(const void* data)
+{
     glBindTexture(GL_TEXTURE_2D, m_glName);
-    // Another texture's set-up may have changed the row alignment since.
+    // Set every time: another texture may have changed the row alignment.
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
     if (m_compressed)
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, m_glInternalFormat, m_textureWidth, m_textureHeight, 0,
-                               static_cast<GLsizei>(m_dataSize), m_pixels);
+                               static_cast<GLsizei>(m_dataSize), data);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_glInternalFormat), m_textureWidth, m_textureHeight, 0,
-                     m_glFormat, m_glType, m_pixels);
-    m_dirty = false;
-    return true;
+                     m_glFormat, m_glType, data);
 }
 
 void RTexture::clear()

@@ -131,6 +131,8 @@ public:
 
 private:
     void updateScaledSizes();
+    // Binds the texture and defines level 0 from data (null: undefined).
+    void defineLevel0(const void* data);
     // The pixel image as a descriptor (data null without one).
     RImageDesc imageDesc() const;
     // The pixels of a non-RTEX or unmatched RTEX reader, converted.

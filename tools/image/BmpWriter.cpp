@@ -91,14 +91,17 @@ std::vector<uint8_t> BmpWriter::write(const Options& o, const uint8_t* pixels)
     }
 
     RByteWriter out;
-    const uint32_t extra = o.compression == Compression::BitFields ? 12u : static_cast<uint32_t>(o.palette.size() * 4);
-    const uint32_t dataOffset = 54 + extra;
+    const bool bitFields = o.compression == Compression::BitFields;
+    // A 40-byte header is followed by the masks; longer ones hold them.
+    const uint32_t masksAfter = bitFields && o.infoSize < 52 ? 12u : 0u;
+    const uint32_t paletteBytes = bitFields ? 0u : static_cast<uint32_t>(o.palette.size() * 4);
+    const uint32_t dataOffset = 14 + o.infoSize + masksAfter + paletteBytes;
     out.u8('B');
     out.u8('M');
     out.u32(static_cast<uint32_t>(dataOffset + body.size()));
     out.u32(0);
     out.u32(dataOffset);
-    out.u32(40);
+    out.u32(o.infoSize);
     out.i32(o.width);
     out.i32(o.topDown ? -height : height);
     out.u16(1);
@@ -109,10 +112,14 @@ std::vector<uint8_t> BmpWriter::write(const Options& o, const uint8_t* pixels)
     out.i32(2835);
     out.u32(paletteCount);
     out.u32(0);
-    if (o.compression == Compression::BitFields)
+    if (bitFields || o.infoSize >= 52)
         for (uint32_t mask : o.masks)
-            out.u32(mask);
-    else
+            out.u32(bitFields ? mask : 0);
+    if (o.infoSize >= 56)
+        out.u32(o.alphaMask);
+    while (out.size() < 14 + o.infoSize + masksAfter)
+        out.u8(0);
+    if (!bitFields)
         for (uint32_t entry : o.palette)
             out.u32(entry);
     out.bytes(body.buffer().data(), body.size());

@@ -52,6 +52,20 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> ImageSamples::all()
     add("raw.rtex", RtexWriter::write(rtex, rgba.data(), rgba.size()));
     rtex.packed = true;
     add("packed.rtex", RtexWriter::write(rtex, rgba.data(), rgba.size()));
+    // DXT textures at their least pitch: 8 x 8 DXT1 and DXT5, and a 6 x 6
+    // DXT1 image whose edge blocks are partial.
+    rtex.packed = false;
+    rtex.width = rtex.height = 8;
+    rtex.format = 0x81002;
+    rtex.pitch = 4;
+    add("dxt1.rtex", RtexWriter::write(rtex, rgba.data(), 32));
+    rtex.format = 0x84002;
+    rtex.pitch = 8;
+    add("dxt5.rtex", RtexWriter::write(rtex, rgba.data(), 64));
+    rtex.width = rtex.height = 6;
+    rtex.format = 0x81002;
+    rtex.pitch = 4;
+    add("dxt1-edge.rtex", RtexWriter::write(rtex, rgba.data(), 32));
 
     BmpWriter::Options bmp;
     bmp.width = W;
@@ -88,6 +102,38 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> ImageSamples::all()
     add("rle4.bmp", BmpWriter::write(bmp, idx4.data()));
     bmp.compression = BmpWriter::Compression::None;
     add("4.bmp", BmpWriter::write(bmp, idx4.data()));
+    bmp.bitsPerPixel = 8;
+    bmp.infoSize = 124;
+    add("8v5.bmp", BmpWriter::write(bmp, idx8.data()));
+    bmp.infoSize = 108;
+    bmp.bitsPerPixel = 32;
+    bmp.compression = BmpWriter::Compression::BitFields;
+    bmp.masks[0] = 0x00FF0000u;
+    bmp.masks[1] = 0x0000FF00u;
+    bmp.masks[2] = 0x000000FFu;
+    bmp.alphaMask = 0xFF000000u;
+    add("32v4bf.bmp", BmpWriter::write(bmp, rgba.data()));
+    bmp.infoSize = 40;
+    bmp.masks[0] = 0x3FF00000u;
+    bmp.masks[1] = 0x000FFC00u;
+    bmp.masks[2] = 0x000003FFu;
+    add("32bf10.bmp", BmpWriter::write(bmp, rgba.data()));
+
+    // Run-length streams that pass the row's end: a run, a literal and a
+    // delta onto the row's end followed by an end of row.
+    bmp.width = 3;
+    bmp.height = 2;
+    bmp.bitsPerPixel = 8;
+    bmp.compression = BmpWriter::Compression::Rle8;
+    bmp.palette = palette(4);
+    bmp.encoded = {4, 1, 0, 0, 0, 5, 1, 2, 3, 1, 2, 0, 0, 1};
+    add("rle8-overrun.bmp", BmpWriter::write(bmp, nullptr));
+    bmp.encoded = {2, 1, 0, 2, 1, 0, 0, 0, 3, 2, 0, 1};
+    add("rle8-delta-end.bmp", BmpWriter::write(bmp, nullptr));
+    bmp.bitsPerPixel = 4;
+    bmp.compression = BmpWriter::Compression::Rle4;
+    bmp.encoded = {5, 0x12, 0, 0, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1};
+    add("rle4-overrun.bmp", BmpWriter::write(bmp, nullptr));
 
     TgaWriter::Options tga;
     tga.width = W;

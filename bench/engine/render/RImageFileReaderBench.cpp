@@ -1,12 +1,14 @@
 // Decoding 1024 x 1024 images to a described image: PNG against libpng's
-// own simplified reader on the same file, and BMP, TGA and RTEX against a
-// memcpy of the same pixel bytes (the least any decode can cost).
+// own simplified reader on the same file, a packed RTEX against zlib's
+// uncompress of the same stream plus the copy, and BMP, TGA and raw RTEX
+// against a memcpy of the output bytes (the least any decode can cost).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "engine/render/RImageFileReader.h"
 #include "tools/image/BmpWriter.h"
@@ -47,6 +49,7 @@ rs_ptr<RMemBlock> toBlock(const Bytes& bytes)
 struct Files {
     rs_ptr<RMemBlock> png, bmp24, bmp8, tga, tgaRle, rtex, rtexPacked;
     Bytes pngBytes;
+    Bytes rzStream; // the zlib stream of the packed RTEX's RZ block
     Files()
     {
         const Bytes rgb = picture(3);
@@ -81,6 +84,8 @@ struct Files {
         rtex = toBlock(RtexWriter::write(ro, rgba.data(), rgba.size()));
         ro.packed = true;
         rtexPacked = toBlock(RtexWriter::write(ro, rgba.data(), rgba.size()));
+        const Bytes rz = RtexWriter::packRZ(rgba.data(), rgba.size());
+        rzStream.assign(rz.begin() + 6, rz.end());
     }
 };
 
@@ -147,7 +152,19 @@ void tgaRleReference(benchmark::State& state) { copyBaseline(state, static_cast<
 void rtexEngine(benchmark::State& state) { decode(state, files().rtex); }
 void rtexReference(benchmark::State& state) { copyBaseline(state, static_cast<size_t>(W) * H * 4); }
 void rtexPackedEngine(benchmark::State& state) { decode(state, files().rtexPacked); }
-void rtexPackedReference(benchmark::State& state) { copyBaseline(state, static_cast<size_t>(W) * H * 4); }
+void rtexPackedReference(benchmark::State& state)
+{
+    const Bytes& stream = files().rzStream;
+    Bytes pixels(static_cast<size_t>(W) * H * 4);
+    Bytes target(pixels.size());
+    for (auto _ : state) {
+        uLongf length = static_cast<uLongf>(pixels.size());
+        uncompress(pixels.data(), &length, stream.data(), static_cast<uLong>(stream.size()));
+        std::memcpy(target.data(), pixels.data(), length);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Pixel-format conversion through RImageUtil::copyRect for the common pairs
-// of texture loading, against a memcpy of the source bytes; and DXT
-// decoding against libsquish's own image decode.
+// of texture loading, against a memcpy of the output bytes (no library does
+// these conversions); and DXT decoding against libsquish's own image decode
+// of the same blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -43,10 +44,10 @@ void convert(benchmark::State& state, uint32_t dstFormat, uint32_t srcFormat)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * srcSize));
 }
 
-void copyBaseline(benchmark::State& state, uint32_t srcFormat)
+void copyBaseline(benchmark::State& state, uint32_t dstFormat)
 {
-    RImageDesc src;
-    const size_t size = static_cast<size_t>(src.init(srcFormat, W, H));
+    RImageDesc dst;
+    const size_t size = static_cast<size_t>(dst.init(dstFormat, W, H));
     const Bytes in = noise(size);
     Bytes out(size);
     for (auto _ : state) {
@@ -91,7 +92,7 @@ void dxtReference(benchmark::State& state)
 
 #define QX_CONVERSION(name, dst, src)                                                                      \
     BENCHMARK_CAPTURE(convert, name, dst, src)->Name("convert_" #name "/engine")->Unit(benchmark::kMicrosecond); \
-    BENCHMARK_CAPTURE(copyBaseline, name, src)->Name("convert_" #name "/reference")->Unit(benchmark::kMicrosecond)
+    BENCHMARK_CAPTURE(copyBaseline, name, dst)->Name("convert_" #name "/reference")->Unit(benchmark::kMicrosecond)
 
 QX_CONVERSION(2_to_1, 1, 2);
 QX_CONVERSION(1_to_2, 2, 1);

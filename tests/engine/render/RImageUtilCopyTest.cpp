@@ -124,7 +124,7 @@ bool supported(uint32_t dst, uint32_t src)
 
 TEST(RImageUtilCopyTest, EveryPairMatchesTheScalarReference)
 {
-    constexpr int W = 7;
+    constexpr int W = 37; // rows of whole groups of 16 pixels and a rest
     constexpr int H = 3;
     for (uint32_t src : kCodes) {
         for (uint32_t dst : kCodes) {
@@ -309,6 +309,32 @@ TEST(RImageUtilCopyTest, DxtDecodesAsLibsquishDoes)
     }
 }
 
+TEST(RImageUtilCopyTest, DxtEdgeBlocksDecode)
+{
+    // A 6 x 5 image in the top-left corner of 8 x 8 pixels of blocks: the
+    // blocks at the right and bottom edges hold pixels of the image too.
+    constexpr int T = 8, W = 6, H = 5;
+    const std::vector<uint8_t> rgba = patternBytes(T * T * 4, 10);
+    for (const auto& [format, flags] : {std::pair<uint32_t, int>{0x81002, squish::kDxt1}, {0x84002, squish::kDxt5}}) {
+        SCOPED_TRACE(format);
+        std::vector<uint8_t> blocks = compressDxt(rgba, T, T, flags);
+        std::vector<uint8_t> expected(T * T * 4);
+        squish::DecompressImage(expected.data(), T, T, blocks.data(), flags);
+        RImageDesc s, d;
+        s.init(format, T, T);
+        s.width = W;
+        s.height = H;
+        s.data = blocks.data();
+        std::vector<uint8_t> out(W * H * 4, 0);
+        d.init(2, W, H);
+        d.data = out.data();
+        ASSERT_TRUE(RImageUtil::copyRect(d, 0, 0, s, 0, 0, W, H, nullptr));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W * 4; ++x)
+                ASSERT_EQ(out[y * W * 4 + x], expected[y * T * 4 + x]) << x / 4 << "," << y;
+    }
+}
+
 TEST(RImageUtilCopyTest, CompressedClassesOnlyToTheirOwn)
 {
     std::vector<uint8_t> bytes(64, 1), out(64 * 4, 0);
@@ -363,6 +389,30 @@ TEST(RImageUtilCopyTest, TilesRoundTripAndMatchSetPixel)
             EXPECT_EQ(bySetPixel, tiles);
         }
     }
+}
+
+TEST(RImageUtilCopyTest, ConvertingIntoTilesMatchesConvertingFirst)
+{
+    // A bottom-up BGR888 source tiled into RGBA8888 tiles, against the same
+    // rows converted linearly and then tiled.
+    constexpr int W = 24, H = 16;
+    RImageDesc bgr, rgba, direct, twoStep;
+    bgr.init(21, W, H);
+    const std::vector<uint8_t> in = patternBytes(static_cast<size_t>(bgr.pitch) * H, 12);
+    bgr.data = const_cast<uint8_t*>(in.data());
+    bgr.pitch = -bgr.pitch;
+    std::vector<uint8_t> linear(W * H * 4), a(W * H * 4, 0), b(W * H * 4, 0);
+    rgba.init(2, W, H);
+    rgba.data = linear.data();
+    ASSERT_TRUE(RImageUtil::copyRect(rgba, 0, 0, bgr, 0, 0, W, H, nullptr));
+    direct.init(2 | 0x200000, W, H);
+    direct.data = a.data();
+    ASSERT_TRUE(RImageUtil::copyRect(direct, 0, 0, bgr, 0, 0, W, H, nullptr));
+    twoStep.init(2 | 0x200000, W, H);
+    twoStep.data = b.data();
+    ASSERT_TRUE(RImageUtil::copyRect(twoStep, 0, 0, rgba, 0, 0, W, H, nullptr));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(std::count(a.begin(), a.end(), 0), static_cast<long>(a.size()));
 }
 
 TEST(RImageUtilCopyTest, TiledCopyWritesWholeTilesOnly)

@@ -145,19 +145,58 @@ TEST(RRtexReaderTest, PackedDataThatDoesNotFit)
     EXPECT_FALSE(reader->unpackInto(buffer.data(), buffer.size()));
 }
 
-TEST(RRtexReaderTest, CompressedFormatsCountBlocks)
+// Every class: the pitch must hold a texture row (a DXT row of blocks spans
+// four pixel rows) and the data must hold |pitch| x the texture's rows.
+TEST(RRtexReaderTest, PitchAndDataOfEveryClass)
 {
-    // An 8 x 8 DXT1 texture: 32 bytes of blocks, whatever the pitch says.
-    RtexWriter::Options o;
-    o.width = o.height = 8;
-    o.format = 0x81002;
-    o.pitch = 16;
-    const std::vector<uint8_t> blocks = patternBytes(32);
-    rs_ptr<RImageFileReader> reader = RImageFileReader::create(makeBlock(RtexWriter::write(o, blocks.data(), blocks.size())));
-    ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->getBitsPerPixel(), 4);
-    EXPECT_TRUE(reader->hasAlpha());
-    EXPECT_FALSE(RImageFileReader::create(makeBlock(RtexWriter::write(o, blocks.data(), 31))));
+    struct Case {
+        uint32_t format;
+        uint16_t width, height;
+        int16_t pitch;
+        size_t bytes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {0x81002, 8, 8, 4, 32, true},
+        {0x81002, 8, 8, -4, 32, true},
+        {0x81002, 8, 8, 8, 32, false},   // rows reach byte 60
+        {0x81002, 8, 8, 3, 32, false},   // narrower than a row
+        {0x81002, 8, 8, 4, 31, false},
+        {0x81014, 8, 8, 8, 32, false},
+        {0x84002, 8, 8, 8, 64, true},
+        {0x84002, 8, 8, 16, 64, false},
+        {0x1014, 8, 8, 4, 32, true},
+        {0x1014, 8, 8, 8, 32, false},
+        {0x11014, 8, 8, 8, 32, false},
+        {0x12002, 8, 8, 2, 16, true},
+        {0x12002, 8, 8, 8, 16, false},
+        {0x81002, 6, 6, 4, 32, true},    // partial blocks: two rows of two
+        {0x81002, 6, 6, 3, 32, false},   // a row of blocks needs 16 bytes
+        {0x81002, 6, 6, 4, 24, false},   // the last row of blocks is cut
+        {0x84002, 8, 5, 8, 64, true},
+        {0x84002, 8, 5, 8, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.format << std::dec << " " << c.width << "x" << c.height
+                                        << " pitch " << c.pitch << " bytes " << c.bytes);
+        RtexWriter::Options o;
+        o.width = c.width;
+        o.height = c.height;
+        o.format = c.format;
+        o.pitch = c.pitch;
+        const std::vector<uint8_t> blocks = patternBytes(c.bytes);
+        rs_ptr<RImageFileReader> reader =
+            RImageFileReader::create(makeBlock(RtexWriter::write(o, blocks.data(), blocks.size())));
+        EXPECT_EQ(static_cast<bool>(reader), c.opens);
+        if (reader && c.format == 0x81002) {
+            EXPECT_EQ(reader->getBitsPerPixel(), 4);
+            EXPECT_TRUE(reader->hasAlpha());
+        }
+        o.packed = true;
+        // Packed, a bad pitch is refused at once, short data at the unpack.
+        reader = RImageFileReader::create(makeBlock(RtexWriter::write(o, blocks.data(), blocks.size())));
+        EXPECT_EQ(reader && reader->unpack(0, 4), c.opens);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -386,6 +387,17 @@ TEST_F(RTextureTest, AnRtexWithWiderRowsIsCopiedRowByRow)
     ASSERT_TRUE(texture.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), blocks.size())), 12, true));
     EXPECT_TRUE(texture.isCompressed());
     EXPECT_EQ(pixelImage(texture), blocks);
+
+    // Converted (the texture grows to 8 x 4), the blocks are read by their
+    // format's rows, never at the stored pitch past their end.
+    dxt.width = 5;
+    dxt.height = 4;
+    dxt.pitch = 32767;
+    RTexture grown;
+    ASSERT_TRUE(grown.loadImage(makeBlock(RtexWriter::write(dxt, blocks.data(), 20)), 12, true));
+    EXPECT_EQ(grown.textureWidth(), 8);
+    EXPECT_TRUE(std::equal(blocks.begin(), blocks.begin() + 5, grown.pixels()));
+    EXPECT_TRUE(std::equal(blocks.begin() + 5, blocks.begin() + 10, grown.pixels() + grown.pitch()));
 }
 
 TEST_F(RTextureTest, LoadImageFailures)

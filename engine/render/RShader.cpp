@@ -316,12 +316,15 @@ rs_ptr<RMemBlock> RShader::normaliseSource(const rs_ptr<RMemBlock>& block)
 {
     if (!block)
         return nullptr;
-    const std::string_view bytes = textOf(*block);
+    const auto size = static_cast<size_t>(block->size());
     RTextEncoding encoding = RTextEncoding::DETECT;
-    const size_t mark = RTextConverter::detectBom(encoding, bytes.data(), bytes.size());
+    const size_t mark = RTextConverter::detectBom(encoding, block->data(), size);
     std::u16string wide;
-    if (!RTextConverter::toWString(wide, bytes.data() + mark, bytes.size() - mark, encoding))
+    if (!RTextConverter::toWString(wide, block->data() + mark, size - mark, encoding))
         return nullptr;
+    // A terminating zero of the file is not part of the text.
+    while (!wide.empty() && wide.back() == u'\0')
+        wide.pop_back();
     std::string ascii;
     ascii.reserve(wide.size());
     for (size_t i = 0; i < wide.size(); ++i) {

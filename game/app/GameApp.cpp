@@ -1,6 +1,9 @@
 #include "game/app/GameApp.h"
 
 #include "engine/app/RGraphicApiAdapter.h"
+#include "engine/render/RGlCaps.h"
+#include "engine/render/RGraphicContext.h"
+#include "engine/render/RShader.h"
 
 #include <atomic>
 
@@ -29,6 +32,7 @@ void GameApp::initialize()
     RAppBase::initialize();
     setTargetFps(60);
     setupFramePacing();
+    switchShadersOn();
 }
 
 void GameApp::setupFramePacing()
@@ -36,4 +40,14 @@ void GameApp::setupFramePacing()
     if (RGraphicApiAdapter* a = adapter())
         a->setVSync(false);
     setPacingMode(kPacingSleep);
+}
+
+void GameApp::switchShadersOn()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    if (!context || context->isGlslEnabled() || RGlCaps::glslVersion < 1.3f)
+        return;
+    context->setGlslEnabled(true);
+    RShader::releaseAll();
+    RShader::buildAll();
 }

@@ -20,4 +20,7 @@ private:
     // Vertical sync off and sleep pacing: each tick sleeps out the rest of
     // the 59.94-Hz period.
     void setupFramePacing();
+    // GLSL shaders in place of the fixed-function ones when the shading
+    // language is 1.30 or later.
+    void switchShadersOn();
 };

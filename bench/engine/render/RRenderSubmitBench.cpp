@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/app/RKeepAliveList.h"
@@ -46,7 +47,8 @@ struct Scene {
         std::vector<float> points;
         for (uint32_t i = 0; i < kSide; ++i)
             for (uint32_t j = 0; j < kSide; ++j)
-                points.insert(points.end(), {static_cast<float>(j) / kSide - 0.5f, static_cast<float>(i) / kSide - 0.5f, 0.0f});
+                points.insert(points.end(),
+                              {static_cast<float>(j) / kSide - 0.5f, static_cast<float>(i) / kSide - 0.5f, 0.0f});
         mesh->setPositions(points.data(), kSide * kSide, 0);
         mesh->setVertexColor(1.0f, 1.0f, 1.0f, 1.0f, 0, 0);
         std::vector<uint16_t> indices;
@@ -82,17 +84,27 @@ struct Scene {
     }
 };
 
-void BM_SubmitDraw_engine(benchmark::State& state)
+// The scene, or null with the benchmark skipped.
+std::unique_ptr<Scene> openScene(benchmark::State& state)
 {
     if (!qx::test::GlTestContext::open()) {
         state.SkipWithError("no GL context (run under xvfb-run -a)");
-        return;
+        return nullptr;
     }
-    Scene scene;
-    if (!scene.open()) {
+    auto scene = std::make_unique<Scene>();
+    if (!scene->open()) {
         state.SkipWithError("shader 1 did not build");
-        return;
+        return nullptr;
     }
+    return scene;
+}
+
+void BM_SubmitDraw_engine(benchmark::State& state)
+{
+    const std::unique_ptr<Scene> opened = openScene(state);
+    if (!opened)
+        return;
+    Scene& scene = *opened;
     for (auto _ : state) {
         for (int32_t i = 0; i < kDraws; ++i)
             scene.submit();
@@ -102,15 +114,10 @@ void BM_SubmitDraw_engine(benchmark::State& state)
 
 void BM_SubmitDraw_reference(benchmark::State& state)
 {
-    if (!qx::test::GlTestContext::open()) {
-        state.SkipWithError("no GL context (run under xvfb-run -a)");
+    const std::unique_ptr<Scene> opened = openScene(state);
+    if (!opened)
         return;
-    }
-    Scene scene;
-    if (!scene.open()) {
-        state.SkipWithError("shader 1 did not build");
-        return;
-    }
+    Scene& scene = *opened;
     const RVertexFormatDesc& format = *RShader::vertexFormat(SPRITE_PC);
     const GLuint vbo = scene.mesh->vertexBuffer->vbo();
     const GLuint ibo = scene.mesh->indexBuffer->ibo();
@@ -121,8 +128,9 @@ void BM_SubmitDraw_reference(benchmark::State& state)
             for (int32_t a = 0; a < format.attributeCount; ++a) {
                 const RVertexFormatDesc::Attribute& attribute = format.attributes[static_cast<size_t>(a)];
                 glEnableVertexAttribArray(static_cast<GLuint>(a));
+                const auto offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(attribute.offset));
                 glVertexAttribPointer(static_cast<GLuint>(a), attribute.componentCount, GL_FLOAT, GL_FALSE,
-                                      format.stride, reinterpret_cast<const void*>(static_cast<uintptr_t>(attribute.offset)));
+                                      format.stride, offset);
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);

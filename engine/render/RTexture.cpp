@@ -110,17 +110,10 @@ uint16_t clampSize(int32_t size)
     return static_cast<uint16_t>(std::clamp<int32_t>(size, 0, RGlCaps::maxTextureSize));
 }
 
-// The graphic context's keep-alive frames; 0 while there is no context.
-int32_t contextKeepAliveFrames()
-{
-    const RGraphicContext* context = RGraphicContext::instance();
-    return context ? context->keepAliveFrames() : 0;
-}
-
 } // namespace
 
 RTexture::RTexture()
-    : RKeepAliveObject(RKeepAliveList::textures(), contextKeepAliveFrames())
+    : RKeepAliveObject(RKeepAliveList::textures(), RGraphicContext::currentKeepAliveFrames())
 {
     updateScaledSizes();
 }

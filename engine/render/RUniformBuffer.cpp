@@ -7,16 +7,10 @@ namespace {
 
 constexpr size_t kAlignment = 64;
 
-int32_t contextKeepAliveFrames()
-{
-    const RGraphicContext* context = RGraphicContext::instance();
-    return context ? context->keepAliveFrames() : 0;
-}
-
 } // namespace
 
 RUniformBuffer::RUniformBuffer(int32_t size)
-    : RKeepAliveObject(RKeepAliveList::uniformBuffers(), contextKeepAliveFrames())
+    : RKeepAliveObject(RKeepAliveList::uniformBuffers(), RGraphicContext::currentKeepAliveFrames())
 {
     if (size <= 0)
         return;

@@ -1,0 +1,234 @@
+#include "engine/scene/RParticleEmitterNode.h"
+
+#include "engine/core/RMathUtil.h"
+#include "engine/render/RAabb.h"
+#include "engine/render/RGraphicContext.h"
+#include "engine/render/RIndexBuffer.h"
+#include "engine/render/RMaterial.h"
+#include "engine/render/RMesh.h"
+#include "engine/render/RRender.h"
+#include "engine/render/RRenderDraw.h"
+#include "engine/render/RShader.h"
+#include "engine/render/RTexture.h"
+#include "engine/render/RUniformTable.h"
+#include "engine/render/RVertexBuffer.h"
+#include "engine/render/RVertexFormat.h"
+#include "engine/scene/RCameraNode.h"
+
+#include <algorithm>
+
+namespace {
+
+using RVertexFormat::kSemanticColor;
+using RVertexFormat::kSemanticPosition;
+using RVertexFormat::kSemanticTexCoord0;
+
+// The vertex of a mesh a particle is drawn from, after morphing.
+struct SourceVertex {
+    float position[3];
+    float color[4];
+    float uv[2];
+};
+
+void readVertex(const RVertexArray& array, uint32_t v, SourceVertex& out)
+{
+    const float* p = array.at(kSemanticPosition, v);
+    const float* c = array.at(kSemanticColor, v);
+    const float* t = array.at(kSemanticTexCoord0, v);
+    std::copy_n(p, 3, out.position);
+    if (c)
+        std::copy_n(c, 4, out.color);
+    else
+        std::fill_n(out.color, 4, 1.0f);
+    if (t)
+        std::copy_n(t, 2, out.uv);
+    else
+        std::fill_n(out.uv, 2, 0.0f);
+}
+
+// Moves out toward the target mesh's vertex v by f, when it has one.
+void blendToward(const RMesh* target, uint32_t v, float f, SourceVertex& out)
+{
+    if (!target || !target->vertexBuffer)
+        return;
+    const RVertexArray& array = target->vertexBuffer->array();
+    if (v >= array.vertexCount)
+        return;
+    SourceVertex other;
+    readVertex(array, v, other);
+    f = std::clamp(f, 0.0f, 1.0f);
+    const auto mix = [f](float* a, const float* b, int n) {
+        for (int i = 0; i < n; ++i)
+            a[i] += (b[i] - a[i]) * f;
+    };
+    mix(out.position, other.position, 3);
+    mix(out.color, other.color, 4);
+    mix(out.uv, other.uv, 2);
+}
+
+RAabb boxOf(const RVector3& lo, const RVector3& hi)
+{
+    RAabb box;
+    box.min[0] = lo.x;
+    box.min[1] = lo.y;
+    box.min[2] = lo.z;
+    box.max[0] = hi.x;
+    box.max[1] = hi.y;
+    box.max[2] = hi.z;
+    return box;
+}
+
+} // namespace
+
+void RParticleEmitterNode::prepareRender(RCameraNode* camera, const RVector3& cameraPosition, float range,
+                                         float invRange, int32_t depthMode)
+{
+    RNode::prepareRender(camera, cameraPosition, range, invRange, depthMode);
+    if (!m_isSetUp)
+        return;
+    buildMatrices(cameraPosition);
+    if (sortByDepth) {
+        for (uint32_t i = 0; i < m_liveCount; ++i)
+            m_live[i]->cameraDistance = (m_live[i]->position - cameraPosition).length();
+        std::stable_sort(m_live.begin(), m_live.begin() + m_liveCount,
+                         [](const RParticle* a, const RParticle* b) { return a->cameraDistance > b->cameraDistance; });
+    }
+    writeVertices();
+}
+
+void RParticleEmitterNode::buildMatrices(const RVector3& cameraPosition)
+{
+    const RVector3 emitterNow = getWorldMatrix().getTranslation();
+    const RVector3 viewer = referenceNode ? referenceNode->getWorldPosition() : cameraPosition;
+    for (uint32_t i = 0; i < m_liveCount; ++i) {
+        RParticle& p = *m_live[i];
+        RMatrix34& m = m_matrices[i];
+        p.matrix = &m;
+        const RVector3 at = p.followEmitter ? p.position + (emitterNow - p.birthOrigin) : p.position;
+        if (billboardEnable) {
+            RVector3 angles = RMathUtil::directionToYawPitch(viewer - at);
+            angles.z = p.animRotation.z + p.rotation.z;
+            m.setRotation(angles);
+        } else {
+            RMatrix34 own;
+            own.setRotation(p.rotation);
+            RMatrix34 anim;
+            anim.setRotation(p.animRotation);
+            m.multiply(own, anim);
+        }
+        m.m[3] = at.x;
+        m.m[7] = at.y;
+        m.m[11] = at.z;
+        m.scale(p.animScale.x * p.size.x, p.animScale.y * p.size.y, p.animScale.z * p.size.z);
+    }
+}
+
+void RParticleEmitterNode::writeVertices()
+{
+    const RMesh& mesh0 = *m_meshes[0];
+    const RVertexArray& source0 = mesh0.vertexBuffer->array();
+    const uint32_t vertices = source0.vertexCount;
+    RVertexBuffer& vb = *m_vertexBuffers[m_bufferIndex];
+    RIndexBuffer& ib = *m_indexBuffers[m_bufferIndex];
+    RVertexArray& out = vb.array();
+    const bool quads = m_partGeomType != kPartModel;
+    const RVector3 pivot = pivotEnable && m_texture ? RVector3(pivotOffset.x, -pivotOffset.y, pivotOffset.z)
+                                                    : RVector3();
+    const RMesh* mesh1 = m_meshes[1].get();
+    const RMesh* mesh2 = m_meshes[2].get();
+    RVector3 lo(RAabb::EMPTY_BOUND, RAabb::EMPTY_BOUND, RAabb::EMPTY_BOUND);
+    RVector3 hi(-RAabb::EMPTY_BOUND, -RAabb::EMPTY_BOUND, -RAabb::EMPTY_BOUND);
+    uint32_t o = 0;
+    for (uint32_t i = 0; i < m_liveCount; ++i) {
+        const RParticle& p = *m_live[i];
+        const RMatrix34& m = *p.matrix;
+        for (uint32_t v = 0; v < vertices; ++v, ++o) {
+            SourceVertex s;
+            readVertex(source0, v, s);
+            if (mesh1 && mesh2) {
+                const float f = 2.0f * p.morph;
+                if (f > 1.0f) {
+                    blendToward(mesh1, v, 1.0f, s);
+                    blendToward(mesh2, v, f - 1.0f, s);
+                } else {
+                    blendToward(mesh1, v, f, s);
+                }
+            } else if (mesh1) {
+                blendToward(mesh1, v, p.morph, s);
+            }
+            const RVector3 at = m.transformPoint(RVector3(s.position[0], s.position[1], s.position[2]) + pivot);
+            float* dp = out.at(kSemanticPosition, o);
+            dp[0] = at.x;
+            dp[1] = at.y;
+            dp[2] = at.z;
+            if (float* dc = out.at(kSemanticColor, o)) {
+                dc[0] = s.color[0] * p.color.x * p.animColor.x;
+                dc[1] = s.color[1] * p.color.y * p.animColor.y;
+                dc[2] = s.color[2] * p.color.z * p.animColor.z;
+                dc[3] = s.color[3] * p.color.w * p.animColor.w;
+            }
+            if (float* dt = out.at(kSemanticTexCoord0, o)) {
+                if (quads) {
+                    dt[0] = p.tileRect.x + s.uv[0] * p.tileRect.z;
+                    dt[1] = p.tileRect.y + s.uv[1] * p.tileRect.w;
+                } else {
+                    dt[0] = s.uv[0];
+                    dt[1] = s.uv[1];
+                }
+            }
+            lo = {std::min(lo.x, at.x), std::min(lo.y, at.y), std::min(lo.z, at.z)};
+            hi = {std::max(hi.x, at.x), std::max(hi.y, at.y), std::max(hi.z, at.z)};
+        }
+    }
+    ib.setIndexCount(m_liveCount * std::min(mesh0.indexBuffer->indexCount(), mesh0.indexBuffer->indexCapacity()));
+    vb.markDirty();
+    boundsMin = lo;
+    boundsMax = hi;
+}
+
+bool RParticleEmitterNode::render()
+{
+    if (!m_isSetUp || m_liveCount == 0)
+        return false;
+    RGraphicContext* context = RGraphicContext::instance();
+    rs_ptr<RCameraNode> camera = context ? context->getCurrentCamera() : nullptr;
+    if (!camera)
+        return false;
+    if ((flags & kFlagBounds) && !RAabb::testViewVolume(boxOf(boundsMin, boundsMax), camera->getViewProjectionMatrix()))
+        return false;
+    const rs_ptr<RShader> shader = m_material ? m_material->getShader() : nullptr;
+    if (!shader)
+        return false;
+    RRender::DrawMeshArgs args;
+    args.material = m_material;
+    args.rimColor = m_material->rimColor;
+    args.blendMode = blendMode;
+    args.projection = camera->getProjectionMatrix();
+    // Vertices are written in world space.
+    args.world.setIdentity();
+    args.modelView.fromMatrix34(camera->getViewMatrix());
+    args.textureMatrix.fromMatrix34(m_uvMatrix);
+    args.textures = {m_texture && m_texture->pixels() ? m_texture : nullptr, nullptr, nullptr};
+    args.color = getBlendColor();
+    args.colorMode = getBlendColorMode();
+    args.vertexColor = true;
+    args.depthAlways = flags & kFlagDepthAlways;
+    args.depthFog = flags & kFlagDepthFog;
+    args.planeFog = flags & kFlagPlaneFog;
+    args.lighting = flags & kFlagLighting;
+    RRender::drawMesh(*shader, m_material->rimPower, args);
+    RIndexBuffer& ib = *m_indexBuffers[m_bufferIndex];
+    RRender::submitDraw(this, RRender::kTriangles, *shader, ib, *m_vertexBuffers[m_bufferIndex], 0, ib.indexCount(),
+                        RRender::kPolygonFill, RRender::kShadeSmooth);
+    return true;
+}
+
+void RParticleEmitterNode::afterRender()
+{
+    m_bufferIndex ^= 1;
+}
+
+const float* RParticleEmitterNode::findUniformData(int32_t id) const
+{
+    return id == RUNIFORM_uMtxTex0 ? m_uvMatrix.m : nullptr;
+}

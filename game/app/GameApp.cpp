@@ -3,6 +3,7 @@
 #include "engine/app/RGraphicApiAdapter.h"
 #include "engine/input/RInputConfig.h"
 #include "engine/input/RInputManager.h"
+#include "engine/render/RGraphicContext.h"
 
 #include <atomic>
 
@@ -30,8 +31,27 @@ void GameApp::initialize()
 {
     RAppBase::initialize();
     setTargetFps(60);
-    setupFramePacing();
+    setupPipeline();
     setupInput();
+}
+
+void GameApp::terminate()
+{
+    if (RGraphicContext* context = RGraphicContext::instance())
+        context->releasePipeline();
+    RAppBase::terminate();
+}
+
+void GameApp::setupPipeline()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    if (context) {
+        context->setKeepAliveFrames(1);
+        context->setupPipeline();
+    }
+    setupFramePacing();
+    if (context)
+        context->setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void GameApp::setupFramePacing()

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/app/RKeepAliveList.h"
+#include "engine/render/RGpuBuffer.h"
 
 // 16-bit triangle indices: the CPU copy that writers change, mirrored by a
 // GL element array buffer that the next draw using it brings up to date.
@@ -10,10 +11,8 @@
 // like the vertex buffers, on its own list. Main thread only.
 class RIndexBuffer : public RKeepAliveObject {
 public:
-    static constexpr uint8_t kDirty = 0x1;
-    static constexpr uint8_t kUploading = 0x2;
-    static constexpr uint8_t kHeapDevice = 0;
-    static constexpr uint8_t kHeapMain = 1;
+    static constexpr uint8_t kHeapDevice = RGpuBuffer::kHeapDevice;
+    static constexpr uint8_t kHeapMain = RGpuBuffer::kHeapMain;
 
     explicit RIndexBuffer(uint32_t capacity, uint8_t heap = kHeapDevice);
     ~RIndexBuffer() override;
@@ -32,8 +31,8 @@ public:
     uint32_t indexCapacity() const { return m_indexCapacity; }
     uint32_t indexCount() const { return m_indexCount; }
     void setIndexCount(uint32_t count) { m_indexCount = count; }
-    bool isDirty() const { return m_flags & kDirty; }
-    void markDirty() { m_flags |= kDirty; }
+    bool isDirty() const { return m_flags & RGpuBuffer::kDirty; }
+    void markDirty() { m_flags |= RGpuBuffer::kDirty; }
     void clearFlags() { m_flags = 0; }
     uint32_t ibo() const { return m_ibo; }
 

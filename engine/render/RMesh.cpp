@@ -104,26 +104,23 @@ RVertexArray* RMesh::writableArray() const
     return &vertexBuffer->array();
 }
 
-void RMesh::setPositions(const float* points, uint32_t count, uint32_t first)
+void RMesh::writeVertices(PackedWriter write, const float* source, uint32_t count, uint32_t first)
 {
     RVertexArray* array = writableArray();
-    if (!array)
+    if (!array || uint64_t{first} + count > array->vertexCount)
         return;
-    if (uint64_t{first} + count <= array->vertexCount) {
-        array->setPositions(points, count, first);
-        vertexBuffer->markDirty();
-    }
+    (array->*write)(source, count, first);
+    vertexBuffer->markDirty();
+}
+
+void RMesh::setPositions(const float* points, uint32_t count, uint32_t first)
+{
+    writeVertices(&RVertexArray::setPositions, points, count, first);
 }
 
 void RMesh::setTexCoords(const float* uvs, uint32_t count, uint32_t first)
 {
-    RVertexArray* array = writableArray();
-    if (!array)
-        return;
-    if (uint64_t{first} + count <= array->vertexCount) {
-        array->setTexCoords(uvs, count, first);
-        vertexBuffer->markDirty();
-    }
+    writeVertices(&RVertexArray::setTexCoords, uvs, count, first);
 }
 
 void RMesh::setVertexColor(float r, float g, float b, float a, uint32_t first, uint32_t count)

@@ -81,7 +81,11 @@ public:
     std::array<rs_ptr<RIndexBuffer>, 2> frameIndexBuffers;
 
 private:
+    using PackedWriter = void (RVertexArray::*)(const float*, uint32_t, uint32_t);
+
     void releaseBuffers();
+    // count packed elements from vertex first, when they all fit.
+    void writeVertices(PackedWriter write, const float* source, uint32_t count, uint32_t first);
     // The main vertex array when both main buffers and vertex data exist.
     RVertexArray* writableArray() const;
 };

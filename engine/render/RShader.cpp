@@ -233,17 +233,39 @@ bool RShader::build(const rs_ptr<RMemBlock>& vertexSource, const rs_ptr<RMemBloc
     if (status != GL_TRUE)
         return false;
 
-    glGetError();
+    cacheUniforms();
+    return true;
+}
+
+void RShader::cacheUniforms()
+{
     for (int32_t id = 0; id < RUNIFORM_COUNT; ++id) {
         const RUniformEntry& entry = *RUniformTable::entry(id);
-        UniformSlot& slot = m_uniforms[static_cast<size_t>(id)];
-        slot.location = glGetUniformLocation(m_program, entry.name);
-        if (glGetError() == GL_NO_ERROR) {
-            slot.valueType = entry.valueType;
-            slot.count = entry.count;
-        }
+        m_uniforms[static_cast<size_t>(id)] = {-1, entry.valueType, entry.count};
     }
-    return true;
+    // Asking GL for each of the table's names costs two hundred calls a
+    // program; the program's own few active uniforms give the same
+    // locations (every other name has none).
+    GLint active = 0;
+    glGetProgramiv(m_program, GL_ACTIVE_UNIFORMS, &active);
+    GLint longest = 0;
+    glGetProgramiv(m_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::string name(static_cast<size_t>(std::max(longest, 1)), '\0');
+    for (GLint i = 0; i < active; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(m_program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size, &type,
+                           name.data());
+        std::string_view base(name.data(), static_cast<size_t>(length));
+        // Arrays are listed by their first element.
+        if (base.ends_with("[0]"))
+            base.remove_suffix(3);
+        const GLint location = glGetUniformLocation(m_program, std::string(base).c_str());
+        for (int32_t id = 0; id < RUNIFORM_COUNT; ++id)
+            if (base == RUniformTable::entry(id)->name)
+                m_uniforms[static_cast<size_t>(id)].location = location;
+    }
 }
 
 bool RShader::bind()
@@ -319,6 +341,10 @@ rs_ptr<RMemBlock> RShader::normaliseSource(const rs_ptr<RMemBlock>& block)
     const auto size = static_cast<size_t>(block->size());
     RTextEncoding encoding = RTextEncoding::DETECT;
     const size_t mark = RTextConverter::detectBom(encoding, block->data(), size);
+    // Plain ASCII, the usual source, is already what the compiler gets.
+    const uint8_t* bytes = block->data();
+    if (mark == 0 && encoding == RTextEncoding::UTF8 && std::all_of(bytes, bytes + size, [](uint8_t b) { return b < 0x80; }))
+        return terminatedBlock(textOf(*block));
     std::u16string wide;
     if (!RTextConverter::toWString(wide, block->data() + mark, size - mark, encoding))
         return nullptr;
@@ -349,9 +375,9 @@ rs_ptr<RMemBlock> RShader::loadSource(const rs_ptr<RMemBlock>& source, int32_t d
     out.reserve(text.size() + 1);
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n')

@@ -101,6 +101,8 @@ private:
     void deleteProgram();
     // The fixed-function form of id.
     void makeFixed(int32_t id);
+    // The location, value type and count of every uniform id.
+    void cacheUniforms();
     bool build(const rs_ptr<RMemBlock>& vertexSource, const rs_ptr<RMemBlock>& fragmentSource,
                const std::u16string& vertexPath, const std::u16string& fragmentPath);
 

@@ -9,12 +9,8 @@
 namespace {
 
 // Bytes that the copy routines move per vertex for each semantic.
-constexpr std::array<uint32_t, RVertexArray::kSemanticCount> kCopyBytes{0, 12, 16, 16, 8, 8, 8, 8, 12, 12, 16, 16, 16, 16};
-
-int heapIndex(uint8_t heapFlag)
-{
-    return heapFlag == RVertexArray::kHeapMain ? RHeapTable::kMain : RHeapTable::kDevice;
-}
+constexpr std::array<uint32_t, RVertexArray::kSemanticCount> kCopyBytes{0,  12, 16, 16, 8,  8,  8,
+                                                                        8, 12, 12, 16, 16, 16, 16};
 
 } // namespace
 
@@ -41,7 +37,7 @@ bool RVertexArray::create(uint32_t count, uint32_t format, uint8_t heap)
     pointers.fill(nullptr);
     strides.fill(0);
     sizes.fill(0);
-    data = static_cast<uint8_t*>(RHeapTable::allocFrom(heapIndex(heap), std::max<uint32_t>(size, 4), 4));
+    data = static_cast<uint8_t*>(RHeapTable::allocFrom(RGpuBuffer::heapIndex(heap), std::max<uint32_t>(size, 4), 4));
     if (!data)
         return false;
     std::memset(data, 0, size);
@@ -59,7 +55,7 @@ bool RVertexArray::create(uint32_t count, uint32_t format, uint8_t heap)
 void RVertexArray::freeData()
 {
     if (data)
-        RHeapTable::freeTo(heapIndex(heapFlag), data);
+        RHeapTable::freeTo(RGpuBuffer::heapIndex(heapFlag), data);
     data = nullptr;
     pointers.fill(nullptr);
 }

@@ -3,15 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/render/RGpuBuffer.h"
+
 // The CPU copy of a vertex buffer: the vertices of one vertex format as one
 // interleaved block, with a pointer and a stride per attribute semantic
 // (1 to 13; slot 0 is unused). A semantic the format lacks has a null
 // pointer and stride 0.
 struct RVertexArray {
     static constexpr int32_t kSemanticCount = 14;
-    // heapFlag values: the default heap ("Main") or the device heap.
-    static constexpr uint8_t kHeapDevice = 0;
-    static constexpr uint8_t kHeapMain = 1;
+    static constexpr uint8_t kHeapDevice = RGpuBuffer::kHeapDevice;
+    static constexpr uint8_t kHeapMain = RGpuBuffer::kHeapMain;
 
     RVertexArray() = default;
     ~RVertexArray() { freeData(); }

@@ -32,25 +32,16 @@ bool RVertexBuffer::create(uint32_t count, uint32_t format, uint8_t heap)
 {
     if (!m_array.create(count, format, heap))
         return false;
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    if (name == 0)
+    m_vbo = RGpuBuffer::create(GL_ARRAY_BUFFER, m_array.dataSize);
+    if (m_vbo == 0)
         return false;
-    m_vbo = name;
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, m_array.dataSize, nullptr, GL_STATIC_DRAW);
-    m_flags = kDirty;
+    m_flags = RGpuBuffer::kDirty;
     return true;
 }
 
 void RVertexBuffer::upload()
 {
-    if (!(m_flags & kDirty) || (m_flags & kUploading))
-        return;
-    m_flags |= kUploading;
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, m_array.dataSize, m_array.data);
-    m_flags &= static_cast<uint8_t>(~(kDirty | kUploading));
+    RGpuBuffer::upload(GL_ARRAY_BUFFER, m_vbo, m_array.dataSize, m_array.data, m_flags);
 }
 
 void RVertexBuffer::bindArrays(const RShader& shader)

@@ -13,9 +13,6 @@ class RShader;
 // vertex buffers' live list). Main thread only.
 class RVertexBuffer : public RKeepAliveObject {
 public:
-    static constexpr uint8_t kDirty = 0x1;
-    static constexpr uint8_t kUploading = 0x2;
-
     RVertexBuffer(uint32_t count, uint32_t format, uint8_t heap = RVertexArray::kHeapDevice);
     ~RVertexBuffer() override;
     RVertexBuffer(const RVertexBuffer&) = delete;
@@ -32,8 +29,8 @@ public:
 
     RVertexArray& array() { return m_array; }
     const RVertexArray& array() const { return m_array; }
-    bool isDirty() const { return m_flags & kDirty; }
-    void markDirty() { m_flags |= kDirty; }
+    bool isDirty() const { return m_flags & RGpuBuffer::kDirty; }
+    void markDirty() { m_flags |= RGpuBuffer::kDirty; }
     void clearFlags() { m_flags = 0; }
     uint32_t vbo() const { return m_vbo; }
 

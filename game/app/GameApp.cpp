@@ -3,7 +3,9 @@
 #include "engine/app/RGraphicApiAdapter.h"
 #include "engine/input/RInputConfig.h"
 #include "engine/input/RInputManager.h"
+#include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
+#include "engine/render/RShader.h"
 
 #include <atomic>
 
@@ -32,6 +34,7 @@ void GameApp::initialize()
     RAppBase::initialize();
     setTargetFps(60);
     setupPipeline();
+    switchShadersOn();
     setupInput();
 }
 
@@ -66,4 +69,14 @@ void GameApp::setupInput()
     if (RInputManager* input = RInputManager::instance())
         input->setDirectMode(false);
     RInputConfig::loadFile(u"joystick.ini");
+}
+
+void GameApp::switchShadersOn()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    if (!context || context->isGlslEnabled() || RGlCaps::glslVersion < 1.3f)
+        return;
+    context->setGlslEnabled(true);
+    RShader::releaseAll();
+    RShader::buildAll();
 }

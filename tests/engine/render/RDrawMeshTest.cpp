@@ -2,6 +2,7 @@
 
 #include "engine/render/RRenderDraw.h"
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RColorUtil.h"
 #include "engine/render/RFog.h"
 #include "engine/render/RMaterial.h"
@@ -349,4 +350,6 @@ TEST(RDrawMeshFixedTest, CombinerRowsByStageVertexColourAndColourMode)
         if (c.pipeline)
             context.releasePipeline();
     }
+    // The contexts' default skeletons leave the live lists now.
+    RKeepAliveList::releaseUnusedAll();
 }

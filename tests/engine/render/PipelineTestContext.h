@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppRenderer.h"
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
@@ -37,6 +38,15 @@ public:
 
     bool started() const { return app.started(); }
 
+private:
+    // Destroyed last: what the context held (its default skeleton's buffers)
+    // leaves the live lists with it rather than at a later test's frame end.
+    struct Flush {
+        ~Flush() { RKeepAliveList::releaseUnusedAll(); }
+    };
+    Flush m_flush;
+
+public:
     RGraphicContext context;
 
 private:

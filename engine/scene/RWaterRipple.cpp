@@ -189,6 +189,8 @@ void RWaterRipple::updateSurface()
     if (!topNode)
         return;
     if (const rs_ptr<RCameraNode> camera = m_camera.lock()) {
+        // Brings the bounds up to date when the surface moved.
+        topNode->getWorldMatrix();
         if (!RAabb::testViewVolume(boxOf(topNode->boundsMin, topNode->boundsMax), camera->getViewProjectionMatrix()))
             return;
     }

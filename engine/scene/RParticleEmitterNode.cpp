@@ -128,7 +128,10 @@ bool RParticleEmitterNode::setup(uint32_t count, int32_t partKind, float width, 
     }
     m_pool.assign(m_maxParticleCount, RParticle{});
     m_live.assign(m_maxParticleCount, nullptr);
+    for (std::vector<SortKey>& keys : m_sortKeys)
+        keys.assign(m_maxParticleCount, SortKey{});
     m_matrices.assign(m_maxParticleCount, RMatrix34{});
+    m_sourceVertices.assign(vertices, SourceVertex{});
     for (uint32_t i = 0; i < m_maxParticleCount; ++i)
         m_pool[i].nextFree = i + 1 < m_maxParticleCount ? &m_pool[i + 1] : nullptr;
     m_freeList = m_pool.data();
@@ -168,7 +171,9 @@ void RParticleEmitterNode::releaseBuffers()
     m_vertexBuffers = {};
     m_pool = {};
     m_live = {};
+    m_sortKeys = {};
     m_matrices = {};
+    m_sourceVertices = {};
     m_freeList = nullptr;
     m_freeCount = 0;
     m_liveCount = 0;

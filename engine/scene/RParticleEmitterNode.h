@@ -70,6 +70,13 @@ public:
 
     static float evaluateParam(const RParticleParam& param, float x);
 
+    // A vertex of a mesh a particle is drawn from, after morphing.
+    struct SourceVertex {
+        float position[3];
+        float color[4];
+        float uv[2];
+    };
+
     void prepareRender(RCameraNode* camera, const RVector3& cameraPosition, float range, float invRange,
                        int32_t depthMode) override;
     bool render() override;
@@ -160,6 +167,11 @@ public:
     float gravityBounceIntensity = 0.1f;
 
 private:
+    struct SortKey {
+        float distance;
+        RParticle* particle;
+    };
+
     // Where this step's particles are born.
     struct SpawnFrame {
         RVector3 origin;
@@ -173,6 +185,7 @@ private:
     void copySettings(const RParticleEmitterNode& other);
     void spawn(RParticle& p, const SpawnFrame& frame);
     void moveParticles(float emitterTime);
+    void sortFarthestFirst();
     void buildMatrices(const RVector3& cameraPosition);
     void writeVertices();
     bool hasMorphMeshes() const { return m_meshes[1] || m_meshes[2]; }
@@ -188,10 +201,12 @@ private:
     uint8_t m_bufferIndex = 0;
     uint32_t m_liveCount = 0;
     std::vector<RParticle*> m_live;
+    std::array<std::vector<SortKey>, 2> m_sortKeys;
     uint32_t m_freeCount = 0;
     RParticle* m_freeList = nullptr;
     std::vector<RParticle> m_pool;
     std::vector<RMatrix34> m_matrices;
+    std::vector<SourceVertex> m_sourceVertices;
     bool m_emitting = false;
     float m_time = 0.0f;
     float m_lastEmitTime = -1.0f;

@@ -16,6 +16,7 @@
 #include "engine/scene/RCameraNode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,14 +24,13 @@ using RVertexFormat::kSemanticColor;
 using RVertexFormat::kSemanticPosition;
 using RVertexFormat::kSemanticTexCoord0;
 
-// The vertex of a mesh a particle is drawn from, after morphing.
-struct SourceVertex {
-    float position[3];
-    float color[4];
-    float uv[2];
-};
+inline RVector3 transform(const RMatrix34& m, const RVector3& p)
+{
+    return {m.m[0] * p.x + m.m[1] * p.y + m.m[2] * p.z + m.m[3], m.m[4] * p.x + m.m[5] * p.y + m.m[6] * p.z + m.m[7],
+            m.m[8] * p.x + m.m[9] * p.y + m.m[10] * p.z + m.m[11]};
+}
 
-void readVertex(const RVertexArray& array, uint32_t v, SourceVertex& out)
+void readVertex(const RVertexArray& array, uint32_t v, RParticleEmitterNode::SourceVertex& out)
 {
     const float* p = array.at(kSemanticPosition, v);
     const float* c = array.at(kSemanticColor, v);
@@ -47,14 +47,14 @@ void readVertex(const RVertexArray& array, uint32_t v, SourceVertex& out)
 }
 
 // Moves out toward the target mesh's vertex v by f, when it has one.
-void blendToward(const RMesh* target, uint32_t v, float f, SourceVertex& out)
+void blendToward(const RMesh* target, uint32_t v, float f, RParticleEmitterNode::SourceVertex& out)
 {
     if (!target || !target->vertexBuffer)
         return;
     const RVertexArray& array = target->vertexBuffer->array();
     if (v >= array.vertexCount)
         return;
-    SourceVertex other;
+    RParticleEmitterNode::SourceVertex other;
     readVertex(array, v, other);
     f = std::clamp(f, 0.0f, 1.0f);
     const auto mix = [f](float* a, const float* b, int n) {
@@ -90,10 +90,37 @@ void RParticleEmitterNode::prepareRender(RCameraNode* camera, const RVector3& ca
     if (sortByDepth) {
         for (uint32_t i = 0; i < m_liveCount; ++i)
             m_live[i]->cameraDistance = (m_live[i]->position - cameraPosition).length();
-        std::stable_sort(m_live.begin(), m_live.begin() + m_liveCount,
-                         [](const RParticle* a, const RParticle* b) { return a->cameraDistance > b->cameraDistance; });
+        sortFarthestFirst();
     }
     writeVertices();
+}
+
+void RParticleEmitterNode::sortFarthestFirst()
+{
+    const size_t n = m_liveCount;
+    const auto farther = [](const SortKey& a, const SortKey& b) { return a.distance > b.distance; };
+    SortKey* from = m_sortKeys[0].data();
+    SortKey* to = m_sortKeys[1].data();
+    bool ordered = true;
+    for (size_t i = 0; i < n; ++i) {
+        from[i] = {m_live[i]->cameraDistance, m_live[i]};
+        ordered = ordered && (i == 0 || !farther(from[i], from[i - 1]));
+    }
+    // Particles move little between frames: an order that still holds is kept.
+    if (ordered)
+        return;
+    // A bottom-up merge sort of the keys through the arrays made at set-up:
+    // stable like std::stable_sort, without its temporary buffer.
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t i = 0; i < n; i += 2 * width) {
+            const size_t mid = std::min(i + width, n);
+            const size_t end = std::min(i + 2 * width, n);
+            std::merge(from + i, from + mid, from + mid, from + end, to + i, farther);
+        }
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < n; ++i)
+        m_live[i] = from[i].particle;
 }
 
 void RParticleEmitterNode::buildMatrices(const RVector3& cameraPosition)
@@ -110,11 +137,16 @@ void RParticleEmitterNode::buildMatrices(const RVector3& cameraPosition)
             angles.z = p.animRotation.z + p.rotation.z;
             m.setRotation(angles);
         } else {
-            RMatrix34 own;
-            own.setRotation(p.rotation);
-            RMatrix34 anim;
-            anim.setRotation(p.animRotation);
-            m.multiply(own, anim);
+            // Unturned particles are common; their sines are skipped.
+            const RVector3 none;
+            m.setIdentity();
+            if (p.rotation != none)
+                m.setRotation(p.rotation);
+            if (p.animRotation != none) {
+                RMatrix34 anim;
+                anim.setRotation(p.animRotation);
+                m.multiply(m, anim);
+            }
         }
         m.m[3] = at.x;
         m.m[7] = at.y;
@@ -138,13 +170,21 @@ void RParticleEmitterNode::writeVertices()
     const RMesh* mesh2 = m_meshes[2].get();
     RVector3 lo(RAabb::EMPTY_BOUND, RAabb::EMPTY_BOUND, RAabb::EMPTY_BOUND);
     RVector3 hi(-RAabb::EMPTY_BOUND, -RAabb::EMPTY_BOUND, -RAabb::EMPTY_BOUND);
-    uint32_t o = 0;
+    // Mesh 0's vertices, read once; morphing starts from them.
+    for (uint32_t v = 0; v < vertices; ++v)
+        readVertex(source0, v, m_sourceVertices[v]);
+    const auto cursor = [&out](uint8_t semantic) {
+        return std::pair<uint8_t*, uint32_t>(out.has(semantic) ? out.pointers[semantic] : nullptr,
+                                             out.strides[semantic]);
+    };
+    auto [dp, positionStride] = cursor(kSemanticPosition);
+    auto [dc, colorStride] = cursor(kSemanticColor);
+    auto [dt, uvStride] = cursor(kSemanticTexCoord0);
     for (uint32_t i = 0; i < m_liveCount; ++i) {
         const RParticle& p = *m_live[i];
         const RMatrix34& m = *p.matrix;
-        for (uint32_t v = 0; v < vertices; ++v, ++o) {
-            SourceVertex s;
-            readVertex(source0, v, s);
+        for (uint32_t v = 0; v < vertices; ++v) {
+            SourceVertex s = m_sourceVertices[v];
             if (mesh1 && mesh2) {
                 const float f = 2.0f * p.morph;
                 if (f > 1.0f) {
@@ -156,25 +196,30 @@ void RParticleEmitterNode::writeVertices()
             } else if (mesh1) {
                 blendToward(mesh1, v, p.morph, s);
             }
-            const RVector3 at = m.transformPoint(RVector3(s.position[0], s.position[1], s.position[2]) + pivot);
-            float* dp = out.at(kSemanticPosition, o);
-            dp[0] = at.x;
-            dp[1] = at.y;
-            dp[2] = at.z;
-            if (float* dc = out.at(kSemanticColor, o)) {
-                dc[0] = s.color[0] * p.color.x * p.animColor.x;
-                dc[1] = s.color[1] * p.color.y * p.animColor.y;
-                dc[2] = s.color[2] * p.color.z * p.animColor.z;
-                dc[3] = s.color[3] * p.color.w * p.animColor.w;
+            const RVector3 at = transform(m, RVector3(s.position[0], s.position[1], s.position[2]) + pivot);
+            float* position = reinterpret_cast<float*>(dp);
+            position[0] = at.x;
+            position[1] = at.y;
+            position[2] = at.z;
+            dp += positionStride;
+            if (dc) {
+                float* colour = reinterpret_cast<float*>(dc);
+                colour[0] = s.color[0] * p.color.x * p.animColor.x;
+                colour[1] = s.color[1] * p.color.y * p.animColor.y;
+                colour[2] = s.color[2] * p.color.z * p.animColor.z;
+                colour[3] = s.color[3] * p.color.w * p.animColor.w;
+                dc += colorStride;
             }
-            if (float* dt = out.at(kSemanticTexCoord0, o)) {
+            if (dt) {
+                float* uv = reinterpret_cast<float*>(dt);
                 if (quads) {
-                    dt[0] = p.tileRect.x + s.uv[0] * p.tileRect.z;
-                    dt[1] = p.tileRect.y + s.uv[1] * p.tileRect.w;
+                    uv[0] = p.tileRect.x + s.uv[0] * p.tileRect.z;
+                    uv[1] = p.tileRect.y + s.uv[1] * p.tileRect.w;
                 } else {
-                    dt[0] = s.uv[0];
-                    dt[1] = s.uv[1];
+                    uv[0] = s.uv[0];
+                    uv[1] = s.uv[1];
                 }
+                dt += uvStride;
             }
             lo = {std::min(lo.x, at.x), std::min(lo.y, at.y), std::min(lo.z, at.z)};
             hi = {std::max(hi.x, at.x), std::max(hi.y, at.y), std::max(hi.z, at.z)};

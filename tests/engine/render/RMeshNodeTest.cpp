@@ -134,6 +134,14 @@ TEST_F(RMeshNodeTest, DrawModesCullAndMissingCamera)
         EXPECT_EQ(recorder.count("glDrawElements"), c.draws);
     }
     node->setDrawMode(0);
+    node->flags |= RMeshNode::kFlagPerspectiveCopy;
+    {
+        GlCallRecorder recorder;
+        EXPECT_TRUE(node->render());
+        EXPECT_EQ(recorder.count("glDrawElements"), 1u);
+    }
+    EXPECT_EQ(camera->cameraState & RCameraNode::kStateModeMask, 3) << "the draw used a copy";
+    node->flags &= ~RMeshNode::kFlagPerspectiveCopy;
     node->setPositionXYZ(5000, 0, 0);
     node->computeBounds();
     GlCallRecorder recorder;

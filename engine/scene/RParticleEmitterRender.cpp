@@ -14,6 +14,7 @@
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RCameraNode.h"
+#include "engine/scene/RNodeBoundsView.h"
 
 #include <algorithm>
 #include <utility>
@@ -64,18 +65,6 @@ void blendToward(const RMesh* target, uint32_t v, float f, RParticleEmitterNode:
     mix(out.position, other.position, 3);
     mix(out.color, other.color, 4);
     mix(out.uv, other.uv, 2);
-}
-
-RAabb boxOf(const RVector3& lo, const RVector3& hi)
-{
-    RAabb box;
-    box.min[0] = lo.x;
-    box.min[1] = lo.y;
-    box.min[2] = lo.z;
-    box.max[0] = hi.x;
-    box.max[1] = hi.y;
-    box.max[2] = hi.z;
-    return box;
 }
 
 } // namespace
@@ -239,7 +228,7 @@ bool RParticleEmitterNode::render()
     rs_ptr<RCameraNode> camera = context ? context->getCurrentCamera() : nullptr;
     if (!camera)
         return false;
-    if ((flags & kFlagBounds) && !RAabb::testViewVolume(boxOf(boundsMin, boundsMax), camera->getViewProjectionMatrix()))
+    if ((flags & kFlagBounds) && !RNodeBoundsView::isInView(*this, *camera))
         return false;
     const rs_ptr<RShader> shader = m_material ? m_material->getShader() : nullptr;
     if (!shader)

@@ -2,7 +2,6 @@
 
 #include "engine/fs/RFile.h"
 #include "engine/fs/RFileLoadOptions.h"
-#include "engine/render/RAabb.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
@@ -12,6 +11,7 @@
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RBone.h"
 #include "engine/scene/RCameraNode.h"
+#include "engine/scene/RNodeBoundsView.h"
 #include "engine/scene/RMeshNode.h"
 
 #include <algorithm>
@@ -55,18 +55,6 @@ void upload(RMesh& mesh, const std::vector<float>& positions, const std::vector<
     mesh.vertexBuffer->markDirty();
 }
 
-RAabb boxOf(const RVector3& lo, const RVector3& hi)
-{
-    RAabb box;
-    box.min[0] = lo.x;
-    box.min[1] = lo.y;
-    box.min[2] = lo.z;
-    box.max[0] = hi.x;
-    box.max[1] = hi.y;
-    box.max[2] = hi.z;
-    return box;
-}
-
 } // namespace
 
 RWaterRipple::RWaterRipple(const rs_ptr<RCameraNode>& camera) : m_camera(camera)
@@ -77,6 +65,13 @@ RWaterRipple::RWaterRipple(const rs_ptr<RCameraNode>& camera) : m_camera(camera)
 
 RWaterRipple::~RWaterRipple()
 {
+    // The hooks point at this node; a mesh node kept elsewhere must not call them.
+    for (const rs_ptr<RMeshNode>& node : {topNode, sideNode}) {
+        if (node) {
+            node->preRenderHook = nullptr;
+            node->postRenderHook = nullptr;
+        }
+    }
     topNode = nullptr;
     sideNode = nullptr;
 }
@@ -191,7 +186,7 @@ void RWaterRipple::updateSurface()
     if (const rs_ptr<RCameraNode> camera = m_camera.lock()) {
         // Brings the bounds up to date when the surface moved.
         topNode->getWorldMatrix();
-        if (!RAabb::testViewVolume(boxOf(topNode->boundsMin, topNode->boundsMax), camera->getViewProjectionMatrix()))
+        if (!RNodeBoundsView::isInView(*topNode, *camera))
             return;
     }
     m_surfaceTouched = false;

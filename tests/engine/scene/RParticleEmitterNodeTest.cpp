@@ -486,3 +486,62 @@ TEST_F(RParticleEmitterNodeTest, ClonesCopySetUpAndSettingsButNoParticles)
 }
 
 }
+
+namespace {
+
+TEST_F(RParticleEmitterNodeTest, GravityPullsAndTheFloorBounces)
+{
+    struct Case {
+        bool bounce;
+        float startY;
+        float velocityY;
+        float positionY;
+    } cases[] = {
+        {false, 1.0f, 0.05f, 1.05f},
+        {true, 0.02f, 0.005f, 0.025f},
+    };
+    for (const Case& c : cases) {
+        const rs_ptr<RParticleEmitterNode> e = running(1, 1.0f);
+        e->setPosition({0.0f, c.startY, 0.0f});
+        e->velocity = RParticleParam(c.bounce ? 0.0f : 0.1f);
+        e->gravityEnable = true;
+        e->gravityIntensity = RParticleParam(0.05f);
+        e->gravityBounceEnable = c.bounce;
+        e->step();
+        ASSERT_EQ(e->liveCount(), 1u);
+        EXPECT_NEAR(e->live()[0]->velocity.y, c.velocityY, 1e-6f) << c.bounce;
+        EXPECT_NEAR(e->live()[0]->position.y, c.positionY, 1e-6f) << c.bounce;
+    }
+}
+
+TEST_F(RParticleEmitterNodeTest, ModelParticlesMorphBetweenTheirMeshes)
+{
+    const rs_ptr<RMesh> small = RMesh::createRect(0, 1.0f, 1.0f, 0.0f, 0.0f, SIMPLE_PC);
+    const rs_ptr<RMesh> middle = RMesh::createRect(0, 3.0f, 3.0f, 0.0f, 0.0f, SIMPLE_PC);
+    const rs_ptr<RMesh> large = RMesh::createRect(0, 5.0f, 5.0f, 0.0f, 0.0f, SIMPLE_PC);
+    struct Case {
+        rs_ptr<RMesh> third;
+        float morph;
+        float halfWidth;
+    } cases[] = {
+        {nullptr, 0.5f, 1.0f},
+        {large, 0.25f, 1.0f},
+        {large, 0.75f, 2.0f},
+        {nullptr, 2.0f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        rs_ptr<RParticleEmitterNode> e = new RParticleEmitterNode;
+        ASSERT_TRUE(e->setupModel(1, small, middle, c.third));
+        e->emitRate = RParticleParam(1.0f);
+        e->velocity = RParticleParam(0.0f);
+        e->morph = RParticleParam(c.morph);
+        e->restart();
+        e->step();
+        e->prepareRender(nullptr, RVector3(0.0f, 0.0f, 10.0f), 100.0f, 0.01f, 0);
+        const float* corner = e->vertexBuffer(0)->array().at(RVertexFormat::kSemanticPosition, 1);
+        EXPECT_NEAR(corner[0], c.halfWidth, 1e-5f) << c.morph;
+        EXPECT_NEAR(corner[1], c.halfWidth, 1e-5f) << c.morph;
+    }
+}
+
+}

@@ -29,11 +29,6 @@ public:
     static constexpr int32_t kGeomPoint = 0;
     static constexpr int32_t kGeomPlane = 1;
     static constexpr int32_t kGeomCube = 2;
-    // The mesh draw options a node's flags pass on.
-    static constexpr uint32_t kFlagDepthAlways = 0x80;
-    static constexpr uint32_t kFlagDepthFog = 0x4000;
-    static constexpr uint32_t kFlagPlaneFog = 0x8000;
-    static constexpr uint32_t kFlagLighting = 0x10000;
 
     static void* operator new(size_t size) noexcept { return s_pool.newBlock(size); }
     static void operator delete(void* block) noexcept { s_pool.releaseBlock(block); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/glew.h>
+
 #include "engine/app/RAppRenderer.h"
 #include "engine/app/RKeepAliveList.h"
 #include "engine/render/RBuiltinPackage.h"
@@ -38,6 +40,12 @@ public:
     {
         context.releasePipeline();
         RShader::releaseAll();
+        // The GL context outlives the test: leave what the next one expects.
+        glUseProgram(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, 1280, 720);
     }
     PipelineTestContext(const PipelineTestContext&) = delete;
     PipelineTestContext& operator=(const PipelineTestContext&) = delete;

@@ -23,7 +23,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <vector>
+
+// Steps print as their numbers in failure messages.
+void PrintTo(GameMainStep step, std::ostream* out)
+{
+    *out << static_cast<int>(step);
+}
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 // The renderer's and the scene graph's objects as the file layer hands them
 // on: the loaders return them and never look inside. Textures and image
-// readers are the renderer's, which also defines the functions here that
-// make them. The minimal classes stand until the renderer (fonts) and the
-// scene graph (nodes, model requests, scene options) bring their own, which
-// take these names over.
+// readers and fonts are the renderer's, which also defines the functions
+// here that make them. The minimal class stands until the scene graph
+// (nodes, model requests, scene options) brings its own, which takes the
+// name over.
 class RTexture;
 class RImageFileReader;
-class RFont : public RObject {};
+class RFont;
 class RNode : public RObject {};
 class RTextureServer;
 struct RModelRequest;

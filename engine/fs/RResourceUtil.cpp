@@ -116,11 +116,6 @@ rs_ptr<RMemBlock> RResourceUtil::loadTextureFile(const std::u16string& prefix, c
     return RFile::loadWhole(source, path);
 }
 
-rs_ptr<RFont> RResourceUtil::loadFont(const std::u16string&, const std::u16string&)
-{
-    return nullptr;
-}
-
 rs_ptr<RNode> RResourceUtil::loadScene(const std::u16string&, const std::u16string&, int32_t, const RSceneOptions&)
 {
     return nullptr;

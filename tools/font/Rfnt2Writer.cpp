@@ -34,7 +34,7 @@ RJsonValue Rfnt2Writer::document(const Font& font)
     baseInfo.set(u"paddingRight", intValue(font.paddingRight));
     baseInfo.set(u"paddingBottom", intValue(font.paddingBottom));
     baseInfo.set(u"textureCount",
-                 intValue(font.textureCount < 0 ? static_cast<int32_t>(font.pages.size()) : font.textureCount));
+                 intValue(font.textureCount == -1 ? static_cast<int32_t>(font.pages.size()) : font.textureCount));
 
     RJsonValue charToIndex;
     charToIndex.setTable();

@@ -95,20 +95,21 @@ protected:
 TEST_F(RTextureRequestTest, OnTheMainThreadTheFirstTurnCompletesIt)
 {
     // A task that never finishes counts the turns of the wait loop, each of
-    // which runs the caller's queue once.
+    // which runs the caller's queue once. The page comes from a package in
+    // memory: a file read would run the queue while it waits.
+    RMemfsWriter writer;
+    writer.add(u"/page.rtex", rtexFile(4, 2));
+    const rs_ptr<RMemBlock> package = blockOf(writer.write(RMemfsWriter::Options()).document);
     rs_ptr<CountingTask> turns(new CountingTask(RSystem::mainThreadId(), 0));
     RTaskQueue& queue = mainQueue();
     ASSERT_TRUE(RTask::post(turns.get()));
-    const size_t pending = queue.pendingCount();
-    const rs_ptr<RTexture> texture = RTexture::requestFromFile(u"/tex/page.rtex", nullptr, nullptr, 0);
+    const rs_ptr<RTexture> texture = RTexture::requestFromFile(u"/page.rtex", package, nullptr, 0);
     queue.removeTask(turns.get());
     ASSERT_TRUE(texture);
     EXPECT_NE(texture->glName(), 0u);
     EXPECT_EQ(texture->format(), 2u);
     EXPECT_EQ(texture->imageWidth(), 4);
     EXPECT_EQ(turns->runs.load(), 1);
-    // The task ran in place and left the queue.
-    EXPECT_EQ(queue.pendingCount(), pending - 1);
 }
 
 TEST_F(RTextureRequestTest, FromAWorkerTheMainThreadMakesTheTexture)

@@ -32,15 +32,32 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
 {
     RFileLoadOptions options;
     options.document = m_package;
-    const RJsonValue root = RRson::parseDocument(RFile::loadWhole(options, u"fontdata.rson"));
+    const rs_ptr<RMemBlock> document = RFile::loadWhole(options, u"fontdata.rson");
+    const RJsonValue root = RRson::parseDocument(document);
     const RJsonValue fileType = root.get(u"@fileType");
     if (root.type() == RJsonValue::Null || fileType.type() != RJsonValue::String || fileType.toString() != kFileType
         || root.get(u"@version").toInt() >= kVersionLimit)
         return;
     m_root = root;
     const RJsonValue baseInfo = root.get(u"baseInfo");
-    m_charToIndex = root.get(u"charToIndex");
-    m_glyphInfo = root.get(u"gryphInfo");
+    // Every element takes at least a byte of the document, so no count
+    // beyond its size is believed.
+    const int32_t elementLimit = document->size();
+    const RJsonValue charToIndex = root.get(u"charToIndex");
+    if (charToIndex.type() == RJsonValue::Table) {
+        auto it = charToIndex.tableBegin();
+        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it)
+            // Only one-character keys can ever be asked for.
+            if (it.key().size() == 1)
+                m_charToIndex.emplace(it.key()[0], it.value().toInt());
+    }
+    const RJsonValue glyphInfo = root.get(u"gryphInfo");
+    m_glyphs.resize(static_cast<size_t>(std::clamp(glyphInfo.count(), 0, elementLimit)));
+    for (size_t i = 0; i < m_glyphs.size(); ++i) {
+        const RJsonValue entry = glyphInfo.at(static_cast<int32_t>(i));
+        for (size_t field = 0; field < m_glyphs[i].size(); ++field)
+            m_glyphs[i][field] = entry.at(static_cast<int32_t>(field)).toInt();
+    }
     m_charWidth = baseInfo.get(u"charWidth").toInt();
     m_charHeight = baseInfo.get(u"charHeight").toInt();
     m_charaCount = baseInfo.get(u"charaCount").toInt();
@@ -58,7 +75,7 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
 
 int32_t FontData::glyphField(int32_t index, int32_t field) const
 {
-    return m_glyphInfo.at(index).at(field).toInt();
+    return index >= 0 && static_cast<size_t>(index) < m_glyphs.size() ? m_glyphs[static_cast<size_t>(index)][static_cast<size_t>(field)] : 0;
 }
 
 bool FontData::isValid() const
@@ -68,10 +85,8 @@ bool FontData::isValid() const
 
 int32_t FontData::getGlyphIndex(uint16_t character) const
 {
-    const char16_t key = static_cast<char16_t>(character);
-    bool found = false;
-    const RJsonValue index = m_charToIndex.find(std::u16string_view(&key, 1), found);
-    return found ? index.toInt() : -1;
+    const auto found = m_charToIndex.find(static_cast<char16_t>(character));
+    return found != m_charToIndex.end() ? found->second : -1;
 }
 
 RPointT<float> FontData::getGlyphPos(int32_t index) const

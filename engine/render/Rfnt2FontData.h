@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
@@ -41,14 +43,19 @@ public:
     int32_t glyphCount() const { return m_charaCount; }
 
 private:
-    // The glyph's "gryphInfo" field (0 page, 1-2 cell corner, 3-4 cell size,
-    // 5 advance, 6-7 offset); 0 for anything missing.
+    // The eight "gryphInfo" fields of a glyph: 0 page, 1-2 cell corner,
+    // 3-4 cell size, 5 advance, 6-7 offset.
+    using GlyphFields = std::array<int32_t, 8>;
+
+    // The glyph's field; 0 for anything missing.
     int32_t glyphField(int32_t index, int32_t field) const;
 
     rs_ptr<RMemBlock> m_package;
     RJsonValue m_root;
-    RJsonValue m_charToIndex;
-    RJsonValue m_glyphInfo;
+    // "charToIndex" and "gryphInfo", decoded once: text asks for them per
+    // character.
+    std::unordered_map<char16_t, int32_t> m_charToIndex;
+    std::vector<GlyphFields> m_glyphs;
     int32_t m_charWidth = 0;
     int32_t m_charHeight = 0;
     int32_t m_charaCount = 0;

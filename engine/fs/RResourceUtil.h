@@ -44,8 +44,7 @@ public:
     // Defined by the renderer: the file by the rule (heap 0) as an rfnt2
     // font with font id 2; null when the file is missing.
     static rs_ptr<RFont> loadFont(const std::u16string& prefix, const std::u16string& path);
-    // Scenes are made by the scene graph; until it is there this answers
-    // null.
+    // Defined by the scene graph, which makes scenes.
     static rs_ptr<RNode> loadScene(const std::u16string& prefix, const std::u16string& path, int32_t heapIndex,
                                    const RSceneOptions& options);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace movieWin32_libvpx::simd {
+
+// The colour of 8 pixels from their zero-extended 16-bit samples, as 16-bit
+// lanes already clamped to 0..255 by the caller's pack.
+struct Rgb16 {
+    __m128i b;
+    __m128i g;
+    __m128i r;
+};
+
+inline Rgb16 convert8(__m128i y16, __m128i u16, __m128i v16)
+{
+    const __m128i luma = _mm_mullo_epi16(_mm_sub_epi16(y16, _mm_set1_epi16(16)), _mm_set1_epi16(74));
+    const __m128i cb = _mm_sub_epi16(u16, _mm_set1_epi16(128));
+    const __m128i cr = _mm_sub_epi16(v16, _mm_set1_epi16(128));
+    Rgb16 out;
+    out.b = _mm_srai_epi16(_mm_adds_epi16(luma, _mm_mullo_epi16(cb, _mm_set1_epi16(127))), 6);
+    out.g = _mm_srai_epi16(_mm_subs_epi16(_mm_subs_epi16(luma, _mm_mullo_epi16(cb, _mm_set1_epi16(25))),
+                                          _mm_mullo_epi16(cr, _mm_set1_epi16(52))),
+                           6);
+    out.r = _mm_srai_epi16(_mm_adds_epi16(luma, _mm_mullo_epi16(cr, _mm_set1_epi16(102))), 6);
+    return out;
+}
+
+// The 4 chroma bytes of a group of 8 pixels.
+inline __m128i load4(const uint8_t* bytes)
+{
+    int32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return _mm_cvtsi32_si128(word);
+}
+
+// Stores 8 pixels whose first, second and third bytes are in the low 8
+// bytes of c0, c1 and c2 (alpha 255), unaligned.
+inline void store8(uint8_t* out, __m128i c0, __m128i c1, __m128i c2)
+{
+    const __m128i c01 = _mm_unpacklo_epi8(c0, c1);
+    const __m128i c2a = _mm_unpacklo_epi8(c2, _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(c01, c2a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(c01, c2a));
+}
+
+}

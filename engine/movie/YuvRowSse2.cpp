@@ -1,0 +1,44 @@
+#include "engine/movie/YuvRowConverters.h"
+#include "engine/movie/YuvRowSimd.h"
+
+namespace movieWin32_libvpx {
+
+namespace {
+
+// Each chroma byte doubled, then zero-extended: the sample of a pixel pair.
+simd::Rgb16 convertGroup(const uint8_t* y, const uint8_t* u, const uint8_t* v)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i y16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), zero);
+    const __m128i u8 = simd::load4(u);
+    const __m128i v8 = simd::load4(v);
+    const __m128i u16 = _mm_unpacklo_epi8(_mm_unpacklo_epi8(u8, u8), zero);
+    const __m128i v16 = _mm_unpacklo_epi8(_mm_unpacklo_epi8(v8, v8), zero);
+    return simd::convert8(y16, u16, v16);
+}
+
+}
+
+void yuvRowToBgraSse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int32_t width)
+{
+    int32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const simd::Rgb16 c = convertGroup(y + i, u + i / 2, v + i / 2);
+        simd::store8(out + 4 * i, _mm_packus_epi16(c.b, c.b), _mm_packus_epi16(c.g, c.g),
+                     _mm_packus_epi16(c.r, c.r));
+    }
+    yuvPixelsToBgra(y, u, v, out, i, width);
+}
+
+void yuvRowToRgbaSse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int32_t width)
+{
+    int32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const simd::Rgb16 c = convertGroup(y + i, u + i / 2, v + i / 2);
+        simd::store8(out + 4 * i, _mm_packus_epi16(c.r, c.r), _mm_packus_epi16(c.g, c.g),
+                     _mm_packus_epi16(c.b, c.b));
+    }
+    yuvPixelsToRgba(y, u, v, out, i, width);
+}
+
+}

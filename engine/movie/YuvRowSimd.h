@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/movie/YuvRowConverters.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -45,6 +47,30 @@ inline void store8(uint8_t* out, __m128i c0, __m128i c1, __m128i c2)
     const __m128i c2a = _mm_unpacklo_epi8(c2, _mm_set1_epi8(-1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(c01, c2a));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(c01, c2a));
+}
+
+// A row in groups of 8 pixels by convertGroup (the processor form's load and
+// widening), the tail by the scalar rule. Always inlined, so that each
+// processor form compiles it with its own instruction set.
+template <bool kRgba, class ConvertGroup>
+__attribute__((always_inline)) inline void convertRow(ConvertGroup convertGroup, const uint8_t* y, const uint8_t* u,
+                                                      const uint8_t* v, uint8_t* out, int32_t width)
+{
+    int32_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const Rgb16 c = convertGroup(y + i, u + i / 2, v + i / 2);
+        const __m128i b = _mm_packus_epi16(c.b, c.b);
+        const __m128i g = _mm_packus_epi16(c.g, c.g);
+        const __m128i r = _mm_packus_epi16(c.r, c.r);
+        if constexpr (kRgba)
+            store8(out + 4 * i, r, g, b);
+        else
+            store8(out + 4 * i, b, g, r);
+    }
+    if constexpr (kRgba)
+        yuvPixelsToRgba(y, u, v, out, i, width);
+    else
+        yuvPixelsToBgra(y, u, v, out, i, width);
 }
 
 }

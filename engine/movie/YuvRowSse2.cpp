@@ -21,24 +21,12 @@ simd::Rgb16 convertGroup(const uint8_t* y, const uint8_t* u, const uint8_t* v)
 
 void yuvRowToBgraSse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int32_t width)
 {
-    int32_t i = 0;
-    for (; i + 8 <= width; i += 8) {
-        const simd::Rgb16 c = convertGroup(y + i, u + i / 2, v + i / 2);
-        simd::store8(out + 4 * i, _mm_packus_epi16(c.b, c.b), _mm_packus_epi16(c.g, c.g),
-                     _mm_packus_epi16(c.r, c.r));
-    }
-    yuvPixelsToBgra(y, u, v, out, i, width);
+    simd::convertRow<false>(convertGroup, y, u, v, out, width);
 }
 
 void yuvRowToRgbaSse2(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int32_t width)
 {
-    int32_t i = 0;
-    for (; i + 8 <= width; i += 8) {
-        const simd::Rgb16 c = convertGroup(y + i, u + i / 2, v + i / 2);
-        simd::store8(out + 4 * i, _mm_packus_epi16(c.r, c.r), _mm_packus_epi16(c.g, c.g),
-                     _mm_packus_epi16(c.b, c.b));
-    }
-    yuvPixelsToRgba(y, u, v, out, i, width);
+    simd::convertRow<true>(convertGroup, y, u, v, out, width);
 }
 
 }

@@ -1,24 +1,13 @@
 #include "tests/engine/movie/MovieTestSupport.h"
 
-#include "engine/input/RInput.h"
 #include "engine/input/RInputManager.h"
 #include "engine/input/RInputSnapshot.h"
+#include "tests/support/ScriptedInput.h"
 
 using namespace movie_test;
+using qx::test::ScriptedInput;
 
 namespace {
-
-class ScriptedInput : public RInput {
-public:
-    void poll(RInputSnapshot& s, const RInputSnapshot&) override
-    {
-        s.buttons = buttons;
-        s.pointerCount = pointer;
-        finishPoll(s);
-    }
-    uint32_t buttons = 0;
-    uint32_t pointer = 0;
-};
 
 class MovieLifecycleTest : public MovieTest {
 protected:

@@ -1,12 +1,16 @@
 #include "tests/engine/movie/MovieTestSupport.h"
 
 #include "engine/movie/WebmVorbisTrack.h"
+#include "engine/sound/RSoundChannel.h"
+#include "engine/sound/RSoundManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "tests/support/VorbisEncoder.h"
 #include "tests/support/VorbisFileReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace movie_test;
 
@@ -124,14 +128,27 @@ TEST_F(MovieTest, BadVorbisPrivateDataPlaysSilent)
     EXPECT_EQ(headers.setup.size(), vorbisPackets().headers[2].size());
 }
 
-// A movie skipped while its sound plays fades the sound out.
+// A skip while the movie's sound plays on a channel (rendered by the
+// loopback device) fades the sound out over 100 ms.
 TEST_F(MovieTest, SkipFadesTheSoundAndFinishes)
 {
+    RSoundManager manager;
+    std::unique_ptr<qx::audio::AudioDevice> loopback = qx::audio::AudioDevice::openLoopback(48000);
+    ASSERT_TRUE(loopback);
+    qx::audio::AudioDevice& device = *loopback;
+    manager.initialize(std::move(loopback));
     ASSERT_TRUE(openBytes(qx::test::writeWebm(clipWithPrivate(qx::test::xiphLacedHeaders(vorbisPackets())))));
     RMovie& movie = start();
+    ASSERT_TRUE(manager.playOnChannel(0, movie.context->sound, false, 1.0f));
+    movie.context->soundChannel = 0;
     movie.advanceFrame();
+    std::vector<float> mix(2 * 4800);
+    device.render(mix.data(), 4800);
+    EXPECT_GT(*std::max_element(mix.begin(), mix.end()), 0.05f) << "the sound plays";
+    EXPECT_FALSE(manager.channel(0)->isFading());
     RMovie::stopSound();
     EXPECT_FALSE(movie.playing);
     EXPECT_TRUE(movie.finished);
-    EXPECT_TRUE(movie.context->sound);
+    EXPECT_TRUE(manager.channel(0)->isFading());
+    RMovie::release();
 }

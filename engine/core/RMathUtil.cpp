@@ -1,6 +1,7 @@
 #include "engine/core/RMathUtil.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -28,7 +29,11 @@ float tan(float radians) { return static_cast<float>(std::tan(static_cast<double
 float asin(float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }
 float acos(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
 float atan2(float y, float x) {
-    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+    // A y of -0 (or one too small to tell from it) beside a negative x comes
+    // out as the float -pi; the half-open range keeps +pi, the same
+    // direction, so every caller sees one angle for the negative x axis.
+    const auto angle = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+    return angle == -std::numbers::pi_v<float> ? std::numbers::pi_v<float> : angle;
 }
 float ceil(float v) { return static_cast<float>(std::ceil(static_cast<double>(v))); }
 float floorf(float v) { return std::floor(v); }

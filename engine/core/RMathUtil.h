@@ -17,7 +17,7 @@ float cos(float radians);
 float tan(float radians);
 float asin(float v);
 float acos(float v);
-// In (-pi, pi].
+// In (-pi, pi]: the float -pi never comes out.
 float atan2(float y, float x);
 float ceil(float v);
 float floorf(float v);

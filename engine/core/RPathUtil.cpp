@@ -34,7 +34,10 @@ std::optional<std::u16string> tryJoin(std::u16string_view base, std::u16string_v
 {
     if (!relative.empty() && isSeparator(relative[0]))
         relative.remove_prefix(1);
-    const bool rooted = !base.empty() && isSeparator(base[0]);
+    // A drive letter is a root as much as a leading separator is.
+    const std::u16string_view firstPart = base.substr(0, base.find_first_of(u"/\\"));
+    const bool rooted = (!base.empty() && isSeparator(base[0])) ||
+                        firstPart.find(u':') != std::u16string_view::npos;
     std::vector<std::u16string> kept;
     auto take = [&](std::vector<std::u16string>&& parts) {
         for (std::u16string& part : parts) {

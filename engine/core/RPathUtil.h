@@ -27,9 +27,10 @@ public:
 
     // Joins a relative part onto a base, dropping "." and folding "..". A
     // leading separator of the relative part is dropped, not taken as a root.
-    // ".." at the start of a relative base is kept. A path that begins with a
-    // separator has a root that ".." cannot climb above: such a join is
-    // refused and gives "", as does a join that keeps no part.
+    // ".." at the start of a relative base is kept. A base that begins with a
+    // separator or a drive letter ("C:") has a root that ".." cannot climb
+    // above: such a join is refused and gives "", as does a join that keeps
+    // no part.
     static std::u16string join(std::u16string_view base, std::u16string_view relative,
                                std::u16string_view separator = u"/");
     // Rebuilds a path part by part through join, so empty parts vanish;

@@ -386,7 +386,7 @@ std::u16string environmentValue(std::u16string_view name)
     return wide;
 }
 
-void expandInto(std::u16string& out, std::u16string_view text, int depth)
+void expandInto(std::u16string& out, std::u16string_view text, int depth, uint32_t& lookups)
 {
     size_t i = 0;
     while (i < text.size() && out.size() < RStringUtil::kEnvironmentLimit) {
@@ -406,10 +406,14 @@ void expandInto(std::u16string& out, std::u16string_view text, int depth)
             out.append(text.substr(i));
             break;
         }
-        if (depth >= RStringUtil::kEnvironmentDepth)
+        // References that expand to nothing cost work without growing the
+        // output, so the length cap alone does not bound a fan-out of them.
+        if (depth >= RStringUtil::kEnvironmentDepth || lookups >= RStringUtil::kEnvironmentLookups) {
             out.append(text.substr(i, close + 1 - i));
-        else
-            expandInto(out, environmentValue(text.substr(i + 2, close - i - 2)), depth + 1);
+        } else {
+            ++lookups;
+            expandInto(out, environmentValue(text.substr(i + 2, close - i - 2)), depth + 1, lookups);
+        }
         i = close + 1;
     }
 }
@@ -512,7 +516,8 @@ std::u16string RStringUtil::escapeJson(const char16_t* units, size_t count)
 std::u16string RStringUtil::expandEnvironment(std::u16string_view text)
 {
     std::u16string out;
-    expandInto(out, text, 0);
+    uint32_t lookups = 0;
+    expandInto(out, text, 0, lookups);
     if (out.size() > kEnvironmentLimit)
         out.resize(kEnvironmentLimit);
     return out;

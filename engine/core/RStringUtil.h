@@ -53,10 +53,12 @@ public:
 
     // Replaces each ${NAME} with the variable's value from the process
     // environment, itself expanded; a missing variable gives nothing.
-    // Nesting stops at kEnvironmentDepth (deeper references stay as written)
-    // and the result is cut at kEnvironmentLimit units, so a variable that
-    // names itself cannot run away.
+    // Nesting stops at kEnvironmentDepth and look-ups at kEnvironmentLookups
+    // per call (references past either stay as written), and the result is
+    // cut at kEnvironmentLimit units, so a variable that names itself, or
+    // many that name each other, cannot run away.
     static constexpr int kEnvironmentDepth = 8;
+    static constexpr uint32_t kEnvironmentLookups = 4096;
     static constexpr size_t kEnvironmentLimit = 32767;
     static std::u16string expandEnvironment(std::u16string_view text);
 

@@ -1,6 +1,5 @@
 #include "engine/fs/RFileSystem.h"
 
-#include "engine/core/RPathUtil.h"
 #include "engine/fs/RFileThread.h"
 #include "platform/sys/SysDirectory.h"
 #include "platform/sys/SysUtf.h"
@@ -45,10 +44,15 @@ bool RFileSystem::initialize()
 
 void RFileSystem::setRoot()
 {
-    if (RPathUtil::isAbsolute(kRootFolder))
-        m_root = kRootFolder;
-    else
-        m_root = RPathUtil::join(m_currentDirectory, kRootFolder, u"/");
+    // An OS path: only '/' separates, since a Linux folder name may hold
+    // '\', where an engine-path join would split it (and fold a ".." part).
+    std::u16string_view folder = kRootFolder;
+    if (!folder.empty() && folder.back() == u'/')
+        folder.remove_suffix(1);
+    m_root = m_currentDirectory;
+    if (!m_root.empty() && m_root.back() != u'/')
+        m_root.push_back(u'/');
+    m_root.append(folder);
 }
 
 void RFileSystem::shutdown()

@@ -25,8 +25,8 @@ public:
     // Starts the file thread, stores the current directory, sets the root
     // and publishes the object. Once, on the main thread.
     bool initialize();
-    // The root is "fsroot/" below the current directory (or "fsroot/" itself
-    // were it absolute).
+    // The root is "fsroot" below the current directory (relative to it when
+    // the current directory cannot be read).
     void setRoot();
     // Cancels queued requests, stops the file thread and joins it; the
     // main routine's teardown.

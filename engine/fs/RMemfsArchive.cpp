@@ -1,5 +1,6 @@
 #include "engine/fs/RMemfsArchive.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/RPathUtil.h"
@@ -12,9 +13,18 @@ namespace {
 struct Package {
     bool valid = false;
     bool separateBody = false;
-    int32_t alignment = 1;
+    int32_t bodyAlignment = 4;
     RJsonValue root;
 };
+
+// "@alignBytes" rounded up to a multiple of 4 (the allocator serves any
+// such value); 0 for one beyond the limit, which no body should cost.
+int32_t bodyAlignment(int32_t alignBytes)
+{
+    if (alignBytes > RMemfsArchive::kMaxAlignment)
+        return 0;
+    return (std::max(alignBytes, 1) + 3) & ~3;
+}
 
 Package readPackage(const rs_ptr<RMemBlock>& document)
 {
@@ -30,7 +40,9 @@ Package readPackage(const rs_ptr<RMemBlock>& document)
     if (package.root.get(u"@version").toInt() > RMemfsArchive::kVersion)
         return package;
     const RJsonValue align = package.root.get(u"@alignBytes");
-    package.alignment = align.type() == RJsonValue::Int ? align.toInt() : 1;
+    package.bodyAlignment = bodyAlignment(align.type() == RJsonValue::Int ? align.toInt() : 1);
+    if (package.bodyAlignment == 0)
+        return package;
     package.separateBody = package.root.get(u"hasSeparateBody").toBool();
     package.valid = true;
     return package;
@@ -50,17 +62,6 @@ RJsonValue findEntry(const Package& package, const std::u16string& entryPath)
     return paths.get(entryKey(entryPath));
 }
 
-// "@alignBytes" rounded up to a multiple of 4; 0 for a value no allocator
-// should be asked for (not a power of two, or beyond the limit).
-int32_t bodyAlignment(int32_t alignBytes)
-{
-    if (alignBytes < 1)
-        alignBytes = 1;
-    if (alignBytes > RMemfsArchive::kMaxAlignment)
-        return 0;
-    const int32_t aligned = (alignBytes + 3) & ~3;
-    return (aligned & (aligned - 1)) == 0 ? aligned : 0;
-}
 
 rs_ptr<RMemBlock> inflateIfRZ(rs_ptr<RMemBlock> block, int32_t alignment, const RMemfsArchive::BlockAllocator& allocate)
 {
@@ -101,10 +102,7 @@ rs_ptr<RMemBlock> bodyBlock(const Package& package, const RJsonValue& entry, RFi
     const uint64_t fileSize = bodyFile->size();
     if (static_cast<uint64_t>(offset) > fileSize || static_cast<uint64_t>(size) > fileSize - static_cast<uint64_t>(offset))
         return nullptr;
-    const int32_t alignment = bodyAlignment(package.alignment);
-    if (alignment == 0)
-        return nullptr;
-    return allocate(0, static_cast<int32_t>(size), alignment);
+    return allocate(0, static_cast<int32_t>(size), package.bodyAlignment);
 }
 
 // readEntry, or with wait false extract: a body in the body file is then
@@ -129,7 +127,7 @@ rs_ptr<RMemBlock> entryBody(const rs_ptr<RMemBlock>& document, RFile* bodyFile,
     }
     if (!bodyFile->read(block->data(), size, offset, 0))
         return nullptr;
-    return inflateIfRZ(std::move(block), bodyAlignment(package.alignment), allocate);
+    return inflateIfRZ(std::move(block), package.bodyAlignment, allocate);
 }
 
 }

@@ -17,8 +17,8 @@ public:
     static constexpr const char16_t* kFileType = u"qxlib/memfs";
     static constexpr int32_t kVersion = 102;
     static constexpr const char16_t* kBodyExtension = u".membody";
-    // Bodies read from a body file are never aligned beyond this; a larger
-    // "@alignBytes" marks a broken package.
+    // Bodies read from a body file are never aligned beyond this; a package
+    // with a larger "@alignBytes" reads as empty, like one of another type.
     static constexpr int32_t kMaxAlignment = 4096;
 
     using BlockAllocator = RCompressUtil::BlockAllocator;

@@ -1,5 +1,6 @@
 #include "engine/fs/RResourceUtil.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/RPathUtil.h"
@@ -37,17 +38,21 @@ PackageLookup findPackage(const std::u16string& prefix, const std::u16string& pa
     PackageLookup lookup;
     if (path.size() < prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
         return lookup;
+    // Cut at '/' and kept whole, as the directory tree reads the path ('\'
+    // is part of a Linux name), so the package is always a file in the
+    // prefix's folder: none nested deeper, none above it.
     const std::u16string rest = path.substr(prefix.size());
-    size_t start = 0;
-    while (start < rest.size() && rest[start] == u'/')
-        ++start;
+    const size_t start = std::min(rest.find_first_not_of(u'/'), rest.size());
     const size_t end = rest.find(u'/', start);
     if (start >= rest.size() || end == std::u16string::npos)
         return lookup;
     const std::u16string part = rest.substr(start, end - start);
     if (part == u"." || part == u"..")
         return lookup;
-    const std::u16string packagePath = RPathUtil::join(prefix, part, u"/") + u".memfs";
+    std::u16string packagePath = prefix;
+    if (packagePath.empty() || packagePath.back() != u'/')
+        packagePath.push_back(u'/');
+    packagePath += part + u".memfs";
     RPackageCache::Package package = RPackageCache::open(packagePath);
     if (!package.exists)
         return lookup;
@@ -112,11 +117,6 @@ rs_ptr<RMemBlock> RResourceUtil::loadTextureFile(const std::u16string& prefix, c
 }
 
 rs_ptr<RFont> RResourceUtil::loadFont(const std::u16string&, const std::u16string&)
-{
-    return nullptr;
-}
-
-rs_ptr<RNode> RResourceUtil::loadScene(const std::u16string&, const std::u16string&, int32_t, const RSceneOptions&)
 {
     return nullptr;
 }

@@ -41,9 +41,9 @@ public:
     // The opened reader of the bytes' image kind, or null.
     static rs_ptr<RImageFileReader> openImageReader(const rs_ptr<RMemBlock>& block);
 
-    // Fonts and scenes are made by the renderer and the scene graph; until
-    // those are there these answer null.
+    // Fonts are made by the renderer; until they are there this answers null.
     static rs_ptr<RFont> loadFont(const std::u16string& prefix, const std::u16string& path);
+    // Defined by the scene graph, which makes scenes.
     static rs_ptr<RNode> loadScene(const std::u16string& prefix, const std::u16string& path, int32_t heapIndex,
                                    const RSceneOptions& options);
 

@@ -3,6 +3,7 @@
 #include "engine/render/RGraphicContext.h"
 
 #include "engine/core/RSystem.h"
+#include "engine/scene/RCameraNode.h"
 
 #include <algorithm>
 #include <limits>
@@ -149,6 +150,7 @@ void RGraphicContext::beginScreen(int32_t i)
     if (i < 0 || i >= m_screenCount || screen(i).disabled)
         return;
     m_currentScreen = i;
+    m_currentCamera = nullptr;
     resetRenderState();
     m_combiner.reset();
     m_stages.reset();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/app/RAppRenderer.h"
+#include "engine/core/RVector3.h"
 #include "engine/core/RVector4.h"
+#include "engine/core/rs_ptr.h"
 #include "engine/render/RGraphicContextScreen.h"
 #include "engine/render/RRenderState.h"
 #include "engine/render/ShTextureCombiner.h"
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+
+class RCameraNode;
 
 // The renderer's one global state: the screen table (the logical screens
 // the window is divided into, their viewports, matrices and draw order), the
@@ -100,6 +104,17 @@ public:
     uint32_t drawCount() const { return m_drawCount; }
     void countDraw();
 
+    // The camera the draw routines take view and projection from; null
+    // allowed. beginScreen clears it.
+    rs_ptr<RCameraNode> getCurrentCamera() const;
+    void setCurrentCamera(const rs_ptr<RCameraNode>& camera);
+    // One orthographic camera per screen, made by the pipeline set-up.
+    rs_ptr<RCameraNode> getScreenCamera(int32_t i) const;
+    void setScreenCamera(int32_t i, const rs_ptr<RCameraNode>& camera);
+    // The point in the first screen's pixels (x right, y down) with its
+    // clip-space z; (0, 0, -1) when its clip w is 0 or there is no camera.
+    RVector3 projectToScreen(const rs_ptr<RCameraNode>& camera, const RVector3& point) const;
+
 private:
     RGraphicContextScreen& screen(int32_t i) { return m_screens[static_cast<size_t>(i)]; }
     const RGraphicContextScreen& screen(int32_t i) const { return m_screens[static_cast<size_t>(i)]; }
@@ -122,4 +137,6 @@ private:
     bool m_glslEnabled = false;
     uint32_t m_currentProgram = kNoProgram;
     uint32_t m_drawCount = 0;
+    rs_ptr<RCameraNode> m_currentCamera;
+    std::array<rs_ptr<RCameraNode>, kMaxScreens> m_screenCameras;
 };

@@ -70,6 +70,24 @@ bool MsAdpcmFormat::hasStandardCoefficients() const
     return coefficients.size() >= 14 && std::equal(kStandardCoefficients, kStandardCoefficients + 14, coefficients.begin());
 }
 
+bool msAdpcmPredictorsInRange(const MsAdpcmFormat& format, const uint8_t* data, uint32_t size)
+{
+    const uint32_t channels = format.channels;
+    const size_t pairs = format.coefficients.size() / 2;
+    RByteReader reader(data, size);
+    // A tail shorter than the headers holds no block, as the decoder reads it.
+    for (size_t at = 0; size - at >= 7u * channels; at += format.blockAlign) {
+        for (uint32_t c = 0; c < channels; ++c) {
+            uint8_t predictor = 0;
+            if (!reader.peekLE(at + c, predictor) || predictor >= pairs)
+                return false;
+        }
+        if (format.blockAlign >= size - at)
+            break;
+    }
+    return true;
+}
+
 bool decodeMsAdpcm(const MsAdpcmFormat& format, const uint8_t* data, uint32_t size, std::vector<int16_t>& out)
 {
     const uint32_t channels = format.channels;

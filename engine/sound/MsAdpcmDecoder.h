@@ -18,6 +18,11 @@ struct MsAdpcmFormat {
     bool hasStandardCoefficients() const;
 };
 
+// True when the predictor byte of every channel of every block (a short
+// last block's included) names one of the format's coefficient pairs. The
+// mixer's own decoder indexes its table with that byte unchecked.
+bool msAdpcmPredictorsInRange(const MsAdpcmFormat& format, const uint8_t* data, uint32_t size);
+
 // Decodes MS-ADPCM blocks to interleaved 16-bit PCM, a short last block
 // included; the predictor index of each block must name a coefficient pair.
 bool decodeMsAdpcm(const MsAdpcmFormat& format, const uint8_t* data, uint32_t size, std::vector<int16_t>& out);

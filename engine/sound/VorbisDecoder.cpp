@@ -1,9 +1,27 @@
 #include "engine/sound/VorbisDecoder.h"
 
+#include "engine/sound/VorbisFrameCounter.h"
+
 #include <algorithm>
-#include <cmath>
+#include <bit>
 
 namespace qx::vorbis {
+
+namespace {
+
+// The floor of a value already within 16 bits, with neither a library call
+// nor a branch, so that a run of them vectorises: the 1.5 x 2^52 sum rounds
+// to the nearest integer, and the exact difference's sign bit says when that
+// lies above the value.
+inline int16_t floorToInt16(double v)
+{
+    constexpr double kRound = 6755399441055744.0;
+    const double nearest = (v + kRound) - kRound;
+    const auto above = static_cast<int32_t>(std::bit_cast<uint64_t>(v - nearest) >> 63);
+    return static_cast<int16_t>(static_cast<int32_t>(nearest) - above);
+}
+
+}
 
 PacketCopy copyPacket(const ogg_packet& packet)
 {
@@ -89,13 +107,27 @@ int Decoder::readPcm16(RMemBlock& out, uint32_t byteOffset)
         return available;
     }
     const int frames = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(available), space));
-    uint8_t* dst = out.data() + byteOffset;
-    for (int i = 0; i < frames; ++i) {
+    uint8_t* const dst = out.data() + byteOffset;
+    const size_t frameBytes = 2 * static_cast<size_t>(channels);
+    // floor(v * 32767 + 0.5) clamped to 16 bits (a NaN from a broken stream
+    // to the top), a run of each channel at a time in loops without a stride
+    // or a branch, which vectorise; then spread into the interleaved frames.
+    constexpr int kRun = 256;
+    double scaled[kRun];
+    int16_t run[kRun];
+    for (int first = 0; first < frames; first += kRun) {
+        const int n = std::min(kRun, frames - first);
         for (int c = 0; c < channels; ++c) {
-            const double scaled = std::floor(static_cast<double>(pcm[c][i]) * 32767.0 + 0.5);
-            const auto sample = static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
-            *dst++ = static_cast<uint8_t>(static_cast<uint16_t>(sample) & 0xFF);
-            *dst++ = static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8);
+            const float* src = pcm[c] + first;
+            for (int i = 0; i < n; ++i)
+                scaled[i] = std::max(-32768.0, std::min(32767.0, static_cast<double>(src[i]) * 32767.0 + 0.5));
+            for (int i = 0; i < n; ++i)
+                run[i] = floorToInt16(scaled[i]);
+            uint8_t* at = dst + static_cast<size_t>(first) * frameBytes + 2 * static_cast<size_t>(c);
+            for (int i = 0; i < n; ++i, at += frameBytes) {
+                at[0] = static_cast<uint8_t>(static_cast<uint16_t>(run[i]) & 0xFF);
+                at[1] = static_cast<uint8_t>(static_cast<uint16_t>(run[i]) >> 8);
+            }
         }
     }
     vorbis_synthesis_read(&m_dsp, frames);
@@ -103,16 +135,11 @@ int Decoder::readPcm16(RMemBlock& out, uint32_t byteOffset)
     return frames;
 }
 
-uint64_t Decoder::skipPcm()
+long Decoder::packetBlockSize(ogg_packet& packet)
 {
-    if (!m_initialised)
+    if (!m_initialised || vorbis_synthesis_trackonly(&m_block, &packet) != 0)
         return 0;
-    float** pcm = nullptr;
-    const int available = vorbis_synthesis_pcmout(&m_dsp, &pcm);
-    if (available < 1)
-        return 0;
-    vorbis_synthesis_read(&m_dsp, available);
-    return static_cast<uint64_t>(available);
+    return vorbis_info_blocksize(&m_info, m_block.W);
 }
 
 void Decoder::restart()
@@ -133,11 +160,13 @@ uint64_t countFrames(OggPacketStreamer& streamer, Decoder& decoder)
 {
     streamer.mark();
     streamer.rewind();
+    FrameCounter counter;
     uint64_t total = 0;
     ogg_packet packet;
     while (streamer.next(packet)) {
-        decoder.synthesise(packet);
-        total += decoder.skipPcm();
+        const long blockSize = decoder.packetBlockSize(packet);
+        if (blockSize > 0)
+            total += counter.add(blockSize, packet);
     }
     decoder.restart();
     streamer.restoreMark();

@@ -38,8 +38,9 @@ public:
     // samples at a byte offset of out; returns the frames written, or a
     // value below 1 when nothing was.
     int readPcm16(RMemBlock& out, uint32_t byteOffset);
-    // Frames that the last packets gave, consumed without writing them.
-    uint64_t skipPcm();
+    // The window size of an audio packet, its header read as synthesis
+    // reads it but nothing synthesised; 0 when synthesis would refuse it.
+    long packetBlockSize(ogg_packet& packet);
     // A fresh synthesis state, as at the first audio packet.
     void restart();
 
@@ -56,8 +57,8 @@ private:
     bool m_initialised = false;
 };
 
-// The frames of the whole stream, counted in a pass that the streamer and
-// the decoder are then reset from.
+// The frames of the whole stream, counted from the packets' window sizes
+// in a pass that the streamer and the decoder are then reset from.
 uint64_t countFrames(OggPacketStreamer& streamer, Decoder& decoder);
 
 // Decodes from the streamer's current packet to its end into desc.data (from

@@ -1,6 +1,7 @@
 #include "engine/sound/WaveReader.h"
 
 #include "engine/core/RByteReader.h"
+#include "engine/sound/MsAdpcmDecoder.h"
 #include "engine/sound/RiffChunk.h"
 
 #include <array>
@@ -54,6 +55,18 @@ bool findWaveChunks(const rs_ptr<RMemBlock>& block, WaveChunks& w)
     w.format.channels = static_cast<uint8_t>(channels);
     w.format.bits = static_cast<uint8_t>(bits);
     return true;
+}
+
+// A block whose predictor names no coefficient pair would reach the
+// mixer's decoder on one path and be refused by ours on the other, so it is
+// refused here, once, whichever path would play it. A format that cannot
+// be read is left to the voice, which refuses it.
+bool msAdpcmBlocksPlayable(const WaveChunks& w)
+{
+    MsAdpcmFormat format;
+    if (!format.read(w.file.data() + w.fmt.offset, w.fmt.size))
+        return true;
+    return msAdpcmPredictorsInRange(format, w.file.data() + w.data.offset, w.data.size);
 }
 
 bool findChunk(const RByteReader& file, const char id[4], RiffChunk& chunk)
@@ -135,7 +148,11 @@ bool readWave(const rs_ptr<RMemBlock>& file, RSoundDesc& desc)
         else
             return false;
         break;
-    case kTagMsAdpcm: desc.codec = SOUND_CODEC_MS_ADPCM; break;
+    case kTagMsAdpcm:
+        if (!msAdpcmBlocksPlayable(w))
+            return false;
+        desc.codec = SOUND_CODEC_MS_ADPCM;
+        break;
     case kTagImaAdpcm: desc.codec = SOUND_CODEC_IMA_ADPCM; break;
     case kTag100: desc.codec = SOUND_CODEC_WAVE_TAG_100; break;
     default: return false;

@@ -89,7 +89,8 @@ bool XAudio2Implementer::createSourceVoice(qx::audio::AudioDevice* device)
             const auto size = static_cast<uint32_t>(desc.data->size());
             const uint32_t frames = qx::sound::waveDataFrames(file + fmt.offset, fmt.size, size);
             if (device->supportsMsAdpcm() && adpcm.hasStandardCoefficients() && size % adpcm.blockAlign == 0
-                && loopFitsBlocks(desc, adpcm.samplesPerBlock, frames)) {
+                && loopFitsBlocks(desc, adpcm.samplesPerBlock, frames)
+                && qx::sound::msAdpcmPredictorsInRange(adpcm, data, size)) {
                 format.encoding = AudioFormat::Encoding::MsAdpcm;
                 format.bitsPerSample = 4;
                 format.blockAlign = adpcm.blockAlign;

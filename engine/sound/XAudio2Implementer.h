@@ -36,7 +36,9 @@ public:
     // Makes the voice for the sound on the device: PCM and MS-ADPCM WAVEs and
     // decoded PCM; xWMA and every other kind are refused. MS-ADPCM that the
     // mixer cannot take as it is (no support, a loop off the block grid, a
-    // short last block, other coefficients) is decoded to PCM here.
+    // short last block, other coefficients) is decoded to PCM here; a block
+    // whose predictor names no pair never reaches the mixer (a description
+    // set without a load may hold one) and the decoder refuses it.
     bool createSourceVoice(qx::audio::AudioDevice* device);
     void destroyVoice();
     // Submits the whole data, with the sound's loop region endlessly when

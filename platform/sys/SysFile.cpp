@@ -53,7 +53,9 @@ SysFile::~SysFile()
 SysFileError SysFile::open(const std::string& path, bool read, bool write, bool create)
 {
     close();
-    int flags = O_CLOEXEC;
+    // Non-blocking only for the open itself: a FIFO or a device named as a
+    // file would otherwise block here (or at the first read) for ever.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     flags |= read && write ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
     if (write && create)
         flags |= O_CREAT | O_TRUNC;
@@ -64,7 +66,9 @@ SysFileError SysFile::open(const std::string& path, bool read, bool write, bool 
     if (fd < 0)
         return lastFileError();
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return SysFileError::Other;
     }

@@ -32,8 +32,9 @@ struct SysPathInfo {
     uint64_t inode = 0;
 };
 
-// One open file, by descriptor. Paths are UTF-8. Directories are refused at
-// open, so an open file is always something that can be read or written.
+// One open file, by descriptor. Paths are UTF-8. Anything but a regular
+// file (a folder, a FIFO, a device, a socket) is refused at open, without
+// waiting on it, so an open file is always one that reads to its end.
 class SysFile {
 public:
     SysFile() = default;

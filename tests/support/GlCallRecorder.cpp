@@ -49,6 +49,14 @@ struct GlewHook<Slot, Name, R(GLAPIENTRY*)(A...)> {
     X(glBlendFuncSeparate)                                                                                            \
     X(glStencilOpSeparate)                                                                                            \
     X(glUseProgram)                                                                                                   \
+    X(glBindAttribLocation)                                                                                           \
+    X(glUniform1fv)                                                                                                   \
+    X(glUniform2fv)                                                                                                   \
+    X(glUniform3fv)                                                                                                   \
+    X(glUniform4fv)                                                                                                   \
+    X(glUniform1iv)                                                                                                   \
+    X(glUniformMatrix3fv)                                                                                             \
+    X(glUniformMatrix4fv)                                                                                             \
     X(glCompressedTexImage2D)                                                                                         \
     X(glGenerateMipmap)
 

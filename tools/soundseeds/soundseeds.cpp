@@ -36,6 +36,12 @@ int main(int argc, char** argv)
     const auto mono = qx::test::sineWave(300, 1, 440.0, 22050, 0.5);
     const auto stereo = qx::test::sineWave(300, 2, 440.0, 22050, 0.5);
     const auto adpcm = qx::test::encodeMsAdpcm(stereo, 2, 64);
+    // Blocks whose predictor names no coefficient pair: the load refuses them.
+    const auto monoAdpcm = qx::test::encodeMsAdpcm(mono, 1, 64);
+    Bytes badMono = monoAdpcm.data;
+    badMono[monoAdpcm.blockAlign] = 7;
+    Bytes badStereo = adpcm.data;
+    badStereo[2u * adpcm.blockAlign + 1] = 200;
     Bytes pcm8(300);
     for (size_t i = 0; i < pcm8.size(); ++i)
         pcm8[i] = static_cast<uint8_t>(128 + mono[i] / 256);
@@ -62,6 +68,16 @@ int main(int argc, char** argv)
                           .chunk("smpl", WaveWriter::smpl(64, 256, 0))
                           .chunk("data", adpcm.data)
                           .bytes()},
+        {"adpcm_predictor7_mono.wav", WaveWriter()
+                                          .chunk("fmt ", WaveWriter::fmtMsAdpcm(1, 22050, monoAdpcm.blockAlign,
+                                                                                monoAdpcm.samplesPerBlock))
+                                          .chunk("data", badMono)
+                                          .bytes()},
+        {"adpcm_predictor200_stereo.wav", WaveWriter()
+                                              .chunk("fmt ", WaveWriter::fmtMsAdpcm(2, 22050, adpcm.blockAlign,
+                                                                                    adpcm.samplesPerBlock))
+                                              .chunk("data", badStereo)
+                                              .bytes()},
         {"vag.vag", vag},
         {"ogg.ogg", qx::test::encodeOggVorbis(mono, 1, 22050, 0.0f)},
     };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -80,8 +81,21 @@ TEST(RMathUtil, FloatHelpers) {
     EXPECT_NEAR(RMathUtil::sin(kPi / 6), 0.5f, 1e-7f);
     EXPECT_NEAR(RMathUtil::cos(kPi / 3), 0.5f, 1e-7f);
     EXPECT_NEAR(RMathUtil::tan(kPi / 4), 1.0f, 1e-6f);
-    // (-pi, pi]: the negative x axis gives +pi.
-    EXPECT_EQ(RMathUtil::atan2(0.0f, -1.0f), kPi);
+}
+
+TEST(RMathUtil, Atan2StaysInTheHalfOpenRange) {
+    // (-pi, pi]: the negative x axis gives +pi from either side of zero.
+    const struct {
+        float y, x, angle;
+    } cases[] = {
+        {0.0f, -1.0f, kPi},          {-0.0f, -1.0f, kPi},         {-0.0f, -INFINITY, kPi},
+        {1.0f, 0.0f, kPi / 2},       {-1.0f, 0.0f, -kPi / 2},     {-0.0f, 1.0f, -0.0f},
+        {-1e-8f, -1.0f, kPi},        {-1e-6f, -1.0f, -3.14159155f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RMathUtil::atan2(c.y, c.x), c.angle) << c.y << ", " << c.x;
+        EXPECT_EQ(std::signbit(RMathUtil::atan2(c.y, c.x)), std::signbit(c.angle)) << c.y << ", " << c.x;
+    }
 }
 
 TEST(RPointT, HoldsXThenY) {

@@ -92,6 +92,12 @@ TEST(RPathUtil, Join)
         {u"/", u"..", u""},
         {u"/a/b", u"c/../../../d", u"/d"},
         {u"/a/b", u"c/../../../../d", u""},
+        // A drive letter is a root too.
+        {u"C:\\x", u"../../y", u""},
+        {u"C:\\x", u"../y", u"C:/y"},
+        {u"C:\\x", u"..", u"C:"},
+        {u"C:", u"..", u""},
+        {u"C:/x/y", u"..\\..\\..\\z", u""},
     };
     for (const Pair& c : cases)
         EXPECT_EQ(RPathUtil::join(c.a, c.b, u"/"), c.out) << narrow(c.a) << " + " << narrow(c.b);

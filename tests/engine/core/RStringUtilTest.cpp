@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/RStringUtil.h"
 
@@ -166,6 +167,28 @@ TEST(RStringUtil, ExpandEnvironmentStopsSelfReference)
     EXPECT_EQ(many.size(), RStringUtil::kEnvironmentLimit);
     ::unsetenv("QX_TEST_SELF");
     ::unsetenv("QX_TEST_TWICE");
+}
+
+TEST(RStringUtil, ExpandEnvironmentBoundsLookUpsThatExpandToNothing)
+{
+    // Eight variables, each 16 references to the next, the last one empty:
+    // 16^8 look-ups that add nothing to the result without the bound.
+    for (int i = 1; i <= 8; ++i) {
+        std::string value;
+        for (int k = 0; k < 16 && i < 8; ++k)
+            value += "${QX_TEST_FAN" + std::to_string(i + 1) + "}";
+        ::setenv(("QX_TEST_FAN" + std::to_string(i)).c_str(), value.c_str(), 1);
+    }
+    const std::u16string out = RStringUtil::expandEnvironment(u"${QX_TEST_FAN1}");
+    // What was expanded gave nothing; what is left past the bound stays as written.
+    EXPECT_FALSE(out.empty());
+    EXPECT_LE(out.size(), RStringUtil::kEnvironmentLimit);
+    EXPECT_EQ(out.find(u"${QX_TEST_FAN1}"), std::u16string::npos);
+    EXPECT_EQ(RStringUtil::replaceAll(RStringUtil::replaceAll(out, u"${QX_TEST_FAN", u""), u"}", u"")
+                  .find_first_not_of(u"2345678"),
+              std::u16string::npos);
+    for (int i = 1; i <= 8; ++i)
+        ::unsetenv(("QX_TEST_FAN" + std::to_string(i)).c_str());
 }
 
 TEST(RStringUtil, ExpandEnvironmentReadsUtf8Values)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -80,7 +81,11 @@ TEST_F(RFileTest, OpenFailuresCarryTheirCodes)
         {u"/data/file.bin", 0x40010006u, RFileError::Failed},
         {u"/data/file.bin", 0x12340001u, RFileError::NotFound},
         {u"/data", RFileMode::kReadRoot, RFileError::Failed},
+        // A FIFO with no writer is refused at once, not waited on.
+        {u"/data/pipe", RFileMode::kReadRoot, RFileError::Failed},
+        {u"/data/pipe", 0xC0200006u, RFileError::Failed},
     };
+    ASSERT_EQ(std::system(("mkfifo '" + (root() / "data/pipe").string() + "'").c_str()), 0);
     for (const Case& c : cases) {
         RFile file;
         EXPECT_FALSE(file.reopen(c.path, c.mode)) << qx::sys::utf16ToUtf8(c.path);
@@ -322,6 +327,28 @@ TEST_F(RFileTest, CancelFailsQueuedRequests)
     char byte = 0;
     EXPECT_TRUE(files[0].read(&byte, 1, 3, 0));
     EXPECT_EQ(byte, '3');
+}
+
+TEST(RFileSystemRoot, ACurrentDirectoryWithBackslashesAndDotsIsTakenAsIs)
+{
+    // Legal folder names on Linux that an engine-path join would split or fold.
+    qx::test::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "a\\b" / "..x" / "c\\..";
+    std::filesystem::create_directories(folder / "fsroot");
+    dir.write(std::filesystem::relative(folder / "fsroot/x.txt", dir.path()).string(), "here");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        RFileSystem fs;
+        ASSERT_TRUE(fs.initialize());
+        EXPECT_EQ(fs.root(), wide((folder / "fsroot").string()));
+        RFileLoadOptions options;
+        const rs_ptr<RMemBlock> block = RFile::loadWhole(options, u"/x.txt");
+        ASSERT_TRUE(block);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()), static_cast<size_t>(block->size())), "here");
+        fs.shutdown();
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(RFileWithoutFileSystem, RootLocationsHaveNoPath)

@@ -214,22 +214,29 @@ TEST_F(RMemfsArchiveTest, SeparateBodyEntryShapes)
     }
 }
 
-TEST_F(RMemfsArchiveTest, AlignmentsNoAllocatorShouldBeAskedForAreRefused)
+TEST_F(RMemfsArchiveTest, AlignmentsAreRoundedUpAndOnlyUnservableOnesRefuseThePackage)
 {
     put("/al/a.membody", "0123456789");
     RFile body;
     ASSERT_TRUE(body.reopen(u"/al/a.membody", RFileMode::kReadRoot));
     struct Case {
         const char* align;
-        bool readable;
+        uint32_t servedAlignment; // 0: the whole package reads as empty
     };
-    const Case cases[] = {{"0", true}, {"-5", true}, {"2", true}, {"8", true}, {"4096", true},
-                          {"12", false}, {"8192", false}, {"2147483647", false}, {"\"16\"", true}};
+    const Case cases[] = {{"0", 4},    {"-5", 4},   {"2", 4},      {"8", 8},         {"12", 4},
+                          {"20", 4},   {"24", 8},   {"4093", 4096}, {"4096", 4096},   {"\"16\"", 4},
+                          {"4097", 0}, {"8192", 0}, {"2147483647", 0}};
     for (const Case& c : cases) {
         const rs_ptr<RMemBlock> document = documentFromText(
             std::string(R"({"@fileType": "qxlib/memfs", "@version": 102, "hasSeparateBody": true, "@alignBytes": )")
             + c.align + R"(, "path": {"/x": [1, 4]}})");
-        EXPECT_EQ(text(read(document, &body, u"/x")), c.readable ? "1234" : "<null>") << c.align;
+        const rs_ptr<RMemBlock> entry = read(document, &body, u"/x");
+        EXPECT_EQ(text(entry), c.servedAlignment ? "1234" : "<null>") << c.align;
+        EXPECT_EQ(RMemfsArchive::exists(document, u"/x"), c.servedAlignment != 0) << c.align;
+        EXPECT_EQ(RMemfsArchive::hasSeparateBody(document), c.servedAlignment != 0) << c.align;
+        if (entry) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(entry->data()) % c.servedAlignment, 0u) << c.align;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/fs/RResourceUtil.h"
@@ -26,18 +27,29 @@ protected:
     {
         return text(RResourceUtil::loadFile(RResourceUtil::kSpecPrefix, path, 0));
     }
+
+    // What a path under "/spec_win/" loads and whether it exists.
+    struct Resolution {
+        std::u16string path;
+        std::string loaded;
+        bool exists;
+    };
+
+    static void expectResolutions(std::initializer_list<Resolution> cases)
+    {
+        for (const Resolution& c : cases) {
+            EXPECT_EQ(load(c.path), c.loaded) << qx::sys::utf16ToUtf8(c.path);
+            EXPECT_EQ(RResourceUtil::exists(RResourceUtil::kSpecPrefix, c.path), c.exists)
+                << qx::sys::utf16ToUtf8(c.path);
+        }
+    }
 };
 
 }
 
 TEST_F(RResourceUtilTest, PackageOrDirectoryRule)
 {
-    struct Case {
-        std::u16string path;
-        std::string loaded;
-        bool exists;
-    };
-    const Case cases[] = {
+    expectResolutions({
         {u"/spec_win/Fld/FieldSetup.json", "{\"from\": \"package\"}", true},
         {u"/spec_win/Fld/sub/deep.txt", "deep in package", true},
         {u"/spec_win/Fld/OnlyInDirectory.json", "{\"from\": \"directory only\"}", false},
@@ -45,11 +57,7 @@ TEST_F(RResourceUtilTest, PackageOrDirectoryRule)
         {u"/spec_win/Other/plain.txt", "no package here", true},
         {u"/spec_win/Other/missing.txt", "<null>", false},
         {u"/elsewhere/Fld/FieldSetup.json", "<null>", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(load(c.path), c.loaded) << qx::sys::utf16ToUtf8(c.path);
-        EXPECT_EQ(RResourceUtil::exists(RResourceUtil::kSpecPrefix, c.path), c.exists) << qx::sys::utf16ToUtf8(c.path);
-    }
+    });
 }
 
 TEST_F(RResourceUtilTest, OnlyTheFirstPartAfterThePrefixIsAPackage)
@@ -66,6 +74,30 @@ TEST_F(RResourceUtilTest, OnlyTheFirstPartAfterThePrefixIsAPackage)
     ui.add(u"/logo/x.rtex", std::string("package logo"));
     putPackage("/top/ui.memfs", ui);
     EXPECT_EQ(text(RResourceUtil::loadFile(u"/top/", u"/top/ui/logo/x.rtex", 0)), "package logo");
+}
+
+TEST_F(RResourceUtilTest, BackslashesNeitherNestPackagesNorLeaveThePrefixFolder)
+{
+    // '\' is part of a name, for the package as for the directory tree: the
+    // package is the file of that whole name in the prefix's folder, never
+    // one nested below another package's folder or one above the prefix.
+    RMemfsWriter nested;
+    nested.add(u"/w.rtex", std::string("nested package"));
+    putPackage("/spec_win/ui/logo.memfs", nested);
+    RMemfsWriter named;
+    named.add(u"/w.rtex", std::string("package named with a backslash"));
+    putPackage("/spec_win/ui\\logo.memfs", named);
+    RMemfsWriter top;
+    top.add(u"/sub/t.txt", std::string("package above the prefix"));
+    putPackage("/top.memfs", top);
+    put("/top/sub/t.txt", "directory above the prefix");
+    expectResolutions({
+        {u"/spec_win/ui\\logo/w.rtex", "package named with a backslash", true},
+        {u"/spec_win/ui\\logo\\w.rtex", "<null>", false},
+        {u"/spec_win/Fld\\..\\..\\top/sub/t.txt", "<null>", false},
+        {u"/spec_win/..\\top/sub/t.txt", "<null>", false},
+        {u"/spec_win/../top/sub/t.txt", "directory above the prefix", true},
+    });
 }
 
 TEST_F(RResourceUtilTest, APackageThatDoesNotOpenHasNoEntries)

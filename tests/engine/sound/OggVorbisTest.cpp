@@ -7,6 +7,7 @@
 #include "tests/support/WaveWriter.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/codec.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,100 @@ void expectDecodedAsReference(const std::vector<uint8_t>& ogg, uint32_t expected
     EXPECT_TRUE(decoded == reference);
 }
 
+// The window sizes of a file's audio packets, in stream order.
+std::vector<long> blockSizes(const std::vector<uint8_t>& ogg)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::copy(ogg.begin(), ogg.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    ogg_stream_state stream;
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    std::vector<long> sizes;
+    int headers = 0;
+    ogg_page page;
+    ogg_packet packet;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (headers == 0)
+            ogg_stream_init(&stream, ogg_page_serialno(&page));
+        ogg_stream_pagein(&stream, &page);
+        while (ogg_stream_packetout(&stream, &packet) == 1) {
+            if (headers < 3) {
+                vorbis_synthesis_headerin(&info, &comment, &packet);
+                ++headers;
+            } else {
+                sizes.push_back(vorbis_packet_blocksize(&info, &packet));
+            }
+        }
+    }
+    if (headers)
+        ogg_stream_clear(&stream);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_sync_clear(&sync);
+    return sizes;
+}
+
+}
+
+TEST(OggVorbisTest, CountedLengthIsTheDecodedLengthForEveryBlockSizeMix)
+{
+    // The length is counted from the window sizes without synthesis; it
+    // must be what synthesis gives, whatever the mix of short and long
+    // windows and however the last page cuts the last one.
+    const long rate = 44100;
+    auto clicks = [](uint32_t frames, uint32_t every) {
+        std::vector<int16_t> out(frames, 0);
+        for (uint32_t i = 0; i < frames; i += every)
+            for (uint32_t k = i; k < std::min(frames, i + 8); ++k)
+                out[k] = (k - i) % 2 ? -30000 : 30000;
+        return out;
+    };
+    auto mixed = [&](uint32_t frames) {
+        std::vector<int16_t> out = qx::test::sineWave(frames, 1, 440.0, rate, 0.3);
+        const std::vector<int16_t> click = clicks(frames, 9000);
+        for (uint32_t i = 0; i < frames; ++i)
+            out[i] = static_cast<int16_t>(std::clamp(out[i] + click[i], -32768, 32767));
+        return out;
+    };
+    enum class Mix { Long, Short, Both, Any };
+    struct Case {
+        const char* what;
+        std::vector<int16_t> pcm;
+        Mix mix;
+    };
+    const Case cases[] = {
+        {"long windows", qx::test::sineWave(30000, 1, 440.0, rate, 0.5), Mix::Long},
+        {"short windows", clicks(30000, 300), Mix::Short},
+        {"both", mixed(40000), Mix::Both},
+        {"both, odd last page", mixed(40013), Mix::Both},
+        {"long, odd last page", qx::test::sineWave(30001, 1, 440.0, rate, 0.5), Mix::Long},
+        {"first page is the last", qx::test::sineWave(777, 1, 440.0, rate, 0.5), Mix::Any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ogg = qx::test::encodeOggVorbis(c.pcm, 1, rate);
+        const std::vector<long> sizes = blockSizes(ogg);
+        ASSERT_FALSE(sizes.empty());
+        const long shortSize = *std::min_element(sizes.begin(), sizes.end());
+        const long longSize = *std::max_element(sizes.begin(), sizes.end());
+        const auto shortCount = std::count(sizes.begin(), sizes.end(), shortSize);
+        const auto longCount = std::count(sizes.begin(), sizes.end(), longSize);
+        // The encoder opens with one short window and may close with one long.
+        const auto packets = static_cast<std::ptrdiff_t>(sizes.size());
+        if (c.mix == Mix::Long) {
+            EXPECT_GE(longCount, packets - 1);
+        } else if (c.mix == Mix::Short) {
+            EXPECT_GE(shortCount, packets - 1);
+        } else if (c.mix == Mix::Both) {
+            EXPECT_GE(std::min(shortCount, longCount), 10);
+        }
+        expectDecodedAsReference(ogg, static_cast<uint32_t>(c.pcm.size()));
+    }
 }
 
 TEST(OggVorbisTest, DecodesToTheSamplesAndLengthOfTheReference)

@@ -359,6 +359,50 @@ TEST_F(RSoundManagerTest, MsAdpcmPlaysAsItsReferenceDecode)
     }
 }
 
+TEST_F(RSoundManagerTest, MsAdpcmPredictorOutsideTheTableIsRefusedOnBothPaths)
+{
+    // Whole blocks go to the mixer's decoder, a short last block to ours;
+    // either way the file is refused at load, and a description that holds
+    // such a block anyway gets no voice.
+    struct Case {
+        uint16_t channels;
+        uint8_t predictor;
+        uint32_t trimBytes;  // 0: the mixer's path, else ours
+        uint32_t block;      // the block that carries it (the last: the short one)
+        uint32_t channel;
+    };
+    const Case cases[] = {
+        {1, 7, 0, 1, 0},   {1, 200, 0, 3, 0},  {2, 7, 0, 2, 1},   {2, 200, 0, 0, 0},
+        {1, 7, 100, 1, 0}, {1, 200, 100, 3, 0}, {2, 7, 101, 3, 1}, {2, 200, 101, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, predictor " << int(c.predictor) << " in block "
+                                        << c.block << ", " << c.trimBytes << " bytes cut");
+        const auto encoded = qx::test::encodeMsAdpcm(qx::test::sineWave(2000, c.channels, 440.0, kRate, 0.8), c.channels, 500);
+        std::vector<uint8_t> data = encoded.data;
+        data.resize(data.size() - c.trimBytes);
+        const size_t at = size_t(c.block) * encoded.blockAlign + c.channel;
+        ASSERT_LT(at, data.size());
+        auto wave = [&](const std::vector<uint8_t>& payload) {
+            return WaveWriter()
+                .chunk("fmt ", WaveWriter::fmtMsAdpcm(c.channels, kRate, encoded.blockAlign, encoded.samplesPerBlock))
+                .chunk("data", payload)
+                .bytes();
+        };
+        std::vector<uint8_t> bad = data;
+        bad[at] = c.predictor;
+        rs_ptr<RSoundData> refused(new RSoundData);
+        EXPECT_FALSE(refused->loadFromMemory(blockOf(wave(bad)), SOUND_CODEC_HINT_ADPCM_FILE));
+        EXPECT_FALSE(refused->hasData());
+
+        auto sound = soundOf(wave(data), SOUND_CODEC_HINT_ADPCM_FILE);
+        ASSERT_TRUE(sound->hasData());
+        sound->desc().data->data()[at] = c.predictor;
+        EXPECT_FALSE(manager->playOnChannel(0, sound, false, 1.0f));
+        EXPECT_FALSE(channel(0)->isPlaying());
+    }
+}
+
 TEST_F(RSoundManagerTest, DecodedVorbisPlays)
 {
     const auto pcm = qx::test::sineWave(3000, 1, 440.0, kRate, 0.5);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,21 +41,29 @@ TEST(SysFile, WritesReadsSeeksAndStopsAtTheEnd)
     EXPECT_NE(file.seek(-100, qx::sys::SysSeekOrigin::Begin), SysFileError::None);
 }
 
-TEST(SysFile, ReadsFromAPipeUntilTheCountOrTheEnd)
+TEST(SysFile, RefusesWhatIsNoRegularFileWithoutWaiting)
 {
-    // A FIFO hands its bytes over in pieces: the read must gather them.
+    // A FIFO with no writer would block a plain open (and a read) for ever.
     qx::test::TempDir dir;
     const std::filesystem::path fifo = dir.path() / "pipe";
     ASSERT_EQ(std::system(("mkfifo '" + fifo.string() + "'").c_str()), 0);
-    const std::string writer = "(printf abc; sleep 0.05; printf def) > '" + fifo.string() + "' &";
-    ASSERT_EQ(std::system(writer.c_str()), 0);
-    SysFile file;
-    char buffer[16] = {};
-    size_t done = 0;
-    // Opening a FIFO is allowed; it is no directory.
-    ASSERT_EQ(file.open(fifo.string(), true, false, false), SysFileError::None);
-    ASSERT_EQ(file.read(buffer, 6, done), SysFileError::None);
-    EXPECT_EQ(std::string(buffer, done), "abcdef");
+    struct Case {
+        std::string path;
+        bool read;
+        bool write;
+        bool create;
+    };
+    const Case cases[] = {
+        {fifo.string(), true, false, false},  {fifo.string(), false, true, false},
+        {fifo.string(), false, true, true},   {fifo.string(), false, false, false},
+        {"/dev/null", true, false, false},    {"/dev/zero", true, false, false},
+        {dir.path().string(), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SysFile file;
+        EXPECT_EQ(file.open(c.path, c.read, c.write, c.create), SysFileError::Other) << c.path;
+        EXPECT_FALSE(file.isOpen()) << c.path;
+    }
 }
 
 TEST(SysFile, OpenErrors)

@@ -4,10 +4,10 @@
 #include "engine/fs/RFile.h"
 #include "engine/movie/IvfReader.h"
 #include "engine/movie/MovieClock.h"
-#include "engine/movie/MovieShaderSwitch.h"
 #include "engine/movie/RMovie.h"
 #include "engine/movie/WebmDocument.h"
 #include "engine/movie/WebmVorbisTrack.h"
+#include "engine/render/RShader.h"
 
 #include <vpx/vp8dx.h>
 
@@ -132,7 +132,8 @@ bool makeTexture(rs_ptr<RTexture>& texture, uint32_t width, uint32_t height, RTe
 bool makeTextures(RMovie& movie)
 {
     PlayerContext& context = *movie.context;
-    if (isYuvShaderAvailable()) {
+    // With GLSL shaders a shader turns the planes into colour.
+    if (RShader::isAvailable()) {
         if (!makeTexture(movie.frameTexture, movie.width, movie.height, kLuminanceFormat, kBlackLuma)
             || !makeTexture(movie.uvTexture, movie.width / 2, movie.height / 2, kLuminanceAlphaFormat,
                             kNeutralChroma))

@@ -97,8 +97,8 @@ TEST_F(MovieTest, WebmFrameRateFromElementOrDuration)
     }
 }
 
-// A WebM without a frame rate, 300 frames over 10 s, shows frame 30 at 1 s
-// and ends after its last frame.
+// A WebM without a frame rate, 300 frames over 10 s, indexes every frame
+// with its key block, shows frame 30 at 1 s and ends after its last frame.
 TEST_F(MovieTest, WebmWithoutRatePlaysAtItsComputedRate)
 {
     qx::test::WebmClip clip = webmClip(VpxCodec::Vp8, 16, 16, 300);
@@ -106,6 +106,15 @@ TEST_F(MovieTest, WebmWithoutRatePlaysAtItsComputedRate)
     clip.durationMs = 10000.0;
     ASSERT_TRUE(openBytes(qx::test::writeWebm(clip)));
     RMovie& movie = start();
+    // Each entry names the entry where the last key block began.
+    uint32_t key = 0;
+    ASSERT_EQ(movie.context->index.size(), clip.frames.size());
+    for (size_t i = 0; i < clip.frames.size(); ++i) {
+        key = clip.frames[i].key ? static_cast<uint32_t>(i) : key;
+        ASSERT_EQ(movie.context->index[i].keyFrameIndex, key) << i;
+        ASSERT_EQ(movie.context->index[i].size, clip.frames[i].bytes.size()) << i;
+    }
+    EXPECT_GT(key, 0u) << "the clip has more than one key frame";
     g_nowMs = 1000;
     movie.advanceFrame();
     EXPECT_EQ(movie.context->lastFrame, 30);

@@ -130,10 +130,10 @@ void referenceDecode(benchmark::State& state, const char* codec)
 }
 
 BENCHMARK_CAPTURE(engineDecode, vp8_shader, "vp8", true)->Name("decode 720p vp8 shader/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(referenceDecode, vp8_shader, "vp8")->Name("decode 720p vp8 shader/reference")->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceDecode, vp8_shader, "vp8")->Name("decode 720p vp8 shader/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineDecode, vp8_colour, "vp8", false)->Name("decode 720p vp8 colour/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(referenceDecode, vp8_colour, "vp8")->Name("decode 720p vp8 colour/reference")->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceDecode, vp8_colour, "vp8")->Name("decode 720p vp8 colour/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineDecode, vp9_shader, "vp9", true)->Name("decode 720p vp9 shader/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(referenceDecode, vp9_shader, "vp9")->Name("decode 720p vp9 shader/reference")->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceDecode, vp9_shader, "vp9")->Name("decode 720p vp9 shader/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(engineDecode, vp9_colour, "vp9", false)->Name("decode 720p vp9 colour/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(referenceDecode, vp9_colour, "vp9")->Name("decode 720p vp9 colour/reference")->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceDecode, vp9_colour, "vp9")->Name("decode 720p vp9 colour/reference")->Unit(benchmark::kMillisecond);

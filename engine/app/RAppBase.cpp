@@ -57,6 +57,8 @@ RAppBase* callbackTarget()
 RAppBase::RAppBase()
     : m_clock([] { return RSystem::getMicroseconds(); }), m_sleep([](uint32_t ms) { RSystem::sleepPumping(ms); })
 {
+    if (RSystem::hasFineSleep())
+        m_sleepUntil = [](uint64_t dueUs) { RSystem::sleepUntilPumping(dueUs); };
     g_app.store(this);
 }
 
@@ -92,6 +94,12 @@ void RAppBase::setClock(std::function<uint64_t()> clock)
 void RAppBase::setSleep(std::function<void(uint32_t)> sleep)
 {
     m_sleep = std::move(sleep);
+    m_sleepUntil = nullptr;
+}
+
+void RAppBase::setSleepUntil(std::function<void(uint64_t)> sleepUntil)
+{
+    m_sleepUntil = std::move(sleepUntil);
 }
 
 uint64_t RAppBase::now() const
@@ -265,6 +273,15 @@ void RAppBase::onTick()
         app->tick();
 }
 
+void RAppBase::sleepWholeMilliseconds(double periodMs, double elapsedMs)
+{
+    const double wait = periodMs - elapsedMs;
+    // The previous work began up to a millisecond before it was due, so the
+    // wait may exceed the period by as much to make that up.
+    const double clamped = std::clamp(wait, std::min(1.0, periodMs), std::max(1.0, periodMs) + 1.0);
+    m_sleep(static_cast<uint32_t>(clamped));
+}
+
 void RAppBase::tick()
 {
     const uint64_t t = now();
@@ -275,17 +292,22 @@ void RAppBase::tick()
             static_cast<float>(static_cast<int64_t>(t - m_lastWorkStart)) < 1000000.0f / static_cast<float>(m_targetFps))
             return;
     } else if (m_pacingMode == kPacingSleep) {
-        const double elapsedMs = (static_cast<double>(t) - m_paceDueUs) * 0.001;
         const double period = m_targetFps == 60 || m_targetFps <= 0
                                   ? kFrameMs
                                   : static_cast<double>(60.0f / static_cast<float>(m_targetFps)) * kFrameMs;
         periodUs = period * 1000.0;
-        const double wait = period - elapsedMs;
-        // The previous work began up to a millisecond before it was due, so
-        // the wait may exceed the period by as much to make that up.
-        const double clamped = std::clamp(wait, std::min(1.0, period), std::max(1.0, period) + 1.0);
-        m_sleep(static_cast<uint32_t>(clamped));
+        if (m_sleepUntil) {
+            // To the microsecond when the frame is due, one period after the
+            // previous frame was due; a due time already missed is not
+            // waited for, and no wait is longer than the millisecond one's.
+            const double due = std::clamp(m_paceDueUs + periodUs, static_cast<double>(t),
+                                          static_cast<double>(t) + periodUs + 1000.0);
+            m_sleepUntil(static_cast<uint64_t>(due));
+        } else {
+            sleepWholeMilliseconds(period, (static_cast<double>(t) - m_paceDueUs) * 0.001);
+        }
     }
+
 
     const int64_t delta = static_cast<int64_t>(t - m_lastTickStart);
     m_frameDeltaUs = static_cast<double>(std::clamp<int64_t>(delta, 0, 1000000));

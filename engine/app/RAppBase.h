@@ -127,13 +127,19 @@ public:
     int32_t windowWidth() const { return m_windowWidth; }
     int32_t windowHeight() const { return m_windowHeight; }
 
-    // The microsecond clock and the pumping sleep that the frame timing
-    // uses; tests put a fake clock here.
+    // The microsecond clock and the pumping sleeps that the frame timing
+    // uses; tests put a fake clock here. Sleep pacing sleeps to each frame's
+    // due time on the clock where the system has a fine sleep; setSleep
+    // gives a whole-millisecond sleep in its place, which paces as a system
+    // without one does.
     void setClock(std::function<uint64_t()> clock);
     void setSleep(std::function<void(uint32_t)> sleep);
+    void setSleepUntil(std::function<void(uint64_t)> sleepUntil);
 
 private:
     uint64_t now() const;
+    // The whole-millisecond pacing sleep, where no fine sleep exists.
+    void sleepWholeMilliseconds(double periodMs, double elapsedMs);
     // The design size: the size of the screens' union bounds.
     void readDesignSize();
 
@@ -188,4 +194,6 @@ private:
 
     std::function<uint64_t()> m_clock;
     std::function<void(uint32_t)> m_sleep;
+    // Empty where only whole milliseconds can be slept.
+    std::function<void(uint64_t)> m_sleepUntil;
 };

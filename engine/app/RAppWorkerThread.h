@@ -17,7 +17,9 @@ public:
     uint32_t passCount() const { return m_passCount.load(); }
 
     // The microsecond clock and the pumping sleep that pace the passes;
-    // tests put a fake clock here before the thread starts.
+    // tests put a fake clock here before the thread starts. The passes sleep
+    // to their due times where the system has a fine sleep, and whole
+    // milliseconds with the sleep given here.
     void setClock(std::function<uint64_t()> clock, std::function<void(uint32_t)> sleep);
 
 protected:
@@ -28,4 +30,6 @@ private:
     std::atomic<uint32_t> m_passCount{0};
     std::function<uint64_t()> m_clock;
     std::function<void(uint32_t)> m_sleep;
+    // Empty where only whole milliseconds can be slept.
+    std::function<void(uint64_t)> m_sleepUntil;
 };

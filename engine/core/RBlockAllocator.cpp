@@ -8,34 +8,9 @@
 
 namespace {
 
-constexpr size_t kInUse = 1;
-constexpr size_t kPrevInUse = 2;
-constexpr size_t kFlagMask = 15;
-constexpr size_t kSmallLimit = 256;
-
 uintptr_t alignUp(uintptr_t value, uintptr_t align) { return (value + align - 1) & ~(align - 1); }
 
 }  // namespace
-
-// The header word, then (while free) the two list links.
-struct RBlockAllocator::Chunk {
-    size_t head;
-    Chunk* next;
-    Chunk* prev;
-
-    size_t size() const { return head & ~kFlagMask; }
-    bool inUse() const { return head & kInUse; }
-    bool prevInUse() const { return head & kPrevInUse; }
-    char* bytes() { return reinterpret_cast<char*>(this); }
-    char* mem() { return bytes() + kChunkOverhead; }
-    Chunk* after(size_t offset) { return reinterpret_cast<Chunk*>(bytes() + offset); }
-    Chunk* following() { return after(size()); }
-    void setFoot(size_t size) { *reinterpret_cast<size_t*>(bytes() + size - sizeof(size_t)) = size; }
-    size_t prevFoot() { return *reinterpret_cast<size_t*>(bytes() - sizeof(size_t)); }
-    static Chunk* of(const void* block) {
-        return reinterpret_cast<Chunk*>(const_cast<char*>(static_cast<const char*>(block)) - kChunkOverhead);
-    }
-};
 
 namespace {
 
@@ -243,6 +218,34 @@ RBlockAllocator::Chunk* RBlockAllocator::takeFromTop(size_t chunkSize) {
 }
 
 RBlockAllocator::Chunk* RBlockAllocator::takeChunk(size_t chunkSize) {
+    if (chunkSize < kQuickLimit) {
+        if (Chunk* chunk = popQuick(chunkSize)) {
+            return chunk;
+        }
+    }
+    Chunk* chunk = takeChunkOnce(chunkSize);
+    if (!chunk && mergeQuickLists()) {
+        chunk = takeChunkOnce(chunkSize);
+    }
+    return chunk;
+}
+
+bool RBlockAllocator::mergeQuickLists() {
+    if (!m_quickCount) {
+        return false;
+    }
+    for (Chunk*& head : m_quick) {
+        while (Chunk* chunk = head) {
+            head = chunk->next;
+            chunk->head &= ~kQuick;
+            releaseChunk(chunk);
+        }
+    }
+    m_quickCount = 0;
+    return true;
+}
+
+RBlockAllocator::Chunk* RBlockAllocator::takeChunkOnce(size_t chunkSize) {
     Chunk* chunk = nullptr;
     if (chunkSize < kSmallLimit) {
         chunk = takeFromSmallBins(chunkSize);
@@ -256,7 +259,7 @@ RBlockAllocator::Chunk* RBlockAllocator::takeChunk(size_t chunkSize) {
     return chunk;
 }
 
-void* RBlockAllocator::take(size_t size) {
+void* RBlockAllocator::takeSlow(size_t size) {
     const size_t chunkSize = chunkSizeFor(size);
     Chunk* chunk = chunkSize ? takeChunk(chunkSize) : nullptr;
     return chunk ? chunk->mem() : nullptr;
@@ -265,7 +268,7 @@ void* RBlockAllocator::take(size_t size) {
 void* RBlockAllocator::alloc(size_t size) {
     void* block = take(size);
     if (block) {
-        std::memset(block, kAllocFill, size);
+        fill(block, kAllocFill, size);
     }
     return block;
 }
@@ -273,7 +276,7 @@ void* RBlockAllocator::alloc(size_t size) {
 void* RBlockAllocator::allocAligned(size_t align, size_t size) {
     void* block = takeAligned(align, size);
     if (block) {
-        std::memset(block, kAllocFill, size);
+        fill(block, kAllocFill, size);
     }
     return block;
 }
@@ -346,25 +349,6 @@ void RBlockAllocator::releaseChunk(Chunk* chunk) {
     insert(chunk);
 }
 
-size_t RBlockAllocator::checkFreed(const void* block) const {
-    Chunk* chunk = Chunk::of(block);
-    if ((reinterpret_cast<uintptr_t>(block) & (kAlignment - 1)) != 0 || chunk < m_first || chunk >= m_top) {
-        corrupt("free of a block outside the heap", block);
-    }
-    const size_t size = chunk->size();
-    if (!chunk->inUse() || size < kMinChunk || chunk->bytes() + size > m_top->bytes() ||
-        !chunk->following()->prevInUse()) {
-        corrupt("free of a block not in use", block);
-    }
-    return size - kChunkOverhead > kFreeFillOffset ? size - kChunkOverhead - kFreeFillOffset : 0;
-}
-
-void RBlockAllocator::fillFreed(void* block, size_t bytes) {
-    std::memset(static_cast<char*>(block) + kFreeFillOffset, kFreeFill, bytes);
-}
-
-void RBlockAllocator::merge(void* block) { releaseChunk(Chunk::of(block)); }
-
 void RBlockAllocator::free(void* block) {
     if (!block) {
         return;
@@ -381,7 +365,7 @@ RBlockAllocator::Stats RBlockAllocator::stats() const {
     Stats stats;
     for (Chunk* chunk = m_first; chunk != m_fence; chunk = chunk->following()) {
         stats.total += chunk->size();
-        if (!chunk->inUse()) {
+        if (!chunk->inUse() || chunk->quick()) {
             stats.free += chunk->size();
         }
     }

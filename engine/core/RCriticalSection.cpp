@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kFree = 0;
-constexpr uint32_t kHeld = 1;
-constexpr uint32_t kContended = 2;
-
 // Spinning is bounded by a number of pauses: long enough to outlast the hold
 // of a heap, pool or reference-count operation by several other threads,
 // short enough that a waiter on a long hold soon sleeps. A spinner looks at
@@ -25,13 +21,6 @@ constexpr int kSpinPauses = 2000;
 constexpr int kFirstBackoff = 16;
 constexpr int kMaxBackoff = 128;
 
-// The address of a thread-local byte names the calling thread without any
-// initialisation, even before main. Initial-exec, as the engine is linked
-// into the program: the general model would cost a call on every lock.
-[[gnu::tls_model("initial-exec")]] thread_local char t_threadTag;
-
-uintptr_t callerTag() noexcept { return reinterpret_cast<uintptr_t>(&t_threadTag); }
-
 void cpuRelax() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
@@ -41,23 +30,6 @@ void cpuRelax() noexcept {
 }
 
 }  // namespace
-
-void RCriticalSection::enter() noexcept {
-    const uintptr_t self = callerTag();
-    if (m_owner.load(std::memory_order_relaxed) == self) {
-        ++m_depth;
-        return;
-    }
-    // Looking before the exchange keeps a held lock's line shared instead of
-    // taking it away from the holder.
-    uint32_t expected = kFree;
-    if (m_state.load(std::memory_order_relaxed) != kFree ||
-        !m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
-        enterContended();
-    }
-    m_owner.store(self, std::memory_order_relaxed);
-    m_depth = 1;
-}
 
 void RCriticalSection::enterContended() noexcept {
     // Spinners keep trying even while others sleep: sending every waiter to
@@ -98,15 +70,7 @@ bool RCriticalSection::tryEnter() noexcept {
     return true;
 }
 
-void RCriticalSection::leave() noexcept {
-    if (--m_depth != 0) {
-        return;
-    }
-    m_owner.store(0, std::memory_order_relaxed);
-    if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
-        m_state.notify_one();
-    }
-}
+void RCriticalSection::wakeOne() noexcept { m_state.notify_one(); }
 
 bool RCriticalSection::isHeldByCaller() const noexcept {
     return m_owner.load(std::memory_order_relaxed) == callerTag();

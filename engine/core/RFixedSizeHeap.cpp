@@ -17,8 +17,9 @@ void RFixedSizeHeap::attachBlock(int32_t index, void* base, size_t size) {
     m_allocator = m_size ? RBlockAllocator::create(m_base, m_size) : nullptr;
 }
 
-void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit) {
+inline void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit, bool& detached) {
     RScopedLock hold(m_lock);
+    detached = m_base == nullptr;
     // No wait can make room for a request larger than the whole block.
     mayFit = m_allocator != nullptr && size <= m_size;
     if (!mayFit) {
@@ -28,31 +29,37 @@ void* RFixedSizeHeap::tryTake(size_t size, size_t align, bool& mayFit) {
 }
 
 void* RFixedSizeHeap::alloc(size_t size, size_t align) {
+    bool detached = false;
+    return allocAttached(size, align, detached);
+}
+
+void* RFixedSizeHeap::allocAttached(size_t size, size_t align, bool& detached) {
     bool mayFit = false;
-    void* block = tryTake(size, align, mayFit);
-    if (!block) {
+    void* block = tryTake(size, align, mayFit, detached);
+    if (!block && !detached) {
         if (!mayFit) {
             reportExhaustion(size, align);
             return nullptr;
         }
-        block = waitForBlock(size, align);
+        block = waitForBlock(size, align, detached);
     }
     // The block is the caller's alone once taken: other threads need not
     // wait for its fill.
     if (block) {
-        std::memset(block, RBlockAllocator::kAllocFill, size);
+        RBlockAllocator::fill(block, RBlockAllocator::kAllocFill, size);
     }
     return block;
 }
 
-void* RFixedSizeHeap::waitForBlock(size_t size, size_t align) {
+void* RFixedSizeHeap::waitForBlock(size_t size, size_t align, bool& detached) {
     // Other threads may free memory meanwhile; the caller's own tasks keep
     // running so that a thread waiting on it is not blocked by the wait.
     bool mayFit = false;
     const uint32_t start = RSystem::getMilliseconds();
     while (uint32_t(RSystem::getMilliseconds() - start) < kExhaustionWaitMs) {
         RSystem::sleepPumping(kRetryStepMs);
-        if (void* block = tryTake(size, align, mayFit)) {
+        void* block = tryTake(size, align, mayFit, detached);
+        if (block || detached) {
             return block;
         }
     }
@@ -60,7 +67,7 @@ void* RFixedSizeHeap::waitForBlock(size_t size, size_t align) {
     return nullptr;
 }
 
-bool RFixedSizeHeap::release(void* block, bool onlyOwned) {
+inline bool RFixedSizeHeap::release(void* block, bool onlyOwned) {
     const auto address = reinterpret_cast<uintptr_t>(block);
     RBlockAllocator* allocator;
     size_t fillBytes;

@@ -11,7 +11,8 @@ class RBlockAllocator;
 // allocator. When the block is exhausted an allocation waits, with the lock
 // released and the caller's task queue running, for another thread to free
 // memory; after kExhaustionWaitMs it reports the failure on stderr and
-// answers null. A request larger than the whole block fails at once.
+// answers null. A request larger than the whole block fails at once. A heap
+// without its block (never attached, or detached) answers null silently.
 class RFixedSizeHeap : public RHeap {
 public:
     static constexpr uint32_t kExhaustionWaitMs = 1000;
@@ -24,6 +25,7 @@ public:
     void attachBlock(int32_t index, void* base, size_t size);
 
     void* alloc(size_t size, size_t align) override;
+    void* allocAttached(size_t size, size_t align, bool& detached) override;
     void free(void* block) override;
     // Grows only: a size that fits the block returns the block itself.
     void* realloc(void* block, size_t size, size_t align) override;
@@ -44,9 +46,10 @@ private:
     static constexpr size_t kLockedFillLimit = 8192;
 
     // Takes a block under the lock, unfilled; the caller fills it outside.
-    // mayFit is false when no wait can make the request fit.
-    void* tryTake(size_t size, size_t align, bool& mayFit);
-    void* waitForBlock(size_t size, size_t align);
+    // mayFit is false when no wait can make the request fit; detached is
+    // true when the heap has no block.
+    void* tryTake(size_t size, size_t align, bool& mayFit, bool& detached);
+    void* waitForBlock(size_t size, size_t align, bool& detached);
     // free and freeOwned; onlyOwned refuses blocks outside the heap's block.
     bool release(void* block, bool onlyOwned);
     void reportExhaustion(size_t size, size_t align) const;

@@ -19,6 +19,13 @@ public:
     RHeap& operator=(const RHeap&) = delete;
 
     virtual void* alloc(size_t size, size_t align) = 0;
+    // alloc, telling the null of a heap without its block (detached by the
+    // table's tear-down while the caller was on its way in) from the null of
+    // a full heap: detached is true for the first.
+    virtual void* allocAttached(size_t size, size_t align, bool& detached) {
+        detached = false;
+        return alloc(size, align);
+    }
     // A null block is ignored.
     virtual void free(void* block) = 0;
     // Null from heaps that cannot resize.

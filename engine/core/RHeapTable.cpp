@@ -104,8 +104,16 @@ bool RHeapTable::inRetiredBlock(const void* block) {
 }
 
 void* RHeapTable::allocFromTable(RHeapTable* table, int index, size_t size, size_t align) {
-    RHeap* heap = table && table->isInitialised() ? table->heap(index) : nullptr;
-    return heap ? heap->alloc(size, align) : fallbackAlloc(size, align);
+    // A heap that the tear-down detached after it was taken from the table
+    // is as missing as one the table no longer lists.
+    if (RHeap* heap = table && table->isInitialised() ? table->heap(index) : nullptr) {
+        bool detached = false;
+        void* block = heap->allocAttached(size, align, detached);
+        if (!detached) {
+            return block;
+        }
+    }
+    return fallbackAlloc(size, align);
 }
 
 void RHeapTable::freeToTable(RHeapTable* table, int index, void* block) {
@@ -142,14 +150,15 @@ void* RHeapTable::engineMalloc(size_t size) { return engineMallocAligned(size, k
 void* RHeapTable::engineMallocAligned(size_t size, size_t align) {
     RHeapTable* table = instance();
     RHeap* main = table && table->isInitialised() ? table->heap(kMain) : nullptr;
+    bool detached = false;
     if (main && main->isUsable()) {
-        if (void* block = main->alloc(size, align)) {
+        if (void* block = main->allocAttached(size, align, detached)) {
             return block;
         }
         // The libraries in the process cannot live with a failing new: serve
         // them from the C runtime heap; frees find the block by its address.
         static std::atomic<bool> reported{false};
-        if (!reported.exchange(true, std::memory_order_relaxed)) {
+        if (!detached && !reported.exchange(true, std::memory_order_relaxed)) {
             std::fprintf(stderr, "RHeapTable: heap \"%s\" exhausted, allocating from the C runtime heap\n",
                          main->name());
         }
@@ -165,6 +174,10 @@ void* RHeapTable::allocFrom(int index, size_t size, size_t align) {
 
 void RHeapTable::freeTo(int index, void* block) { freeToTable(instance(), index, block); }
 
+void* RHeapTable::allocDefault(size_t size) { return allocFromTable(instance(), kMain, size, kDefaultAlignment); }
+
+void RHeapTable::freeDefault(void* block) { freeToTable(instance(), kMain, block); }
+
 #else
 
 void* RHeapTable::engineMallocAligned(size_t size, size_t align) { return plainAlloc(size, align); }
@@ -175,11 +188,12 @@ void* RHeapTable::allocFrom(int, size_t size, size_t align) { return plainAlloc(
 
 void RHeapTable::freeTo(int, void* block) { std::free(block); }
 
+void* RHeapTable::allocDefault(size_t size) { return plainAlloc(size, kDefaultAlignment); }
+
+void RHeapTable::freeDefault(void* block) { std::free(block); }
+
 #endif
 
-void* RHeapTable::allocDefault(size_t size) { return allocFrom(kMain, size, kDefaultAlignment); }
-
-void RHeapTable::freeDefault(void* block) { freeTo(kMain, block); }
 
 bool RHeapTable::setUp(const RHeapBlockSizes& sizes) {
     static RHeapTable table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/RCriticalSection.h"
@@ -11,6 +12,14 @@ class RWeakPtrSharedData;
 // count to 0 deletes the object on the releasing thread, outside the lock.
 // Deletion goes through the virtual destructor and the class's operator
 // delete, so a pooled class returns its block to its pool.
+//
+// The count is atomic. An object that weak pointers observe changes it under
+// the reference-count lock, as its record is made, read and detached under
+// that lock; an object without a weak record changes it without the lock.
+// Either way exactly one release sees the count drop from 1, and a weak
+// pointer's lock adds its reference only to a count that is not 0, in one
+// atomic step, so no final release can slip between its check and its
+// increment whichever way that release went.
 class RObject {
 public:
     RObject() noexcept = default;
@@ -23,7 +32,7 @@ public:
     // True when this release deleted the object.
     bool release() const noexcept;
 
-    // The number of strong references, read under the reference-count lock.
+    // The number of strong references.
     int32_t refCount() const noexcept;
 
     // The object's weak record, created on first use (null once the weak
@@ -41,6 +50,11 @@ public:
 private:
     friend class RWeakPtrSharedData;
 
-    mutable int32_t m_refCount = 0;
-    RWeakPtrSharedData* m_weakData = nullptr;
+    // Adds a reference unless the count is 0 (the object is gone or being
+    // deleted); true when it added one.
+    bool addRefIfLive() const noexcept;
+
+    mutable std::atomic<int32_t> m_refCount{0};
+    // Written under the reference-count lock only.
+    std::atomic<RWeakPtrSharedData*> m_weakData{nullptr};
 };

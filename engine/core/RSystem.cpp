@@ -151,10 +151,25 @@ uint32_t RSystem::getMilliseconds() { return static_cast<uint32_t>(qx::sys::mono
 
 uint64_t RSystem::getMicroseconds() { return qx::sys::monotonicMicroseconds(); }
 
-void RSystem::sleepPumping(uint32_t ms) {
-    if (RTaskQueue* queue = RTaskQueue::findByThread(currentThreadId()))
+namespace {
+
+void runCallerQueue() {
+    if (RTaskQueue* queue = RTaskQueue::findByThread(RSystem::currentThreadId()))
         queue->runPending();
+}
+
+} // namespace
+
+void RSystem::sleepPumping(uint32_t ms) {
+    runCallerQueue();
     qx::sys::sleepMilliseconds(ms);
+}
+
+bool RSystem::hasFineSleep() { return qx::sys::hasAbsoluteSleep(); }
+
+void RSystem::sleepUntilPumping(uint64_t dueUs) {
+    runCallerQueue();
+    qx::sys::sleepUntilMonotonicMicroseconds(dueUs);
 }
 
 uint32_t RSystem::processorCount() {

@@ -73,6 +73,12 @@ public:
 
     // Runs the calling thread's task queue once, then sleeps; 0 ms yields.
     static void sleepPumping(uint32_t ms);
+    // True where the system sleeps to a microsecond deadline; elsewhere
+    // timing loops sleep whole milliseconds with sleepPumping.
+    static bool hasFineSleep();
+    // Runs the calling thread's task queue once, then sleeps until
+    // getMicroseconds reads dueUs; a deadline already passed does not wait.
+    static void sleepUntilPumping(uint64_t dueUs);
 
     static uint32_t processorCount();
     static RCpuFeatures cpuFeatures();

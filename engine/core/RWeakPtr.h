@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/RScopedLock.h"
 #include "engine/core/RWeakPtrSharedData.h"
 #include "engine/core/rs_ptr.h"
 
@@ -52,12 +51,15 @@ public:
         if (!m_record) {
             return nullptr;
         }
-        // The reference is added under the same hold of the (recursive)
-        // count lock that saw the target alive, so a final release running
-        // on another thread cannot slip in between.
-        RScopedLock hold(RObject::s_refCountLock);
-        RObject* target = m_record->liveTarget();
-        return target ? rs_ptr<T>(static_cast<T*>(target)) : rs_ptr<T>();
+        RObject* target = m_record->lockTarget();
+        if (!target) {
+            return nullptr;
+        }
+        // The pointer takes a reference of its own; the one lockTarget added
+        // is then given back, never the last.
+        rs_ptr<T> strong(static_cast<T*>(target));
+        target->release();
+        return strong;
     }
 
     RWeakPtrSharedData* record() const noexcept { return m_record; }

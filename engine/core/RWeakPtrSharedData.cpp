@@ -27,10 +27,10 @@ RWeakPtrSharedData* RWeakPtrSharedData::recordOf(RObject& target, bool countOne)
             if (!poolUsable()) {
                 break;
             }
-            if (!target.m_weakData && fresh) {
-                target.m_weakData = std::exchange(fresh, nullptr);
+            if (!target.m_weakData.load(std::memory_order_relaxed) && fresh) {
+                target.m_weakData.store(std::exchange(fresh, nullptr), std::memory_order_release);
             }
-            record = target.m_weakData;
+            record = target.m_weakData.load(std::memory_order_relaxed);
             if (record) {
                 if (countOne) {
                     RScopedLock weak(s_weakLock);
@@ -71,14 +71,15 @@ void RWeakPtrSharedData::release() {
             return;
         }
         if (m_target) {
-            m_target->m_weakData = nullptr;
+            m_target->m_weakData.store(nullptr, std::memory_order_release);
         }
     }
     delete this;
 }
 
-RObject* RWeakPtrSharedData::liveTarget() const {
-    if (!poolUsable() || !m_target || m_target->m_refCount <= 0) {
+RObject* RWeakPtrSharedData::lockTarget() const {
+    RScopedLock hold(RObject::s_refCountLock);
+    if (!poolUsable() || !m_target || !m_target->addRefIfLive()) {
         return nullptr;
     }
     return m_target;
@@ -99,5 +100,5 @@ void RWeakPtrSharedData::detachObject(RObject& object) {
         return;
     }
     RScopedLock weak(s_weakLock);
-    object.m_weakData->m_target = nullptr;
+    object.m_weakData.load(std::memory_order_relaxed)->m_target = nullptr;
 }

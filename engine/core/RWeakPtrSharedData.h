@@ -23,10 +23,12 @@ public:
     // object still lives, leaves the object without one.
     void release();
 
-    // The object while it has strong references, else null (gone, or its
-    // last reference is being released). The caller holds the
-    // reference-count lock and adds its reference under the same hold.
-    RObject* liveTarget() const;
+    // The object with one strong reference added for the caller while it
+    // has strong references, else null (gone, or its last reference is being
+    // released). The target is read under the reference-count lock, which
+    // its base destructor takes to clear it, and the reference is added only
+    // to a count that is not 0.
+    RObject* lockTarget() const;
 
     // Read under the reference-count lock (tests).
     int32_t weakCount() const;

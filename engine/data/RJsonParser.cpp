@@ -1,6 +1,7 @@
 #include "engine/data/RJsonParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -51,26 +52,17 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
         std::memcpy(&w, p, sizeof w);
         const uint64_t quote = w ^ (kOnes * '"');
         const uint64_t backslash = w ^ (kOnes * '\\');
-        // Some byte is a quote or a backslash (a zero byte in quote or
-        // backslash), or is not ASCII.
-        if ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh)
-            break;
+        // The high bit of each byte that is a quote or a backslash (a zero
+        // byte in quote or backslash), or is not ASCII. Bits above the first
+        // may be false; the first one is exact.
+        const uint64_t stop = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh;
+        if (stop)
+            return p + (std::countr_zero(stop) >> 3);
         p += sizeof w;
     }
     while (p < end && *p != '"' && *p != '\\' && *p < 0x80)
         ++p;
     return p;
-}
-
-// The entries of the innermost open container, from base to the top of the
-// stack, in a vector of their own size.
-template <typename T>
-std::vector<T> takeFrom(std::vector<T>& stack, size_t base)
-{
-    std::vector<T> out(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                       std::make_move_iterator(stack.end()));
-    stack.resize(base);
-    return out;
 }
 
 std::u16string charText(int32_t c)
@@ -99,10 +91,6 @@ void RJsonParser::CharReader::pushBack(int32_t c)
         m_pushed[m_pushedCount++] = c;
 }
 
-const uint8_t** RJsonParser::CharReader::utf8Cursor()
-{
-    return (m_pushedCount == 0 && m_encoding == RTextEncoding::UTF8) ? &m_pos : nullptr;
-}
 
 int32_t RJsonParser::CharReader::readUtf8()
 {
@@ -167,8 +155,51 @@ int32_t RJsonParser::CharReader::readUtf16()
 }
 
 RJsonParser::RJsonParser(const uint8_t* begin, const uint8_t* end, RTextEncoding encoding)
-    : m_reader(begin, end, encoding)
+    : m_reader(begin, end, encoding),
+      // Parsed values take about three times the text's bytes.
+      m_arena(RJsonArena::create(static_cast<size_t>(end - begin) * 3))
 {
+}
+
+// The values still in the stacks after an error hold the arena on their own.
+RJsonParser::~RJsonParser() { m_arena->drop(); }
+
+// Sorts the members of a table by key, stably, and keeps the last of each
+// run of equal keys; returns how many are kept at the front. Documents
+// written by the engine come sorted already, and most tables are small
+// enough for an insertion sort that allocates nothing.
+size_t RJsonParser::sortMembers(RJsonValue::TableEntry* m, size_t n)
+{
+    bool ascending = true;
+    for (size_t i = 1; i < n && ascending; ++i)
+        ascending = m[i - 1].keyView() < m[i].keyView();
+    if (ascending)
+        return n;
+    auto less = [](const RJsonValue::TableEntry& a, const RJsonValue::TableEntry& b) {
+        return a.keyView() < b.keyView();
+    };
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i) {
+            if (!less(m[i], m[i - 1]))
+                continue;
+            RJsonValue::TableEntry e = std::move(m[i]);
+            size_t j = i;
+            for (; j > 0 && less(e, m[j - 1]); --j)
+                m[j] = std::move(m[j - 1]);
+            m[j] = std::move(e);
+        }
+    } else {
+        std::stable_sort(m, m + n, less);
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && m[i + 1].keyView() == m[i].keyView())
+            continue;
+        if (out != i)
+            m[out] = std::move(m[i]);
+        ++out;
+    }
+    return out;
 }
 
 RJsonValue RJsonParser::parseMemBlock(const rs_ptr<RMemBlock>& block, RTextEncoding encoding, std::u16string* error)
@@ -324,13 +355,8 @@ bool RJsonParser::expectEnd()
 
 bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
 {
-    if (c == '"') {
-        m_text.clear();
-        if (!parseString(m_text))
-            return false;
-        out.setString(m_text.data(), static_cast<int32_t>(m_text.size()));
-        return true;
-    }
+    if (c == '"')
+        return parseStringValue(out);
     if (c == '-' || isDigit(c))
         return parseNumber(c, out);
     if (c == '[')
@@ -340,6 +366,34 @@ bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
     if (c == -1)
         return fail(u"予期せぬEOFです");
     return readIdentifier(c, out);
+}
+
+template <typename Fill>
+bool RJsonParser::parseText(Fill fill)
+{
+    m_text.clear();
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // An ASCII string without escapes is widened straight into its
+        // storage.
+        const uint8_t* run = *cursor;
+        const uint8_t* p = plainRunEnd(run, m_reader.end());
+        if (p < m_reader.end() && *p == '"') {
+            std::copy(run, p, fill(static_cast<size_t>(p - run)));
+            *cursor = p + 1;
+            return true;
+        }
+        m_text.assign(run, p);
+        *cursor = p;
+    }
+    if (!parseString(m_text))
+        return false;
+    std::copy(m_text.begin(), m_text.end(), fill(m_text.size()));
+    return true;
+}
+
+bool RJsonParser::parseStringValue(RJsonValue& out)
+{
+    return parseText([&](size_t length) { return out.makeString(static_cast<int32_t>(length), m_arena); });
 }
 
 bool RJsonParser::parseString(std::u16string& out)
@@ -403,90 +457,113 @@ bool RJsonParser::parseString(std::u16string& out)
     }
 }
 
-bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
+namespace {
+
+constexpr int kNumberLimit = 128;
+
+} // namespace
+
+bool RJsonParser::plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits,
+                              uint64_t fraction, RJsonValue& out)
 {
-    constexpr int kLimit = 128;
-    char token[kLimit];
-    int n = 0;
-    int integerEnd = 0;
-    int fractionEnd = 0;
-    token[n++] = static_cast<char>(c);
-    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
-        // The same scan straight from the bytes; what ends the token stays
-        // in the input.
-        const uint8_t* p = *cursor;
-        const uint8_t* end = m_reader.end();
-        auto digits = [&]() {
-            while (n < kLimit && p < end && isDigit(*p))
-                token[n++] = static_cast<char>(*p++);
-        };
-        digits();
-        integerEnd = n;
-        if (n < kLimit && p < end && *p == '.') {
-            token[n++] = static_cast<char>(*p++);
-            digits();
-        }
-        fractionEnd = n;
-        if (n < kLimit && p < end && (*p == 'e' || *p == 'E')) {
-            token[n++] = static_cast<char>(*p++);
-            if (n < kLimit && p < end && (*p == '+' || *p == '-'))
-                token[n++] = static_cast<char>(*p++);
-            digits();
-        }
-        *cursor = p;
-    } else {
-        c = m_reader.read();
-        auto digits = [&]() {
-            while (n < kLimit && isDigit(c)) {
-                token[n++] = static_cast<char>(c);
-                c = m_reader.read();
-            }
-        };
-        digits();
-        integerEnd = n;
-        if (n < kLimit && c == '.') {
-            token[n++] = '.';
-            c = m_reader.read();
-            digits();
-        }
-        fractionEnd = n;
-        if (n < kLimit && (c == 'e' || c == 'E')) {
-            token[n++] = static_cast<char>(c);
-            c = m_reader.read();
-            if (n < kLimit && (c == '+' || c == '-')) {
-                token[n++] = static_cast<char>(c);
-                c = m_reader.read();
-            }
-            digits();
-        }
-        m_reader.pushBack(c);
-    }
-    // Plain integers of up to 18 digits and plain decimals of up to 9
-    // fraction digits are the common cases. Their values are computed as
-    // the number parser computes them: the 64-bit integer cut to 32 bits,
-    // and integer + fraction / 10^digits in float.
-    const bool negative = token[0] == '-';
-    const int integerDigits = integerEnd - (negative ? 1 : 0);
-    const int fractionDigits = fractionEnd - integerEnd - 1;
-    if (n == fractionEnd && integerDigits > 0 && integerDigits <= 18 && fractionDigits <= 9) {
-        auto value = [&](int from, int to) {
-            int64_t v = 0;
-            for (int i = from; i < to; ++i)
-                v = v * 10 + (token[i] - '0');
-            return negative ? -v : v;
-        };
-        const int64_t integer = value(integerEnd - integerDigits, integerEnd);
-        if (fractionDigits <= 0) {
-            out = RJsonValue(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(integer))));
-            return true;
-        }
-        static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
-        const int64_t fraction = value(integerEnd + 1, fractionEnd);
-        out = RJsonValue(static_cast<float>(integer) + static_cast<float>(fraction) / kPowers[fractionDigits]);
+    if (integerDigits <= 0 || integerDigits > 18 || fractionDigits > 9)
+        return false;
+    const int64_t whole = negative ? -static_cast<int64_t>(integer) : static_cast<int64_t>(integer);
+    if (fractionDigits <= 0) {
+        out.setNumber(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole))));
         return true;
     }
+    static constexpr float kPowers[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const int64_t part = negative ? -static_cast<int64_t>(fraction) : static_cast<int64_t>(fraction);
+    out.setNumber(static_cast<float>(whole) + static_cast<float>(part) / kPowers[fractionDigits]);
+    return true;
+}
+
+void RJsonParser::numberOf(const char* token, int n, RJsonValue& out)
+{
     const RStringUtil::NumberResult number = RStringUtil::parseNumberA(token, static_cast<size_t>(n));
-    out = number.isReal ? RJsonValue(number.realValue) : RJsonValue(number.intValue);
+    if (number.isReal)
+        out.setNumber(number.realValue);
+    else
+        out.setNumber(number.intValue);
+}
+
+bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
+{
+    // What ends the token stays in the input. The token is c and the bytes
+    // from start to p, at most kNumberLimit characters.
+    const uint8_t* p = *cursor;
+    const uint8_t* const start = p;
+    const uint8_t* const limit = start + std::min<ptrdiff_t>(m_reader.end() - start, kNumberLimit - 1);
+    auto digits = [&](uint64_t& value) {
+        const uint8_t* const first = p;
+        for (; p < limit; ++p) {
+            const uint32_t d = static_cast<uint32_t>(*p) - '0';
+            if (d > 9)
+                break;
+            value = value * 10 + d;
+        }
+        return static_cast<int>(p - first);
+    };
+    const bool negative = c == '-';
+    uint64_t integer = negative ? 0 : static_cast<uint64_t>(c - '0');
+    const int integerDigits = (negative ? 0 : 1) + digits(integer);
+    uint64_t fraction = 0;
+    int fractionDigits = -1;
+    if (p < limit && *p == '.') {
+        ++p;
+        fractionDigits = digits(fraction);
+    }
+    bool exponent = false;
+    if (p < limit && (*p == 'e' || *p == 'E')) {
+        exponent = true;
+        ++p;
+        if (p < limit && (*p == '+' || *p == '-'))
+            ++p;
+        uint64_t ignored = 0;
+        digits(ignored);
+    }
+    *cursor = p;
+    if (!exponent && plainNumber(negative, integerDigits, integer, fractionDigits, fraction, out))
+        return true;
+    char token[kNumberLimit];
+    token[0] = static_cast<char>(c);
+    std::copy(start, p, token + 1);
+    numberOf(token, static_cast<int>(p - start) + 1, out);
+    return true;
+}
+
+bool RJsonParser::parseNumber(int32_t c, RJsonValue& out)
+{
+    if (const uint8_t** cursor = m_reader.utf8Cursor())
+        return parseNumberBytes(c, cursor, out);
+    char token[kNumberLimit];
+    int n = 0;
+    token[n++] = static_cast<char>(c);
+    c = m_reader.read();
+    auto digits = [&]() {
+        while (n < kNumberLimit && isDigit(c)) {
+            token[n++] = static_cast<char>(c);
+            c = m_reader.read();
+        }
+    };
+    digits();
+    if (n < kNumberLimit && c == '.') {
+        token[n++] = '.';
+        c = m_reader.read();
+        digits();
+    }
+    if (n < kNumberLimit && (c == 'e' || c == 'E')) {
+        token[n++] = static_cast<char>(c);
+        c = m_reader.read();
+        if (n < kNumberLimit && (c == '+' || c == '-')) {
+            token[n++] = static_cast<char>(c);
+            c = m_reader.read();
+        }
+        digits();
+    }
+    m_reader.pushBack(c);
+    numberOf(token, n, out);
     return true;
 }
 
@@ -512,6 +589,38 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
 
 bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
 {
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // Blanks, line breaks and commas straight from the bytes; comments,
+        // other characters and the end take the general path.
+        const uint8_t* p = *cursor;
+        const uint8_t* const end = m_reader.end();
+        for (; p < end; ++p) {
+            const uint8_t b = *p;
+            if (b == ' ' || b == '\t')
+                continue;
+            if (b == '\n' || b == '\r') {
+                ++m_line;
+                if (b == '\r' && end - p > 1 && p[1] == '\n')
+                    ++p;
+                continue;
+            }
+            if (b == ',') {
+                if (!afterElement) {
+                    *cursor = p + 1;
+                    return fail(u"余分な ',' です");
+                }
+                afterElement = false;
+                continue;
+            }
+            if (b > ' ' && b != '/' && b < 0x80) {
+                *cursor = p + 1;
+                c = b;
+                return true;
+            }
+            break;
+        }
+        *cursor = p;
+    }
     for (;;) {
         c = m_reader.read();
         if (!skipSpace(c))
@@ -524,6 +633,35 @@ bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
             return fail(u"余分な ',' です");
         afterElement = false;
     }
+}
+
+bool RJsonParser::readColon(int32_t& c)
+{
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // The usual ": " on one line straight from the bytes; anything else
+        // takes the general path from the same place.
+        const uint8_t* const end = m_reader.end();
+        const uint8_t* p = *cursor;
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        if (p < end && *p == ':') {
+            ++p;
+            while (p < end && (*p == ' ' || *p == '\t'))
+                ++p;
+            if (p < end && *p > ' ' && *p != '/' && *p < 0x80) {
+                c = *p;
+                *cursor = p + 1;
+                return true;
+            }
+        }
+    }
+    c = m_reader.read();
+    if (!skipSpace(c))
+        return false;
+    if (c != ':')
+        return fail(u"':' が必要です");
+    c = m_reader.read();
+    return skipSpace(c);
 }
 
 bool RJsonParser::parseArray(int depth, RJsonValue& out)
@@ -540,13 +678,19 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
             break;
         if (afterElement)
             return fail(u"',' が必要です");
-        RJsonValue item;
-        if (!parseValue(c, depth, item))
+        // A scalar is read in place: nothing else is pushed while it is read.
+        if (c == '[' || c == '{') {
+            RJsonValue item;
+            if (!parseValue(c, depth, item))
+                return false;
+            m_items.push_back(std::move(item));
+        } else if (!parseValue(c, depth, m_items.emplace_back())) {
             return false;
-        m_items.push_back(std::move(item));
+        }
         afterElement = true;
     }
-    out.adoptArray(takeFrom(m_items, base));
+    out.adoptArray(m_items.data() + base, m_items.size() - base, m_arena);
+    m_items.resize(base);
     return true;
 }
 
@@ -570,16 +714,10 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
             return unexpected(c);
         if (afterMember)
             return fail(u"',' が必要です");
-        std::u16string key;
-        if (!parseString(key))
+        RJsonValue::Key key;
+        if (!parseText([&](size_t length) { return key.fill(length, m_arena); }))
             return false;
-        c = m_reader.read();
-        if (!skipSpace(c))
-            return false;
-        if (c != ':')
-            return fail(u"':' が必要です");
-        c = m_reader.read();
-        if (!skipSpace(c))
+        if (!readColon(c))
             return false;
         RJsonValue value;
         if (!parseValue(c, depth, value))
@@ -587,7 +725,8 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         afterMember = true;
         if (isBinary)
             continue;
-        if (value.type() == RJsonValue::String && key == u"$binary") {
+        if (value.type() == RJsonValue::String &&
+            key.view() == u"$binary") {
             isBinary = true;
             m_members.resize(base);
             if (!parseBinary(value, binary))
@@ -600,7 +739,9 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         out = std::move(binary);
         return true;
     }
-    out.adoptTable(takeFrom(m_members, base));
+    const size_t kept = sortMembers(m_members.data() + base, m_members.size() - base);
+    out.adoptTable(m_members.data() + base, kept, m_arena);
+    m_members.resize(base);
     return true;
 }
 

@@ -11,27 +11,24 @@
 #include "engine/core/RStringUtil.h"
 #include "engine/data/RRson.h"
 
-// String storage is one piece: the header, the units and a NUL unit.
-struct RJsonValue::StringStore {
-    int32_t shares;
-    int32_t length;
-    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
-};
-
 struct RJsonValue::BinaryStore {
     int32_t shares = 1;
     rs_ptr<RMemBlock> block;
 };
 
 struct RJsonValue::ArrayStore {
+    explicit ArrayStore(RJsonArena* a) : arena(a), items(RJsonArenaAllocator<RJsonValue>(a)) {}
     int32_t shares = 1;
-    std::vector<RJsonValue> items;
+    RJsonArena* arena;
+    Items items;
 };
 
 // Members in ascending order of their keys' UTF-16 units.
 struct RJsonValue::TableStore {
+    explicit TableStore(RJsonArena* a) : arena(a), members(RJsonArenaAllocator<TableEntry>(a)) {}
     int32_t shares = 1;
-    std::vector<TableEntry> members;
+    RJsonArena* arena;
+    Members members;
 };
 
 namespace {
@@ -94,7 +91,30 @@ template <typename Entries>
 auto lowerBound(Entries& members, std::u16string_view key)
 {
     return std::lower_bound(members.begin(), members.end(), key,
-                            [](const auto& e, std::u16string_view k) { return std::u16string_view(e.key) < k; });
+                            [](const auto& e, std::u16string_view k) { return e.keyView() < k; });
+}
+
+// A store made in the arena when there is one, else on the heap; the
+// arena counts it as living.
+template <typename Store>
+Store* makeStore(RJsonArena* arena)
+{
+    if (!arena)
+        return new Store(nullptr);
+    arena->hold();
+    return new (arena->allocate(sizeof(Store))) Store(arena);
+}
+
+template <typename Store>
+void freeStore(Store* store)
+{
+    RJsonArena* arena = store->arena;
+    if (!arena) {
+        delete store;
+        return;
+    }
+    store->~Store();
+    arena->drop();
 }
 
 // The document reader over a packed value's backing block.
@@ -113,7 +133,8 @@ uint32_t positionOf(const rs_ptr<RMemBlock>& block, const uint8_t* element)
 RJsonValue::RJsonValue(std::u16string_view text) { setString(text.data(), static_cast<int32_t>(text.size())); }
 RJsonValue::RJsonValue(const char16_t* text) : RJsonValue(std::u16string_view(text ? text : kEmptyText)) {}
 
-RJsonValue::RJsonValue(const RJsonValue& other) : m_tag(other.m_tag), m_u(other.m_u), m_backing(other.m_backing)
+RJsonValue::RJsonValue(const RJsonValue& other)
+    : m_tag(other.m_tag), m_level(other.m_level), m_u(other.m_u), m_backing(other.m_backing)
 {
     share();
 }
@@ -153,8 +174,7 @@ void RJsonValue::release()
     if (ownsStorage()) {
         switch (type()) {
         case String:
-            if (--m_u.s->shares == 0)
-                ::operator delete(m_u.s);
+            releaseString(m_u.s);
             break;
         case Binary:
             if (--m_u.bin->shares == 0)
@@ -162,17 +182,18 @@ void RJsonValue::release()
             break;
         case Array:
             if (--m_u.a->shares == 0)
-                delete m_u.a;
+                freeStore(m_u.a);
             break;
         case Table:
             if (--m_u.t->shares == 0)
-                delete m_u.t;
+                freeStore(m_u.t);
             break;
         default:
             break;
         }
     }
     m_tag = Null;
+    m_level = 0;
     m_u.ptr = nullptr;
 }
 
@@ -185,13 +206,36 @@ void RJsonValue::setString(const char16_t* chars, int32_t length)
         std::copy(chars, chars + length, units);
 }
 
-char16_t* RJsonValue::makeString(int32_t length)
+RJsonValue::StringStore* RJsonValue::newString(int32_t length, RJsonArena* arena)
 {
     if (length < 0)
         length = 0;
-    void* raw = ::operator new(sizeof(StringStore) + (static_cast<size_t>(length) + 1) * sizeof(char16_t));
-    StringStore* s = new (raw) StringStore{1, length};
+    const size_t bytes = sizeof(StringStore) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+    void* raw = nullptr;
+    if (arena) {
+        arena->hold();
+        raw = arena->allocate(bytes);
+    } else {
+        raw = ::operator new(bytes);
+    }
+    StringStore* s = new (raw) StringStore{1, length, arena};
     s->units()[length] = 0;
+    return s;
+}
+
+void RJsonValue::releaseString(StringStore* store)
+{
+    if (--store->shares != 0)
+        return;
+    if (store->arena)
+        store->arena->drop();
+    else
+        ::operator delete(store);
+}
+
+char16_t* RJsonValue::makeString(int32_t length, RJsonArena* arena)
+{
+    StringStore* s = newString(length, arena);
     m_tag = String;
     m_u.s = s;
     return s->units();
@@ -208,19 +252,21 @@ void RJsonValue::setBinary(rs_ptr<RMemBlock> block)
 void RJsonValue::setArray()
 {
     m_tag = Array;
-    m_u.a = new ArrayStore;
+    m_u.a = makeStore<ArrayStore>(nullptr);
 }
 
 void RJsonValue::setTable()
 {
     m_tag = Table;
-    m_u.t = new TableStore;
+    m_u.t = makeStore<TableStore>(nullptr);
 }
 
-RJsonValue RJsonValue::makePacked(Type type, uint32_t count, const uint8_t* element, const rs_ptr<RMemBlock>& document)
+RJsonValue RJsonValue::makePacked(Type type, uint32_t count, const uint8_t* element, const rs_ptr<RMemBlock>& document,
+                                  uint32_t level)
 {
     RJsonValue v;
     v.m_tag = (count << kCountShift) | kPackedFlag | type;
+    v.m_level = level;
     v.m_u.packed = element;
     v.m_backing = document;
     return v;
@@ -234,42 +280,26 @@ RJsonValue RJsonValue::fromPacked(const uint8_t* element, const rs_ptr<RMemBlock
     const size_t size = static_cast<size_t>(document->size());
     if (element < data || element >= data + size)
         return {};
-    return RRson::decodeElement(RByteReader(data, size), static_cast<uint32_t>(element - data), document);
+    return RRson::decodeElement(RByteReader(data, size), static_cast<uint32_t>(element - data), document, 1);
 }
 
-void RJsonValue::adoptArray(std::vector<RJsonValue>&& items)
+void RJsonValue::adoptArray(RJsonValue* items, size_t count, RJsonArena* arena)
 {
-    setArray();
-    m_u.a->items = std::move(items);
+    m_tag = Array;
+    m_u.a = makeStore<ArrayStore>(arena);
+    m_u.a->items.assign(std::make_move_iterator(items), std::make_move_iterator(items + count));
 }
 
-void RJsonValue::adoptTable(std::vector<TableEntry>&& members)
+void RJsonValue::adoptTable(TableEntry* members, size_t count, RJsonArena* arena)
 {
-    // Written documents come with strictly ascending keys. Other orders are
-    // sorted stably, so that of equal keys the last one read is last, and kept.
-    bool ascending = true;
-    for (size_t i = 1; i < members.size() && ascending; ++i)
-        ascending = members[i - 1].key < members[i].key;
-    if (!ascending) {
-        std::stable_sort(members.begin(), members.end(),
-                         [](const TableEntry& a, const TableEntry& b) { return a.key < b.key; });
-        size_t out = 0;
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (i + 1 < members.size() && members[i + 1].key == members[i].key)
-                continue;
-            if (out != i)
-                members[out] = std::move(members[i]);
-            ++out;
-        }
-        members.resize(out);
-    }
-    setTable();
-    m_u.t->members = std::move(members);
+    m_tag = Table;
+    m_u.t = makeStore<TableStore>(arena);
+    m_u.t->members.assign(std::make_move_iterator(members), std::make_move_iterator(members + count));
 }
 
-const std::vector<RJsonValue>& RJsonValue::ownedItems() const { return m_u.a->items; }
+const RJsonValue::Items& RJsonValue::ownedItems() const { return m_u.a->items; }
 
-const std::vector<RJsonValue::TableEntry>& RJsonValue::ownedMembers() const { return m_u.t->members; }
+const RJsonValue::Members& RJsonValue::ownedMembers() const { return m_u.t->members; }
 
 void RJsonValue::push(const RJsonValue& value)
 {
@@ -289,10 +319,10 @@ void RJsonValue::set(std::u16string_view key, const RJsonValue& value)
         return;
     auto& members = m_u.t->members;
     auto it = lowerBound(members, key);
-    if (it != members.end() && it->key == key)
+    if (it != members.end() && it->keyView() == key)
         it->value = value;
     else
-        members.insert(it, TableEntry{std::u16string(key), value});
+        members.insert(it, TableEntry{Key(key, nullptr), value});
 }
 
 RJsonValue RJsonValue::get(std::u16string_view key) const
@@ -309,7 +339,7 @@ RJsonValue RJsonValue::find(std::u16string_view key, bool& found) const
     if (!isPacked()) {
         const auto& members = m_u.t->members;
         auto it = lowerBound(members, key);
-        if (it == members.end() || it->key != key)
+        if (it == members.end() || it->keyView() != key)
             return {};
         found = true;
         return it->value;
@@ -321,7 +351,7 @@ RJsonValue RJsonValue::find(std::u16string_view key, bool& found) const
         return {};
     found = true;
     const uint32_t value = RRson::memberOffset(doc, pos, static_cast<uint32_t>(index));
-    return value ? RRson::decodeElement(doc, value, m_backing) : RJsonValue();
+    return value ? RRson::decodeElement(doc, value, m_backing, m_level + 1) : RJsonValue();
 }
 
 RJsonValue RJsonValue::at(int32_t index) const
@@ -331,7 +361,7 @@ RJsonValue RJsonValue::at(int32_t index) const
     if (!isPacked())
         return m_u.a->items[static_cast<size_t>(index)];
     return RRson::arrayElement(documentOf(m_backing), positionOf(m_backing, m_u.packed), static_cast<uint32_t>(index),
-                               m_backing);
+                               m_backing, m_level + 1);
 }
 
 int32_t RJsonValue::count() const
@@ -344,10 +374,6 @@ int32_t RJsonValue::count() const
         return static_cast<int32_t>(m_u.t->members.size());
     return 0;
 }
-
-const char16_t* RJsonValue::stringData() const { return type() == String ? m_u.s->units() : kEmptyText; }
-
-int32_t RJsonValue::stringLength() const { return type() == String ? m_u.s->length : 0; }
 
 rs_ptr<RMemBlock> RJsonValue::binary() const
 {
@@ -371,8 +397,10 @@ RJsonValue::ArrayIterator RJsonValue::arrayBegin() const
     if (type() != Array)
         return it;
     if (isPacked()) {
+        it.m_level = m_level;
         it.m_backing = m_backing;
         it.m_packed = m_u.packed;
+        RRson::arrayLayout(documentOf(m_backing), positionOf(m_backing, m_u.packed), it.m_layout);
     } else {
         it.m_item = m_u.a->items.data();
     }
@@ -386,8 +414,10 @@ RJsonValue::TableIterator RJsonValue::tableBegin() const
     if (type() != Table)
         return it;
     if (isPacked()) {
+        it.m_level = m_level;
         it.m_backing = m_backing;
         it.m_packed = m_u.packed;
+        RRson::tableLayout(documentOf(m_backing), positionOf(m_backing, m_u.packed), it.m_layout);
     } else {
         it.m_entry = m_u.t->members.data();
     }
@@ -414,10 +444,10 @@ RJsonValue RJsonValue::ArrayIterator::value() const
         return *m_item;
     if (!m_packed)
         return {};
-    if (m_index < 0 || static_cast<uint32_t>(m_index) >= (m_tag >> kCountShift))
+    if (m_index < 0)
         return {};
-    return RRson::arrayElement(documentOf(m_backing), positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index),
-                               m_backing);
+    return RRson::arrayItem(documentOf(m_backing), positionOf(m_backing, m_packed), m_layout,
+                            static_cast<uint32_t>(m_index), m_backing, m_level + 1);
 }
 
 RJsonValue::ArrayIterator& RJsonValue::ArrayIterator::operator++()
@@ -438,14 +468,20 @@ RJsonValue::ArrayIterator RJsonValue::ArrayIterator::operator++(int)
 
 const std::u16string& RJsonValue::TableIterator::key() const
 {
-    if (m_entry)
-        return m_entry->key;
-    if (!m_keyCached && m_packed) {
-        RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing), positionOf(m_backing, m_packed),
-                         static_cast<uint32_t>(m_index), m_key);
+    if (!m_keyCached) {
+        if (m_entry)
+            m_key.assign(m_entry->keyView());
+        else if (m_packed)
+            RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing), positionOf(m_backing, m_packed),
+                             m_layout, static_cast<uint32_t>(m_index), m_key);
         m_keyCached = true;
     }
     return m_key;
+}
+
+int32_t RJsonValue::TableIterator::keyLength() const
+{
+    return m_entry ? static_cast<int32_t>(m_entry->keyView().size()) : static_cast<int32_t>(key().size());
 }
 
 RJsonValue RJsonValue::TableIterator::value() const
@@ -455,19 +491,19 @@ RJsonValue RJsonValue::TableIterator::value() const
     if (!m_packed)
         return {};
     const RByteReader doc = documentOf(m_backing);
-    const uint32_t value = RRson::memberOffset(doc, positionOf(m_backing, m_packed), static_cast<uint32_t>(m_index));
-    return value ? RRson::decodeElement(doc, value, m_backing) : RJsonValue();
+    const uint32_t value =
+        RRson::memberValue(doc, positionOf(m_backing, m_packed), m_layout, static_cast<uint32_t>(m_index));
+    return value ? RRson::decodeElement(doc, value, m_backing, m_level + 1) : RJsonValue();
 }
 
 RJsonValue::TableIterator& RJsonValue::TableIterator::operator++()
 {
-    if (m_entry) {
+    if (m_entry)
         ++m_entry;
-    } else {
+    else
         ++m_index;
-        m_key.clear();
-        m_keyCached = false;
-    }
+    m_key.clear();
+    m_keyCached = false;
     return *this;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +10,8 @@
 
 #include "engine/core/RMemBlock.h"
 #include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonArena.h"
+#include "engine/data/RRsonLayout.h"
 
 class RJsonParser;
 class RJsonWriter;
@@ -37,6 +41,9 @@ public:
     static constexpr uint32_t kPackedFlag = 0x10;
     static constexpr uint32_t kCountShift = 5;
     static constexpr uint32_t kMaxPackedCount = (1u << 27) - 1;
+    // Containers nest at most this deep, in text and in binary documents and
+    // for the writer, so that no document can exhaust the stack.
+    static constexpr uint32_t kMaxDepth = 512;
 
     class ArrayIterator;
     class TableIterator;
@@ -51,7 +58,7 @@ public:
     explicit RJsonValue(const char16_t* text);
     RJsonValue(const RJsonValue& other);
     RJsonValue(RJsonValue&& other) noexcept
-        : m_tag(other.m_tag), m_u(other.m_u), m_backing(std::move(other.m_backing))
+        : m_tag(other.m_tag), m_level(other.m_level), m_u(other.m_u), m_backing(std::move(other.m_backing))
     {
         other.m_tag = Null;
         other.m_u.ptr = nullptr;
@@ -63,6 +70,7 @@ public:
     {
         if (this != &other) {
             const uint32_t tag = other.m_tag;
+            const uint32_t level = other.m_level;
             const Payload payload = other.m_u;
             rs_ptr<RMemBlock> backing = std::move(other.m_backing);
             other.m_tag = Null;
@@ -70,6 +78,7 @@ public:
             if ((m_tag & kTypeMask) >= String)
                 release();
             m_tag = tag;
+            m_level = level;
             m_u = payload;
             m_backing = std::move(backing);
         }
@@ -90,7 +99,8 @@ public:
     void setTable();
 
     // A value over one encoded element of a binary document (decoding rules
-    // in RRson); an element outside the document gives Null.
+    // in RRson), as the outermost level; an element outside the document
+    // gives Null.
     static RJsonValue fromPacked(const uint8_t* element, const rs_ptr<RMemBlock>& document);
 
     // Append to an owned array / insert or replace in an owned table; a
@@ -114,6 +124,7 @@ public:
     // NUL-terminated units of a String (an empty text for other kinds).
     const char16_t* stringData() const;
     int32_t stringLength() const;
+    std::u16string_view stringView() const;
     // The bytes of a Binary: the held block, or a slice of a packed
     // document; null for other kinds and for a packed binary without payload.
     rs_ptr<RMemBlock> binary() const;
@@ -137,6 +148,7 @@ private:
     struct ArrayStore;
     struct TableStore;
     struct TableEntry;
+    class Key;
 
     union Payload {
         bool b;
@@ -150,32 +162,137 @@ private:
         void* ptr;
     };
 
+    using Items = std::vector<RJsonValue, RJsonArenaAllocator<RJsonValue>>;
+    using Members = std::vector<TableEntry, RJsonArenaAllocator<TableEntry>>;
+
     // The text of a real as toString gives it, in ASCII; returns its length.
     static constexpr size_t kRealTextSize = 32;
     static size_t realText(float value, char (&buf)[kRealTextSize]);
-    // Makes a String of length units (NUL after them) for the caller to fill.
-    char16_t* makeString(int32_t length);
+    // An Int or Real into a Null value, for the text reader.
+    void setNumber(int32_t value)
+    {
+        m_tag = Int;
+        m_u.i = value;
+    }
+    void setNumber(float value)
+    {
+        m_tag = Real;
+        m_u.r = value;
+    }
+    // Makes a String of length units (NUL after them) for the caller to
+    // fill, in the arena when one is given.
+    char16_t* makeString(int32_t length, RJsonArena* arena = nullptr);
+    static StringStore* newString(int32_t length, RJsonArena* arena);
+    static void releaseString(StringStore* store);
     // The storage of an owned array or table.
-    const std::vector<RJsonValue>& ownedItems() const;
-    const std::vector<TableEntry>& ownedMembers() const;
+    const Items& ownedItems() const;
+    const Members& ownedMembers() const;
     bool ownsStorage() const { return !isPacked() && type() >= String && m_u.ptr != nullptr; }
     void share() const;
     void release();
+    // level: the nesting level of a packed array or table, 1 for a root.
     static RJsonValue makePacked(Type type, uint32_t count, const uint8_t* element,
-                                 const rs_ptr<RMemBlock>& document);
-    // Adopted by the text reader: an array of finished elements, and a table
-    // from members in reading order (a repeated key keeps its last value).
-    void adoptArray(std::vector<RJsonValue>&& items);
-    void adoptTable(std::vector<TableEntry>&& members);
+                                 const rs_ptr<RMemBlock>& document, uint32_t level);
+    // Adopted by the text reader, in its arena: an array of finished
+    // elements, and a table of members sorted by key, each key once.
+    void adoptArray(RJsonValue* items, size_t count, RJsonArena* arena);
+    void adoptTable(TableEntry* members, size_t count, RJsonArena* arena);
 
     uint32_t m_tag = 0;
+    // The nesting level of a packed array or table (0 for other values); it
+    // sits in the word the tag leaves free.
+    uint32_t m_level = 0;
     Payload m_u{};
     rs_ptr<RMemBlock> m_backing;
 };
 
+// String storage is one piece: the header, the units and a NUL unit.
+// Storage in an arena (parsed text) returns to it, other storage to the heap.
+struct RJsonValue::StringStore {
+    int32_t shares;
+    int32_t length;
+    RJsonArena* arena;
+    char16_t* units() { return reinterpret_cast<char16_t*>(this + 1); }
+};
+
+inline const char16_t* RJsonValue::stringData() const { return type() == String ? m_u.s->units() : u""; }
+
+inline int32_t RJsonValue::stringLength() const { return type() == String ? m_u.s->length : 0; }
+
+inline std::u16string_view RJsonValue::stringView() const
+{
+    if (type() != String)
+        return {};
+    return {m_u.s->units(), static_cast<size_t>(m_u.s->length)};
+}
+
+// The key of an owned table's member: short keys (most of them) in place,
+// longer ones in shared string storage.
+class RJsonValue::Key {
+public:
+    static constexpr size_t kInline = 11;
+
+    Key() : m_length(0) {}
+    Key(std::u16string_view text, RJsonArena* arena) : m_length(0)
+    {
+        std::copy(text.begin(), text.end(), fill(text.size(), arena));
+    }
+    Key(const Key& other) : m_length(other.m_length)
+    {
+        std::memcpy(&m_text, &other.m_text, sizeof m_text);
+        if (stored())
+            ++m_text.store->shares;
+    }
+    Key(Key&& other) noexcept : m_length(other.m_length)
+    {
+        std::memcpy(&m_text, &other.m_text, sizeof m_text);
+        other.m_length = 0;
+    }
+    Key& operator=(Key other) noexcept
+    {
+        std::swap(m_text, other.m_text);
+        std::swap(m_length, other.m_length);
+        return *this;
+    }
+    ~Key()
+    {
+        if (stored())
+            releaseString(m_text.store);
+    }
+
+    // Makes an empty key length units long and returns them to be filled.
+    char16_t* fill(size_t length, RJsonArena* arena)
+    {
+        if (length <= kInline) {
+            m_length = static_cast<uint16_t>(length);
+            return m_text.units;
+        }
+        m_text.store = newString(static_cast<int32_t>(length), arena);
+        m_length = kStored;
+        return m_text.store->units();
+    }
+    std::u16string_view view() const
+    {
+        if (stored())
+            return {m_text.store->units(), static_cast<size_t>(m_text.store->length)};
+        return {m_text.units, m_length};
+    }
+
+private:
+    static constexpr uint16_t kStored = 0xFFFF;
+    bool stored() const { return m_length == kStored; }
+
+    union Text {
+        char16_t units[kInline];
+        StringStore* store;
+    } m_text;
+    uint16_t m_length;
+};
+
 struct RJsonValue::TableEntry {
-    std::u16string key;
+    Key key;
     RJsonValue value;
+    std::u16string_view keyView() const { return key.view(); }
 };
 
 // Steps through an array, owned or packed; callers step it count() times.
@@ -190,10 +307,12 @@ public:
 private:
     friend class RJsonValue;
     uint32_t m_tag = 0;
+    uint32_t m_level = 0;
     const RJsonValue* m_item = nullptr;
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;
     int32_t m_index = 0;
+    RRsonArrayLayout m_layout;
 };
 
 // Visits a table's members in its order: sorted keys for an owned table,
@@ -201,7 +320,7 @@ private:
 class RJsonValue::TableIterator {
 public:
     const std::u16string& key() const;
-    int32_t keyLength() const { return static_cast<int32_t>(key().size()); }
+    int32_t keyLength() const;
     RJsonValue value() const;
     TableIterator& operator++();
     TableIterator operator++(int);
@@ -210,10 +329,12 @@ public:
 private:
     friend class RJsonValue;
     uint32_t m_tag = 0;
+    uint32_t m_level = 0;
     const TableEntry* m_entry = nullptr;
     rs_ptr<RMemBlock> m_backing;
     const uint8_t* m_packed = nullptr;
     int32_t m_index = 0;
+    RRsonTableLayout m_layout;
     mutable std::u16string m_key;
     mutable bool m_keyCached = false;
 };

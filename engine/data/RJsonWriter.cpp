@@ -1,7 +1,10 @@
 #include "engine/data/RJsonWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/RStringUtil.h"
@@ -9,6 +12,7 @@
 #include "engine/core/RTextConverter.h"
 #include "engine/data/RBase64.h"
 #include "engine/data/RCompressUtil.h"
+#include "engine/data/RJsonTextSink.h"
 
 using namespace std::string_view_literals;
 
@@ -20,26 +24,42 @@ bool isScalar(const RJsonValue& v)
     return t == RJsonValue::Null || t == RJsonValue::Bool || t == RJsonValue::Int || t == RJsonValue::Real;
 }
 
-void appendEscaped(std::u16string& out, const char16_t* units, size_t count)
-{
-    // Most text holds none of the units that escapeJson changes: copy it
-    // straight.
-    for (size_t i = 0; i < count; ++i) {
-        const char16_t u = units[i];
-        if (u < 0x20 || u == u'"' || u == u'\\' || (u >= 0x7F && u <= 0xA0) || u == 0xAD) {
-            out += RStringUtil::escapeJson(units, count);
-            return;
-        }
-    }
-    out.append(units, count);
-}
+// The units that escapeJson changes, below 0xAE; none above.
+constexpr std::array<bool, 0xAE> kEscaped = [] {
+    std::array<bool, 0xAE> t{};
+    for (size_t c = 0; c < t.size(); ++c)
+        t[c] = c < 0x20 || c == u'"' || c == u'\\' || (c >= 0x7F && c <= 0xA0) || c == 0xAD;
+    return t;
+}();
 
-// Numbers go in without a temporary string.
-void appendAscii(std::u16string& out, const char* text, size_t count)
+bool isEscaped(char16_t u) { return u < kEscaped.size() && kEscaped[u]; }
+
+// The end of the run from i of ASCII units that need no escape (0x20 to
+// 0x7E but '"' and '\\'), tested four units at a time while they last.
+size_t plainEnd(const char16_t* units, size_t i, size_t count)
 {
-    const size_t old = out.size();
-    out.resize(old + count);
-    std::copy(text, text + count, out.begin() + static_cast<std::ptrdiff_t>(old));
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
+    constexpr uint64_t kLaneHigh = 0x0080 * kLanes;
+    for (; count - i >= 4; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, units + i, sizeof w);
+        // Every lane below 0x80 first (the units before a wider one are
+        // found one by one below), so that no sum carries into the next
+        // lane; then bit 7 of each lane that is below 0x20, 0x7F, a quote or
+        // a backslash.
+        if (w & (0xFF80 * kLanes))
+            break;
+        const uint64_t quote = w ^ ('"' * kLanes);
+        const uint64_t backslash = w ^ ('\\' * kLanes);
+        const uint64_t stop =
+            (~(w + 0x60 * kLanes) | (w + kLanes) | ~(quote + 0x7F * kLanes) | ~(backslash + 0x7F * kLanes)) &
+            kLaneHigh;
+        if (stop)
+            return i + (std::countr_zero(stop) >> 4);
+    }
+    while (i < count && units[i] < 0x7F && !isEscaped(units[i]))
+        ++i;
+    return i;
 }
 
 std::vector<RJsonValue> elementsOf(const RJsonValue& value)
@@ -55,9 +75,225 @@ std::vector<RJsonValue> elementsOf(const RJsonValue& value)
 
 } // namespace
 
+// One writing pass into one sink, carrying the options that hold for the
+// whole document and the depth reached.
+template <typename Sink>
+class RJsonWriter::Emitter {
+public:
+    Emitter(Sink& out, const Options& options)
+        : m_out(out), m_options(options),
+          m_plainNewline(std::all_of(options.newline.begin(), options.newline.end(), [](char16_t u) { return u < 0x80; }))
+    {
+    }
+
+    bool failed() const { return m_failed; }
+
+    void value(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        switch (v.type()) {
+        case RJsonValue::Null:
+            m_out.ascii("null"sv);
+            break;
+        case RJsonValue::Bool:
+            m_out.ascii(v.m_u.b ? "true"sv : "false"sv);
+            break;
+        case RJsonValue::Int: {
+            char text[12];
+            m_out.ascii(std::string_view(text, std::to_chars(text, text + sizeof text, v.m_u.i).ptr));
+            break;
+        }
+        case RJsonValue::Real: {
+            char text[RJsonValue::kRealTextSize];
+            m_out.ascii(std::string_view(text, RJsonValue::realText(v.m_u.r, text)));
+            break;
+        }
+        case RJsonValue::String:
+            m_out.ascii('"');
+            escaped(v.stringView());
+            m_out.ascii('"');
+            break;
+        case RJsonValue::Binary:
+            binary(v);
+            break;
+        case RJsonValue::Array:
+        case RJsonValue::Table:
+            if (depth >= RJsonValue::kMaxDepth) {
+                m_failed = true;
+                return;
+            }
+            if (v.type() == RJsonValue::Array)
+                array(level, v, bracketOnOwnLine, depth + 1);
+            else
+                table(level, v, bracketOnOwnLine, depth + 1);
+            break;
+        }
+    }
+
+private:
+    // Runs without escapes go in whole; escapeJson serves each unit that
+    // needs one.
+    void escaped(std::u16string_view text)
+    {
+        const char16_t* units = text.data();
+        const size_t count = text.size();
+        for (size_t i = 0; i < count;) {
+            const size_t end = plainEnd(units, i, count);
+            m_out.plain(units + i, end - i);
+            i = end;
+            if (i == count)
+                break;
+            if (isEscaped(units[i])) {
+                const std::u16string escape = RStringUtil::escapeJson(units + i, 1);
+                m_out.plain(escape.data(), escape.size());
+                ++i;
+                continue;
+            }
+            size_t other = i + 1;
+            while (other < count && units[other] >= 0x80 && !isEscaped(units[other]))
+                ++other;
+            m_out.text(units + i, other - i);
+            i = other;
+        }
+    }
+
+    void newline()
+    {
+        if (m_plainNewline)
+            m_out.plain(m_options.newline.data(), m_options.newline.size());
+        else
+            m_out.text(m_options.newline.data(), m_options.newline.size());
+    }
+    void indent(int level) { m_out.repeat(static_cast<size_t>(level), '\t'); }
+
+    void lineStart(int level, bool bracketOnOwnLine)
+    {
+        if (bracketOnOwnLine) {
+            newline();
+            indent(level);
+        }
+    }
+
+    void base64(const uint8_t* bytes, size_t size)
+    {
+        const std::u16string text = RBase64::encode(bytes, size);
+        m_out.text(text.data(), text.size());
+    }
+
+    void binary(const RJsonValue& v)
+    {
+        const rs_ptr<RMemBlock> block = v.binary();
+        const uint8_t* bytes = block ? block->data() : nullptr;
+        const size_t size = block ? static_cast<size_t>(block->size()) : 0;
+        if (m_options.compressBinaries) {
+            const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
+            // The RZ header costs 6 bytes: small payloads stay plain.
+            if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
+                m_out.ascii("{\"$binary\":\"base64/cmpz;"sv);
+                base64(rz->data(), static_cast<size_t>(rz->size()));
+                m_out.ascii("\"}"sv);
+                return;
+            }
+        }
+        m_out.ascii("{\"$binary\":\"base64;"sv);
+        base64(bytes, size);
+        m_out.ascii("\"}"sv);
+    }
+
+    void array(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        std::vector<RJsonValue> decoded;
+        if (v.isPacked())
+            decoded = elementsOf(v);
+        const std::span<const RJsonValue> items = v.isPacked()
+            ? std::span<const RJsonValue>(decoded)
+            : std::span<const RJsonValue>(v.ownedItems().data(), v.ownedItems().size());
+        if (items.empty()) {
+            m_out.ascii("[]"sv);
+            return;
+        }
+        const size_t n = items.size();
+        const bool commaAfterEvery = m_options.commaAfterEvery;
+        if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
+            m_out.ascii("[ "sv);
+            for (size_t i = 0; i < n; ++i) {
+                value(level + 1, items[i], false, depth);
+                if (commaAfterEvery || i + 1 < n)
+                    m_out.ascii(", "sv);
+            }
+            m_out.ascii(" ]"sv);
+            return;
+        }
+        lineStart(level, bracketOnOwnLine);
+        m_out.ascii('[');
+        newline();
+        for (size_t i = 0; i < n && !m_failed;) {
+            const int run = scalarRun(items, i);
+            indent(level + 1);
+            if (run >= 2) {
+                for (int k = 0; k < run; ++k, ++i) {
+                    value(level + 1, items[i], false, depth);
+                    if (commaAfterEvery || i + 1 < n)
+                        m_out.ascii(", "sv);
+                }
+            } else {
+                value(level + 1, items[i], false, depth);
+                if (commaAfterEvery || i + 1 < n)
+                    m_out.ascii(',');
+                ++i;
+            }
+            newline();
+        }
+        indent(level);
+        m_out.ascii(']');
+    }
+
+    void member(int level, std::u16string_view key, const RJsonValue& v, bool last, uint32_t depth)
+    {
+        indent(level + 1);
+        m_out.ascii('"');
+        escaped(key);
+        m_out.ascii("\": "sv);
+        value(level + 1, v, true, depth);
+        if (m_options.commaAfterEvery || !last)
+            m_out.ascii(',');
+        newline();
+    }
+
+    void table(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
+    {
+        lineStart(level, bracketOnOwnLine);
+        m_out.ascii('{');
+        newline();
+        if (v.isPacked()) {
+            // Packed tables come in hash order.
+            std::vector<Member> members;
+            members.reserve(static_cast<size_t>(v.count()));
+            for (RJsonValue::TableIterator it = v.tableBegin(), end = v.tableEnd(); !(it == end); ++it)
+                members.push_back(Member{it.key(), it.value()});
+            std::stable_sort(members.begin(), members.end(),
+                             [](const Member& a, const Member& b) { return a.key < b.key; });
+            for (size_t i = 0; i < members.size() && !m_failed; ++i)
+                member(level, members[i].key, members[i].value, i + 1 == members.size(), depth);
+        } else {
+            const RJsonValue::Members& members = v.ownedMembers();
+            for (size_t i = 0; i < members.size() && !m_failed; ++i)
+                member(level, members[i].keyView(), members[i].value, i + 1 == members.size(), depth);
+        }
+        indent(level);
+        m_out.ascii('}');
+    }
+
+    Sink& m_out;
+    const Options& m_options;
+    // The newline text is written as it is, without a scan, when it is
+    // plain ASCII.
+    const bool m_plainNewline;
+    bool m_failed = false;
+};
+
 void RJsonWriter::indent(std::u16string& out, int level) { out.append(static_cast<size_t>(level), u'\t'); }
 
-int RJsonWriter::scalarRun(const std::vector<RJsonValue>& items, size_t index)
+int RJsonWriter::scalarRun(std::span<const RJsonValue> items, size_t index)
 {
     int run = 0;
     while (run < kScalarRun && index + run < items.size() && isScalar(items[index + run]))
@@ -67,177 +303,46 @@ int RJsonWriter::scalarRun(const std::vector<RJsonValue>& items, size_t index)
 
 std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Options& options)
 {
-    std::u16string out;
-    writeTo(out, level, value, options);
-    return out;
+    RJsonUtf16Sink sink;
+    Emitter<RJsonUtf16Sink> emitter(sink, options);
+    emitter.value(level, value, options.bracketOnOwnLine, 0);
+    if (emitter.failed())
+        return {};
+    return std::u16string(sink.finish());
 }
 
-void RJsonWriter::writeTo(std::u16string& out, int level, const RJsonValue& value, const Options& options)
+template <typename Sink>
+bool RJsonWriter::writeDocumentTo(Sink& sink, const RJsonValue& value, bool header, const std::u16string& newline,
+                                  const std::optional<std::u16string>& headerText, bool compress)
 {
-    switch (value.type()) {
-    case RJsonValue::Null:
-        out += u"null"sv;
-        break;
-    case RJsonValue::Bool:
-        out += value.toBool() ? u"true"sv : u"false"sv;
-        break;
-    case RJsonValue::Int: {
-        char text[12];
-        appendAscii(out, text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value.m_u.i).ptr - text));
-        break;
-    }
-    case RJsonValue::Real: {
-        char text[RJsonValue::kRealTextSize];
-        appendAscii(out, text, RJsonValue::realText(value.m_u.r, text));
-        break;
-    }
-    case RJsonValue::String:
-        out += u'"';
-        appendEscaped(out, value.stringData(), static_cast<size_t>(value.stringLength()));
-        out += u'"';
-        break;
-    case RJsonValue::Binary:
-        writeBinary(out, value, options);
-        break;
-    case RJsonValue::Array:
-        writeArray(out, level, value, options);
-        break;
-    case RJsonValue::Table:
-        writeTable(out, level, value, options);
-        break;
-    }
-}
-
-void RJsonWriter::writeBinary(std::u16string& out, const RJsonValue& value, const Options& options)
-{
-    const rs_ptr<RMemBlock> block = value.binary();
-    const uint8_t* bytes = block ? block->data() : nullptr;
-    const size_t size = block ? static_cast<size_t>(block->size()) : 0;
-    if (options.compressBinaries) {
-        const rs_ptr<RMemBlock> rz = RCompressUtil::compressRZ(size, bytes);
-        // The RZ header costs 6 bytes: small payloads stay plain.
-        if (rz && static_cast<size_t>(rz->size()) + 5 < size) {
-            out += u"{\"$binary\":\"base64/cmpz;"sv;
-            out += RBase64::encode(rz->data(), static_cast<size_t>(rz->size()));
-            out += u"\"}"sv;
-            return;
-        }
-    }
-    out += u"{\"$binary\":\"base64;"sv;
-    out += RBase64::encode(bytes, size);
-    out += u"\"}"sv;
-}
-
-void RJsonWriter::writeArray(std::u16string& out, int level, const RJsonValue& value, const Options& options)
-{
-    std::vector<RJsonValue> decoded;
-    if (value.isPacked())
-        decoded = elementsOf(value);
-    const std::vector<RJsonValue>& items = value.isPacked() ? decoded : value.ownedItems();
-    if (items.empty()) {
-        out += u"[]"sv;
-        return;
-    }
-    Options inner = options;
-    inner.bracketOnOwnLine = false;
-    const size_t n = items.size();
-    if (n <= kScalarRun && static_cast<size_t>(scalarRun(items, 0)) == n) {
-        out += u"[ "sv;
-        for (size_t i = 0; i < n; ++i) {
-            writeTo(out, level + 1, items[i], inner);
-            if (options.commaAfterEvery || i + 1 < n)
-                out += u", "sv;
-        }
-        out += u" ]"sv;
-        return;
-    }
-    if (options.bracketOnOwnLine) {
-        out += options.newline;
-        indent(out, level);
-    }
-    out += u'[';
-    out += options.newline;
-    for (size_t i = 0; i < n;) {
-        const int run = scalarRun(items, i);
-        indent(out, level + 1);
-        if (run >= 2) {
-            for (int k = 0; k < run; ++k, ++i) {
-                writeTo(out, level + 1, items[i], inner);
-                if (options.commaAfterEvery || i + 1 < n)
-                    out += u", "sv;
-            }
-        } else {
-            writeTo(out, level + 1, items[i], inner);
-            if (options.commaAfterEvery || i + 1 < n)
-                out += u',';
-            ++i;
-        }
-        out += options.newline;
-    }
-    indent(out, level);
-    out += u']';
-}
-
-void RJsonWriter::writeTable(std::u16string& out, int level, const RJsonValue& value, const Options& options)
-{
-    // Owned tables are sorted already; packed ones come in hash order.
-    std::vector<Member> packed;
-    if (value.isPacked()) {
-        packed.reserve(static_cast<size_t>(value.count()));
-        for (RJsonValue::TableIterator it = value.tableBegin(), end = value.tableEnd(); !(it == end); ++it)
-            packed.push_back(Member{it.key(), it.value()});
-        std::stable_sort(packed.begin(), packed.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
-    }
-    const size_t count = value.isPacked() ? packed.size() : value.ownedMembers().size();
-    auto keyAt = [&](size_t i) -> const std::u16string& {
-        return value.isPacked() ? packed[i].key : value.ownedMembers()[i].key;
-    };
-    auto valueAt = [&](size_t i) -> const RJsonValue& {
-        return value.isPacked() ? packed[i].value : value.ownedMembers()[i].value;
-    };
-
-    if (options.bracketOnOwnLine) {
-        out += options.newline;
-        indent(out, level);
-    }
-    out += u'{';
-    out += options.newline;
-    Options inner = options;
-    inner.bracketOnOwnLine = true;
-    for (size_t i = 0; i < count; ++i) {
-        indent(out, level + 1);
-        out += u'"';
-        appendEscaped(out, keyAt(i).data(), keyAt(i).size());
-        out += u"\": "sv;
-        writeTo(out, level + 1, valueAt(i), inner);
-        if (options.commaAfterEvery || i + 1 < count)
-            out += u',';
-        out += options.newline;
-    }
-    indent(out, level);
-    out += u'}';
-}
-
-std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
-                                          const std::optional<std::u16string>& headerText, bool compress)
-{
-    std::u16string out;
     if (header) {
         const std::u16string text = headerText
             ? *headerText
             : RStringUtil::format(u"//このJSONデータは \"%ls\" によって自動生成されました", RSystem::title());
         if (!text.empty()) {
-            out += text;
-            out += newline;
+            sink.text(text.data(), text.size());
+            sink.text(newline.data(), newline.size());
         }
     }
     Options options;
     options.newline = newline;
     options.compressBinaries = compress;
     options.commaAfterEvery = header;
-    writeTo(out, 0, value, options);
-    out += newline;
-    return out;
+    Emitter<Sink> emitter(sink, options);
+    emitter.value(0, value, false, 0);
+    if (emitter.failed())
+        return false;
+    sink.text(newline.data(), newline.size());
+    return true;
+}
+
+std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, const std::u16string& newline,
+                                          const std::optional<std::u16string>& headerText, bool compress)
+{
+    RJsonUtf16Sink sink;
+    if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
+        return {};
+    return std::u16string(sink.finish());
 }
 
 rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding encoding, bool header,
@@ -245,25 +350,27 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
                                          const std::optional<std::u16string>& headerText, bool compress,
                                          bool byteOrderMark)
 {
-    const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+    // UTF-8 goes straight into bytes; other encodings are converted from
+    // the UTF-16 text.
+    RJsonUtf8Sink sink;
+    std::string converted;
+    std::string_view bytes;
+    if (encoding == RTextEncoding::UTF8) {
+        if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
+            return {};
+        bytes = sink.finish();
+    } else {
+        const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+        if (text.empty() || !RTextConverter::toStdString(converted, text.data(), text.size(), encoding))
+            return {};
+        bytes = converted;
+    }
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    // ASCII text is its own UTF-8: it is narrowed into the block without a
-    // converted copy.
-    const bool ascii = encoding == RTextEncoding::UTF8 &&
-                       std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; });
-    std::string bytes;
-    if (!ascii && !RTextConverter::toStdString(bytes, text.data(), text.size(), encoding))
-        return {};
-    const size_t size = ascii ? text.size() : bytes.size();
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + size), 4);
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
     if (!block)
         return {};
-    uint8_t* out = std::copy(mark.begin(), mark.end(), block->data());
-    if (ascii)
-        std::copy(text.begin(), text.end(), out);
-    else
-        std::copy(bytes.begin(), bytes.end(), out);
+    std::copy(bytes.begin(), bytes.end(), std::copy(mark.begin(), mark.end(), block->data()));
     return block;
 }

@@ -1,5 +1,6 @@
 #include "engine/data/RRson.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/RTextConverter.h"
@@ -19,15 +20,6 @@ constexpr uint8_t kKindTable = 0xE0;
 
 uint32_t sizeClass(uint8_t kind) { return (kind >> 3) & 3; }
 
-// A reader positioned at pos, or a failed one when pos lies outside.
-RByteReader at(const RByteReader& doc, uint64_t pos)
-{
-    RByteReader r = doc;
-    if (pos > doc.size() || !r.seek(static_cast<size_t>(pos)))
-        r.fail();
-    return r;
-}
-
 bool fits(const RByteReader& doc, uint64_t pos, uint64_t length)
 {
     return pos <= doc.size() && length <= doc.size() - pos;
@@ -42,79 +34,16 @@ uint32_t childPosition(uint32_t container, uint32_t offset)
     return container - offset;
 }
 
-struct ArrayLayout {
-    uint32_t count = 0;
-    uint8_t flags = 0;
-    uint32_t items = 0;  // position of the first item or offset
-    uint32_t width = 0;  // bytes per item or offset
-    uint8_t typed = 0;   // the high nibble of the flags for typed arrays, else 0
-};
-
-bool arrayLayout(const RByteReader& doc, uint32_t pos, ArrayLayout& out)
-{
-    uint32_t body = 0;
-    if (!RRson::readCount(doc, pos, out.count, body) || out.count == 0)
-        return false;
-    RByteReader r = at(doc, body);
-    if (!r.u8(out.flags))
-        return false;
-    out.items = body + 1;
-    switch (out.flags >> 4) {
-    case 1:
-    case 2:
-        out.typed = out.flags >> 4;
-        out.width = 4;
-        break;
-    case 3:
-        out.typed = 3;
-        out.width = 2;
-        break;
-    case 4:
-        out.typed = 4;
-        out.width = 1;
-        break;
-    default:
-        out.typed = 0;
-        out.width = (out.flags & 1) ? 2 : (out.flags & 2) ? 3 : 4;
-        break;
-    }
-    return fits(doc, out.items, uint64_t(out.count) * out.width);
-}
-
-struct TableLayout {
-    uint32_t count = 0;
-    uint32_t values = 0;
-    uint32_t keys = 0;
-    uint32_t hashes = 0;
-    uint32_t valueWidth = 0;
-    uint32_t keyWidth = 0;
-};
-
-bool tableLayout(const RByteReader& doc, uint32_t pos, TableLayout& out)
-{
-    uint32_t body = 0;
-    if (!RRson::readCount(doc, pos, out.count, body) || out.count == 0)
-        return false;
-    uint8_t flags = 0;
-    RByteReader r = at(doc, body);
-    if (!r.u8(flags))
-        return false;
-    out.valueWidth = (flags & 1) ? 4 : 2;
-    out.keyWidth = (flags & 2) ? 4 : 2;
-    out.values = body + 1;
-    const uint64_t keys = uint64_t(out.values) + uint64_t(out.count) * out.valueWidth;
-    const uint64_t hashes = keys + uint64_t(out.count) * out.keyWidth;
-    if (!fits(doc, hashes, uint64_t(out.count) * 2))
-        return false;
-    out.keys = static_cast<uint32_t>(keys);
-    out.hashes = static_cast<uint32_t>(hashes);
-    return true;
-}
-
 void copyUtf16le(char16_t* out, const uint8_t* bytes, uint32_t units)
 {
-    for (uint32_t i = 0; i < units; ++i)
-        out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    // On a little-endian machine the bytes are the units.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (units > 0)
+            std::memcpy(out, bytes, size_t(units) * 2);
+    } else {
+        for (uint32_t i = 0; i < units; ++i)
+            out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
 }
 
 // The text of a string element as UTF-16 into out; a failed conversion
@@ -142,17 +71,50 @@ uint32_t readOffset(const uint8_t* p, uint32_t width)
     }
 }
 
+// The kind byte, count and body position of the element at pos; false when
+// its count header does not fit. Size class 0 gives count 0.
+[[gnu::always_inline]] inline bool header(const RByteReader& doc, uint32_t pos, uint8_t& kind, uint32_t& count,
+                                          uint32_t& body)
+{
+    const size_t size = doc.size();
+    if (pos >= size)
+        return false;
+    const uint8_t* d = doc.data() + pos;
+    kind = d[0];
+    switch (sizeClass(kind)) {
+    case 0:
+        count = 0;
+        body = pos + 1;
+        return true;
+    case 1:
+        if (size - pos < 2)
+            return false;
+        count = (uint32_t(kind & 7) << 8) | d[1];
+        body = pos + 2;
+        return true;
+    case 2:
+        if (size - pos < 3)
+            return false;
+        count = (uint32_t(kind & 7) << 16) | (uint32_t(d[1]) << 8) | d[2];
+        body = pos + 3;
+        return true;
+    default:
+        if (size - pos < 5)
+            return false;
+        count = (uint32_t(d[1]) << 24) | (uint32_t(d[2]) << 16) | (uint32_t(d[3]) << 8) | d[4];
+        body = pos + 5;
+        return true;
+    }
+}
+
 // The body and length of a string element; false when it is no string or
 // its text and terminator do not fit.
 bool stringBody(const RByteReader& doc, uint32_t pos, RTextEncoding encoding, const uint8_t*& bytes,
                 uint32_t& count)
 {
-    RByteReader r = at(doc, pos);
     uint8_t kind = 0;
-    if (!r.u8(kind) || (kind & kKindMask) != kKindString)
-        return false;
     uint32_t body = 0;
-    if (!RRson::readCount(doc, pos, count, body))
+    if (!header(doc, pos, kind, count, body) || (kind & kKindMask) != kKindString)
         return false;
     // An empty string of class 0 has no terminator.
     if (sizeClass(kind) != 0 && !fits(doc, body, uint64_t(count) + RRson::terminatorSize(encoding)))
@@ -178,81 +140,111 @@ RJsonValue RRson::parseDocument(const rs_ptr<RMemBlock>& block)
         return {};
     if (total < kHeaderSize || total > doc.size() || root < kHeaderSize || root >= total)
         return {};
-    return decodeElement(doc.sub(0, total), root, block);
+    return decodeElement(doc.sub(0, total), root, block, 1);
 }
 
 bool RRson::readCount(const RByteReader& doc, uint32_t pos, uint32_t& count, uint32_t& body)
 {
-    RByteReader r = at(doc, pos);
     uint8_t kind = 0;
-    if (!r.u8(kind))
+    return header(doc, pos, kind, count, body);
+}
+
+bool RRson::arrayLayout(const RByteReader& doc, uint32_t pos, RRsonArrayLayout& out)
+{
+    out = RRsonArrayLayout();
+    uint32_t count = 0;
+    uint32_t body = 0;
+    if (!readCount(doc, pos, count, body) || count == 0 || body >= doc.size())
         return false;
-    uint8_t b1 = 0;
-    uint8_t b2 = 0;
-    switch (sizeClass(kind)) {
-    case 0:
-        count = 0;
-        break;
+    const uint8_t flags = doc.data()[body];
+    switch (flags >> 4) {
     case 1:
-        if (!r.u8(b1))
-            return false;
-        count = (uint32_t(kind & 7) << 8) | b1;
-        break;
     case 2:
-        if (!r.u8(b1) || !r.u8(b2))
-            return false;
-        count = (uint32_t(kind & 7) << 16) | (uint32_t(b1) << 8) | b2;
+        out.typed = flags >> 4;
+        out.width = 4;
+        break;
+    case 3:
+        out.typed = 3;
+        out.width = 2;
+        break;
+    case 4:
+        out.typed = 4;
+        out.width = 1;
         break;
     default:
-        if (!r.u32be(count))
-            return false;
+        out.width = (flags & 1) ? 2 : (flags & 2) ? 3 : 4;
         break;
     }
-    body = static_cast<uint32_t>(r.offset());
+    if (!fits(doc, uint64_t(body) + 1, uint64_t(count) * out.width))
+        return false;
+    out.count = count;
+    out.items = body + 1;
     return true;
 }
 
-RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block)
+bool RRson::tableLayout(const RByteReader& doc, uint32_t pos, RRsonTableLayout& out)
 {
-    RByteReader r = at(doc, pos);
+    out = RRsonTableLayout();
+    uint32_t count = 0;
+    uint32_t body = 0;
+    if (!readCount(doc, pos, count, body) || count == 0 || body >= doc.size())
+        return false;
+    const uint8_t flags = doc.data()[body];
+    const uint8_t valueWidth = (flags & 1) ? 4 : 2;
+    const uint8_t keyWidth = (flags & 2) ? 4 : 2;
+    const uint64_t values = uint64_t(body) + 1;
+    const uint64_t keys = values + uint64_t(count) * valueWidth;
+    const uint64_t hashes = keys + uint64_t(count) * keyWidth;
+    if (!fits(doc, hashes, uint64_t(count) * 2))
+        return false;
+    out.count = count;
+    out.values = static_cast<uint32_t>(values);
+    out.keys = static_cast<uint32_t>(keys);
+    out.hashes = static_cast<uint32_t>(hashes);
+    out.valueWidth = valueWidth;
+    out.keyWidth = keyWidth;
+    return true;
+}
+
+RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block,
+                                 uint32_t level)
+{
+    if (pos >= doc.size())
+        return {};
+    const uint8_t first = doc.data()[pos];
+    if ((first & kKindMask) == kKindNull)
+        return {};
+    if ((first & kKindMask) == kKindBool)
+        return RJsonValue(first != kKindBool);
+    // Reals of classes 1 and 2 carry no value bytes.
+    if ((first & kKindMask) == kKindReal && (sizeClass(first) == 1 || sizeClass(first) == 2))
+        return RJsonValue(0.0f);
+    // Every other kind's payload is laid out as a count header: the value
+    // bits of ints and class 3 reals, the count of the rest.
     uint8_t kind = 0;
-    if (!r.u8(kind))
+    uint32_t count = 0;
+    uint32_t body = 0;
+    if (!header(doc, pos, kind, count, body))
         return {};
     const uint32_t cls = sizeClass(kind);
     switch (kind & kKindMask) {
-    case kKindNull:
-        return {};
-    case kKindBool:
-        return RJsonValue(kind != kKindBool);
-    case kKindInt: {
+    case kKindInt:
         if (cls == 0)
             return RJsonValue(kSmallInts[kind & 7]);
-        // The value bits are laid out as a count header; classes 1 and 2
-        // carry their sign in bit 2 of the kind byte.
-        uint32_t bits = 0;
-        uint32_t body = 0;
-        if (!readCount(doc, pos, bits, body))
-            return {};
+        // Classes 1 and 2 carry their sign in bit 2 of the kind byte.
         if (kind & 4)
-            bits -= cls == 1 ? 0x800u : cls == 2 ? 0x80000u : 0u;
-        return RJsonValue(static_cast<int32_t>(bits));
-    }
+            count -= cls == 1 ? 0x800u : cls == 2 ? 0x80000u : 0u;
+        return RJsonValue(static_cast<int32_t>(count));
     case kKindReal: {
         if (cls == 0)
             return RJsonValue(kSmallReals[kind & 7]);
-        if (cls != 3)
-            return RJsonValue(0.0f);
-        uint32_t bits = 0;
-        if (!r.u32be(bits))
-            return {};
         float v;
-        std::memcpy(&v, &bits, sizeof v);
+        std::memcpy(&v, &count, sizeof v);
         return RJsonValue(v);
     }
     case kKindString: {
         const RTextEncoding encoding = stringEncoding(block);
         const uint8_t* bytes = nullptr;
-        uint32_t count = 0;
         if (!stringBody(doc, pos, encoding, bytes, count))
             return {};
         RJsonValue v;
@@ -265,19 +257,14 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         v.setString(text.data(), static_cast<int32_t>(text.size()));
         return v;
     }
-    case kKindBinary: {
-        uint32_t count = 0;
-        uint32_t body = 0;
-        if (!readCount(doc, pos, count, body) || !fits(doc, body, count))
+    case kKindBinary:
+        if (!fits(doc, body, count))
             return {};
-        return RJsonValue::makePacked(RJsonValue::Binary, 0, doc.data() + pos, block);
-    }
+        return RJsonValue::makePacked(RJsonValue::Binary, 0, doc.data() + pos, block, 0);
     case kKindArray:
     case kKindTable: {
         const bool isArray = (kind & kKindMask) == kKindArray;
-        uint32_t count = 0;
-        uint32_t body = 0;
-        if (!readCount(doc, pos, count, body))
+        if (level > RJsonValue::kMaxDepth)
             return {};
         if (cls == 0) {
             RJsonValue v;
@@ -289,22 +276,31 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
         }
         // A counted container with no elements stays packed; nothing of its
         // body is ever read.
-        ArrayLayout arrayShape;
-        TableLayout tableShape;
+        RRsonArrayLayout arrayShape;
+        RRsonTableLayout tableShape;
         if (count > RJsonValue::kMaxPackedCount ||
             (count > 0 && (isArray ? !arrayLayout(doc, pos, arrayShape) : !tableLayout(doc, pos, tableShape))))
             return {};
         return RJsonValue::makePacked(isArray ? RJsonValue::Array : RJsonValue::Table, count, doc.data() + pos,
-                                      block);
+                                      block, level);
     }
     }
     return {};
 }
 
-RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index, const rs_ptr<RMemBlock>& block)
+RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index, const rs_ptr<RMemBlock>& block,
+                               uint32_t level)
 {
-    ArrayLayout layout;
-    if (!arrayLayout(doc, pos, layout) || index >= layout.count)
+    RRsonArrayLayout layout;
+    if (!arrayLayout(doc, pos, layout))
+        return {};
+    return arrayItem(doc, pos, layout, index, block, level);
+}
+
+RJsonValue RRson::arrayItem(const RByteReader& doc, uint32_t pos, const RRsonArrayLayout& layout, uint32_t index,
+                            const rs_ptr<RMemBlock>& block, uint32_t level)
+{
+    if (index >= layout.count)
         return {};
     const uint8_t* item = doc.data() + layout.items + uint64_t(index) * layout.width;
     switch (layout.typed) {
@@ -326,23 +322,29 @@ RJsonValue RRson::arrayElement(const RByteReader& doc, uint32_t pos, uint32_t in
     const uint32_t child = childPosition(pos, readOffset(item, layout.width));
     if (child == 0)
         return {};
-    return decodeElement(doc, child, block);
+    return decodeElement(doc, child, block, level);
 }
 
 uint32_t RRson::memberOffset(const RByteReader& doc, uint32_t pos, uint32_t index)
 {
-    TableLayout layout;
-    if (!tableLayout(doc, pos, layout) || index >= layout.count)
+    RRsonTableLayout layout;
+    if (!tableLayout(doc, pos, layout))
+        return 0;
+    return memberValue(doc, pos, layout, index);
+}
+
+uint32_t RRson::memberValue(const RByteReader& doc, uint32_t pos, const RRsonTableLayout& layout, uint32_t index)
+{
+    if (index >= layout.count)
         return 0;
     return childPosition(pos, readOffset(doc.data() + layout.values + index * layout.valueWidth, layout.valueWidth));
 }
 
-void RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index,
-                      std::u16string& key)
+void RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, const RRsonTableLayout& layout,
+                      uint32_t index, std::u16string& key)
 {
     key.clear();
-    TableLayout layout;
-    if (!tableLayout(doc, pos, layout) || index >= layout.count)
+    if (index >= layout.count)
         return;
     const uint32_t keyPos =
         childPosition(pos, readOffset(doc.data() + layout.keys + index * layout.keyWidth, layout.keyWidth));
@@ -354,7 +356,7 @@ void RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t p
 
 int32_t RRson::findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key)
 {
-    TableLayout layout;
+    RRsonTableLayout layout;
     if (!tableLayout(doc, pos, layout))
         return -1;
     const std::string encoded = encodeKey(encoding, key);

@@ -8,6 +8,7 @@
 #include "engine/core/RTextEncoding.h"
 #include "engine/core/rs_ptr.h"
 #include "engine/data/RJsonValue.h"
+#include "engine/data/RRsonLayout.h"
 
 // Reader of binary rson. A document is never turned into a tree: the root
 // comes back as a packed RJsonValue and every access decodes one element.
@@ -28,26 +29,38 @@ public:
     // not lie inside it.
     static RJsonValue parseDocument(const rs_ptr<RMemBlock>& block);
 
-    // Decodes the element at pos (the rules of RJsonValue::fromPacked).
-    static RJsonValue decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block);
+    // Decodes the element at pos (the rules of RJsonValue::fromPacked) at
+    // nesting level (1 for a root). An array or table deeper than
+    // RJsonValue::kMaxDepth is malformed and reads as Null.
+    static RJsonValue decodeElement(const RByteReader& doc, uint32_t pos, const rs_ptr<RMemBlock>& block,
+                                    uint32_t level);
 
     // The count of a string, binary, array or table element and the position
     // after its count header; false when the header does not fit. Size
     // class 0 gives count 0 with body == pos + 1.
     static bool readCount(const RByteReader& doc, uint32_t pos, uint32_t& count, uint32_t& body);
 
-    // Element index of a packed array; Null for a null offset or anything
-    // out of range.
+    // The layout of the array or table body at pos; false (and an empty
+    // layout) when the element has no elements or its body does not fit.
+    static bool arrayLayout(const RByteReader& doc, uint32_t pos, RRsonArrayLayout& out);
+    static bool tableLayout(const RByteReader& doc, uint32_t pos, RRsonTableLayout& out);
+
+    // Element index of a packed array at level; Null for a null offset or
+    // anything out of range.
     static RJsonValue arrayElement(const RByteReader& doc, uint32_t pos, uint32_t index,
-                                   const rs_ptr<RMemBlock>& block);
+                                   const rs_ptr<RMemBlock>& block, uint32_t level);
+    static RJsonValue arrayItem(const RByteReader& doc, uint32_t pos, const RRsonArrayLayout& layout, uint32_t index,
+                                const rs_ptr<RMemBlock>& block, uint32_t level);
 
     // Position of member index's value, or 0 for a null member and for an
     // offset that leaves the document.
     static uint32_t memberOffset(const RByteReader& doc, uint32_t pos, uint32_t index);
+    static uint32_t memberValue(const RByteReader& doc, uint32_t pos, const RRsonTableLayout& layout,
+                                uint32_t index);
     // The key of member index as UTF-16 into key, whose storage is reused;
     // empty when it is not a readable string.
-    static void memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, uint32_t index,
-                          std::u16string& key);
+    static void memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos,
+                          const RRsonTableLayout& layout, uint32_t index, std::u16string& key);
 
     // The index of the member with that key, or -1.
     static int32_t findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key);

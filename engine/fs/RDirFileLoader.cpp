@@ -38,14 +38,3 @@ RFileLoader::FileSource RDirFileLoader::fileSource(const std::u16string& path, i
     source.path = fullPath(path);
     return source;
 }
-
-// Models and scenes come with the scene graph's readers.
-bool RDirFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RDirFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}

@@ -11,8 +11,6 @@ public:
 
     rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) override;
     bool exists(const std::u16string& path) override;
-    bool loadModel(RModelRequest& request) override;
-    rs_ptr<RNode> loadScene(const std::u16string& path, const RSceneOptions& options) override;
     FileSource fileSource(const std::u16string& path, int32_t heapIndex) override;
 
     const std::u16string& root() const { return m_root; }

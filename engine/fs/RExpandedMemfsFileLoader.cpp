@@ -36,14 +36,3 @@ RFileLoader::FileSource RExpandedMemfsFileLoader::fileSource(const std::u16strin
     source.path = path;
     return source;
 }
-
-// Models and scenes come with the scene graph's readers.
-bool RExpandedMemfsFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RExpandedMemfsFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}

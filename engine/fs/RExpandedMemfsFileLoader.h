@@ -12,8 +12,6 @@ public:
     rs_ptr<RMemBlock> loadFile(const std::u16string& path, int32_t heapIndex, int32_t alignment) override;
     // Answered from the document, as the other slots are.
     bool exists(const std::u16string& path) override;
-    bool loadModel(RModelRequest& request) override;
-    rs_ptr<RNode> loadScene(const std::u16string& path, const RSceneOptions& options) override;
     FileSource fileSource(const std::u16string& path, int32_t heapIndex) override;
 
     const rs_ptr<RMemBlock>& document() const { return m_document; }

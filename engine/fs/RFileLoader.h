@@ -20,8 +20,10 @@ public:
     // The path's file made into a texture (RFile::loadTexture from
     // fileSource); null when either fails. Defined by the renderer.
     rs_ptr<RTexture> loadTexture(uint32_t textureFlags, const std::u16string& path, int32_t heapIndex);
-    virtual bool loadModel(RModelRequest& request) = 0;
-    virtual rs_ptr<RNode> loadScene(const std::u16string& path, const RSceneOptions& options) = 0;
+    // Models and scenes are read by the scene graph, which defines these
+    // two (engine/scene), so this layer's vtables name nothing above it.
+    bool loadModel(RModelRequest& request);
+    rs_ptr<RNode> loadScene(const std::u16string& path, const RSceneOptions& options);
     // Package kinds only: the entry's block, its body read still in flight
     // when it lies in a body file.
     virtual rs_ptr<RMemBlock> readEntryAsync(const std::u16string& path);

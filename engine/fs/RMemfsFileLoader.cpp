@@ -68,17 +68,6 @@ RFileLoader::FileSource RMemfsFileLoader::fileSource(const std::u16string& path,
     return FileSource{source(heapIndex, 4), path};
 }
 
-// Models and scenes come with the scene graph's readers.
-bool RMemfsFileLoader::loadModel(RModelRequest&)
-{
-    return false;
-}
-
-rs_ptr<RNode> RMemfsFileLoader::loadScene(const std::u16string&, const RSceneOptions&)
-{
-    return nullptr;
-}
-
 rs_ptr<RMemBlock> RMemfsFileLoader::readEntryAsync(const std::u16string& path)
 {
     ensureBodyOpen();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/app/RAppRenderer.h"
+#include "engine/core/RVector3.h"
 #include "engine/core/RVector4.h"
+#include "engine/core/rs_ptr.h"
 #include "engine/render/RGraphicContextScreen.h"
 #include "engine/render/RRenderState.h"
 #include "engine/render/ShTextureCombiner.h"
@@ -10,6 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+
+class RCameraNode;
+class RFog;
 
 // The renderer's one global state: the screen table (the logical screens
 // the window is divided into, their viewports, matrices and draw order), the
@@ -88,6 +93,8 @@ public:
 
     // Frames a GPU object that nothing else holds stays alive.
     int32_t keepAliveFrames() const { return m_keepAliveFrames; }
+    // The living context's keep-alive frames; 0 while there is none.
+    static int32_t currentKeepAliveFrames();
     void setKeepAliveFrames(int32_t frames) { m_keepAliveFrames = frames; }
     PlanarShadow& planarShadow() { return m_planarShadow; }
     // The renderer clock's origin, in microseconds.
@@ -99,6 +106,20 @@ public:
     // Draws submitted, saturating.
     uint32_t drawCount() const { return m_drawCount; }
     void countDraw();
+
+    // The camera the draw routines take view and projection from; null
+    // allowed. beginScreen clears it.
+    rs_ptr<RCameraNode> getCurrentCamera() const;
+    void setCurrentCamera(const rs_ptr<RCameraNode>& camera);
+    // The fog of whatever is drawn; beginScreen makes it GL's fog.
+    rs_ptr<RFog> getDefaultFog() const;
+    void setDefaultFog(const rs_ptr<RFog>& fog);
+    // One orthographic camera per screen, made by the pipeline set-up.
+    rs_ptr<RCameraNode> getScreenCamera(int32_t i) const;
+    void setScreenCamera(int32_t i, const rs_ptr<RCameraNode>& camera);
+    // The point in the first screen's pixels (x right, y down) with its
+    // clip-space z; (0, 0, -1) when its clip w is 0 or there is no camera.
+    RVector3 projectToScreen(const rs_ptr<RCameraNode>& camera, const RVector3& point) const;
 
 private:
     RGraphicContextScreen& screen(int32_t i) { return m_screens[static_cast<size_t>(i)]; }
@@ -122,4 +143,7 @@ private:
     bool m_glslEnabled = false;
     uint32_t m_currentProgram = kNoProgram;
     uint32_t m_drawCount = 0;
+    rs_ptr<RCameraNode> m_currentCamera;
+    std::array<rs_ptr<RCameraNode>, kMaxScreens> m_screenCameras;
+    rs_ptr<RFog> m_defaultFog;
 };

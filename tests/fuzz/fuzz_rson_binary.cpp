@@ -11,10 +11,11 @@
 namespace {
 
 // Containers may share children, so a small document can stand for a huge
-// tree: the walk stops after a budget of values.
-void walk(const RJsonValue& v, int depth, int& budget)
+// tree: the walk stops after a budget of values. Its depth is the reader's
+// own nesting limit.
+void walk(const RJsonValue& v, int& budget)
 {
-    if (depth > 64 || --budget < 0)
+    if (--budget < 0)
         return;
     v.toString();
     if (const rs_ptr<RMemBlock> b = v.binary()) {
@@ -25,14 +26,14 @@ void walk(const RJsonValue& v, int depth, int& budget)
     if (v.type() == RJsonValue::Array) {
         RJsonValue::ArrayIterator it = v.arrayBegin();
         for (int32_t i = 0; i < v.count() && i < 256; ++i) {
-            walk((it++).value(), depth + 1, budget);
+            walk((it++).value(), budget);
             v.at(i);
         }
     } else if (v.type() == RJsonValue::Table) {
         int n = 0;
         for (auto it = v.tableBegin(), end = v.tableEnd(); !(it == end) && n < 256; ++it, ++n) {
             v.get(it.key());
-            walk(it.value(), depth + 1, budget);
+            walk(it.value(), budget);
         }
     }
 }
@@ -48,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size)
         std::memcpy(block->data(), data, size);
     int budget = 5000;
-    walk(RRson::parseDocument(block), 0, budget);
+    walk(RRson::parseDocument(block), budget);
     return 0;
 }

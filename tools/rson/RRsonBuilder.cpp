@@ -47,19 +47,24 @@ int smallRealIndex(float v)
     return -1;
 }
 
-// The width of an offset field: the smallest allowed that holds max.
+// The width of an offset field: the smallest allowed one that is at least
+// the requested width (0: none asked) and holds max.
 int widthFor(uint32_t max, int requested, bool allow24)
 {
-    if (requested)
-        return requested;
-    if (max <= 0xFFFF)
+    if (requested <= 2 && max <= 0xFFFF)
         return 2;
-    if (allow24 && max <= 0xFFFFFF)
+    if (allow24 && requested <= 3 && max <= 0xFFFFFF)
         return 3;
     return 4;
 }
 
 } // namespace
+
+std::string RRsonBuilder::widthNote(const char* field, int requested, int width, uint32_t max)
+{
+    return std::string(field) + " offset width " + std::to_string(requested) + " widened to " +
+        std::to_string(width) + ": offset " + std::to_string(max) + " does not fit";
+}
 
 RRsonBuilder::RRsonBuilder(RTextEncoding encoding) : m_encoding(encoding)
 {
@@ -221,7 +226,10 @@ uint32_t RRsonBuilder::offsetArray(std::span<const uint32_t> children, int width
     uint32_t max = 0;
     for (uint32_t c : children)
         max = std::max(max, c ? pos - c : 0);
-    width = widthFor(max, width, true);
+    const int fitted = widthFor(max, width, true);
+    if (width && fitted != width)
+        m_notes.push_back(widthNote("array", width, fitted, max));
+    width = fitted;
     countHeader(0xC0, static_cast<uint32_t>(children.size()), minClass);
     if (children.empty() && minClass == 0)
         return pos;
@@ -263,8 +271,14 @@ uint32_t RRsonBuilder::table(const std::vector<Member>& members, int valueWidth,
         maxValue = std::max(maxValue, e.value ? pos - e.value : 0);
         maxKey = std::max(maxKey, pos - e.key);
     }
-    valueWidth = widthFor(maxValue, valueWidth, false);
-    keyWidth = widthFor(maxKey, keyWidth, false);
+    const int valueFitted = widthFor(maxValue, valueWidth, false);
+    const int keyFitted = widthFor(maxKey, keyWidth, false);
+    if (valueWidth && valueFitted != valueWidth)
+        m_notes.push_back(widthNote("table value", valueWidth, valueFitted, maxValue));
+    if (keyWidth && keyFitted != keyWidth)
+        m_notes.push_back(widthNote("table key", keyWidth, keyFitted, maxKey));
+    valueWidth = valueFitted;
+    keyWidth = keyFitted;
     countHeader(0xE0, static_cast<uint32_t>(entries.size()), minClass);
     if (entries.empty() && minClass == 0)
         return pos;

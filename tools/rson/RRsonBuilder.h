@@ -40,10 +40,13 @@ public:
     uint32_t intArray(std::span<const int32_t> items, Typed form, int minClass = 0);
     uint32_t floatArray(std::span<const float> items, int minClass = 0);
     // children are element positions, 0 for a null element; width 0 picks
-    // the smallest of 2, 3 and 4 bytes that holds every offset.
+    // the smallest of 2, 3 and 4 bytes that holds every offset. A requested
+    // width too narrow for an offset is widened (and noted), so that no
+    // offset is ever cut.
     uint32_t offsetArray(std::span<const uint32_t> children, int width = 0, int minClass = 0);
     // Writes the keys, then the table with its members in CRC-16 order
-    // (members of equal hash in the given order). Widths: 0 smallest, 2 or 4.
+    // (members of equal hash in the given order). Widths: 0 smallest, 2 or
+    // 4, widened like the array's.
     uint32_t table(const std::vector<Member>& members, int valueWidth = 0, int keyWidth = 0, int minClass = 0);
 
     // The document: header (magic "RSON" or "RBIN", total size, root, the
@@ -53,10 +56,15 @@ public:
     // The key bytes as the document stores them and its CRC-16.
     std::string encodeText(std::u16string_view text) const;
 
+    // One line for each requested offset width that had to be widened.
+    const std::vector<std::string>& notes() const { return m_notes; }
+
 private:
     // Kind byte and count header; class 0 only for an empty element.
     void countHeader(uint8_t kind, uint32_t count, int minClass);
+    static std::string widthNote(const char* field, int requested, int width, uint32_t max);
 
     RTextEncoding m_encoding;
     RByteWriter m_out;
+    std::vector<std::string> m_notes;
 };

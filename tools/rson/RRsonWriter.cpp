@@ -96,11 +96,14 @@ private:
 
 } // namespace
 
-std::vector<uint8_t> RRsonWriter::write(const RJsonValue& root, const Options& options)
+std::vector<uint8_t> RRsonWriter::write(const RJsonValue& root, const Options& options,
+                                        std::vector<std::string>* notes)
 {
     RRsonBuilder out(options.encoding);
     TreeWriter writer(out, options);
     const uint32_t rootPos = writer.element(root, false);
+    if (notes)
+        *notes = out.notes();
     return out.finish(rootPos, options.rbinMagic ? "RBIN" : "RSON");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
@@ -23,7 +24,11 @@ public:
         bool nullOffsets = true;    // Null elements and members as offset 0, else as null elements
     };
 
-    static std::vector<uint8_t> write(const RJsonValue& root, const Options& options);
+    // A requested offset width that an offset does not fit is widened, and
+    // each widening is told in notes (when given): a document always reads
+    // back as the tree it was written from.
+    static std::vector<uint8_t> write(const RJsonValue& root, const Options& options,
+                                      std::vector<std::string>* notes = nullptr);
     static std::vector<uint8_t> write(const RJsonValue& root) { return write(root, Options()); }
     // The document in a heap-0 block, as a loaded file would arrive.
     static rs_ptr<RMemBlock> writeBlock(const RJsonValue& root, const Options& options);

@@ -103,6 +103,17 @@ int writeBinarySeeds(const std::filesystem::path& dir)
     wide.nullOffsets = false;
     wide.rbinMagic = true;
     put(wide);
+    // Nesting far past the reader's limit.
+    RJsonValue deep;
+    deep.setArray();
+    for (int i = 0; i < 2000; ++i) {
+        RJsonValue outer;
+        outer.setArray();
+        outer.push(std::move(deep));
+        deep = std::move(outer);
+    }
+    const std::vector<uint8_t> bytes = RRsonWriter::write(deep);
+    writeFile(dir / ("seed" + std::to_string(n++) + ".rbin"), bytes.data(), bytes.size());
     return 0;
 }
 

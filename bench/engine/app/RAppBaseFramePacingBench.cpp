@@ -58,19 +58,25 @@ void BM_SleepPacedFrames(benchmark::State& state)
         std::map<int32_t, int> histogram;
         deviation.reserve(static_cast<size_t>(frames));
         adapter.callIdleCallback(); // the first interval includes start-up
+        const uint64_t firstTick = RSystem::getMicroseconds();
         for (int i = 0; i < frames; ++i) {
             adapter.callIdleCallback();
             deviation.push_back(std::fabs(app.frameDeltaUs() - RAppBase::kFrameUs));
             ++histogram[app.stepsLastFrame()];
         }
+        const uint64_t lastTick = RSystem::getMicroseconds();
         app.shutdown();
 
+        const double meanPeriodUs =
+            static_cast<double>(lastTick - firstTick) / static_cast<double>(frames);
+        state.counters["mean_period_us"] = meanPeriodUs;
         state.counters["p50_dev_us"] = percentile(deviation, 0.50);
         state.counters["p99_dev_us"] = percentile(deviation, 0.99);
         state.counters["max_dev_us"] = *std::max_element(deviation.begin(), deviation.end());
-        std::printf("frames %d, interval deviation from %.3f us: p50 %.1f us, p99 %.1f us, max %.1f us\n", frames,
-                    RAppBase::kFrameUs, percentile(deviation, 0.50), percentile(deviation, 0.99),
-                    *std::max_element(deviation.begin(), deviation.end()));
+        std::printf("frames %d, mean period %.3f us, interval deviation from %.3f us: p50 %.1f us, p99 %.1f us, "
+                    "max %.1f us\n",
+                    frames, meanPeriodUs, RAppBase::kFrameUs, percentile(deviation, 0.50),
+                    percentile(deviation, 0.99), *std::max_element(deviation.begin(), deviation.end()));
         std::printf("steps per frame:");
         for (const auto& [steps, count] : histogram) {
             std::printf(" %d:%d (%.1f%%)", steps, count, 100.0 * count / frames);

@@ -1,10 +1,12 @@
 // Allocation and release through the engine heaps and an object pool
-// against glibc malloc, on one and eight threads. Each thread keeps a small
-// window of live blocks so that frees are not all of the newest block.
+// against glibc malloc (with the heap's fills for the heap case), on one and
+// eight threads. Each thread keeps a small window of live blocks so that
+// frees are not all of the newest block.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -54,7 +56,32 @@ void heapEngine(benchmark::State& state, size_t size, int threads) {
     });
 }
 
+// glibc doing the heap's own work: the 0xCC fill of every new block and the
+// 0xDD fill of every freed one.
 void heapReference(benchmark::State& state, size_t size, int threads) {
+    runThreads(state, threads, [size](int) {
+        churn(
+            size,
+            [](size_t n) {
+                void* block = std::malloc(n);
+                std::memset(block, 0xCC, n);
+                return block;
+            },
+            [size](void* p) {
+                if (p) {
+                    std::memset(p, 0xDD, size);
+                    // A fill right before free is a dead store the compiler
+                    // would drop.
+                    benchmark::DoNotOptimize(p);
+                    benchmark::ClobberMemory();
+                }
+                std::free(p);
+            });
+    });
+}
+
+// Pools fill nothing: their peer is plain malloc.
+void poolReference(benchmark::State& state, size_t size, int threads) {
     runThreads(state, threads, [size](int) {
         churn(size, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
     });
@@ -84,7 +111,7 @@ const bool g_registered = [] {
             benchmark::RegisterBenchmark(("heap/" + label + "/engine").c_str(), heapEngine, size, threads);
             benchmark::RegisterBenchmark(("heap/" + label + "/reference").c_str(), heapReference, size, threads);
             benchmark::RegisterBenchmark(("pool/" + label + "/engine").c_str(), poolEngine, size, threads);
-            benchmark::RegisterBenchmark(("pool/" + label + "/reference").c_str(), heapReference, size, threads);
+            benchmark::RegisterBenchmark(("pool/" + label + "/reference").c_str(), poolReference, size, threads);
         }
     }
     return true;

@@ -1,5 +1,6 @@
-// The worker-style periodic loop: how close whole-millisecond pumping sleeps
-// paced by RPeriodicWait come to one 59.94 Hz frame per pass.
+// The worker-style periodic loop: how close pumping sleeps paced by
+// RPeriodicWait come to one 59.94 Hz frame per pass, sleeping to each due
+// time and, as where no fine sleep exists, whole milliseconds.
 
 #include "engine/core/RPeriodicWait.h"
 #include "engine/core/RSystem.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+template <bool kToDeadline>
 void BM_PeriodicLoopPeriod(benchmark::State& state) {
     RSystem::initialize();
     RPeriodicWait pacer;
@@ -18,7 +20,11 @@ void BM_PeriodicLoopPeriod(benchmark::State& state) {
     double worstMs = 0.0;
     int64_t passes = 0;
     for (auto _ : state) {
-        RSystem::sleepPumping(pacer.nextWaitMs(RSystem::getMicroseconds()));
+        if (kToDeadline) {
+            RSystem::sleepUntilPumping(pacer.nextDueUs(RSystem::getMicroseconds()));
+        } else {
+            RSystem::sleepPumping(pacer.nextWaitMs(RSystem::getMicroseconds()));
+        }
         const uint64_t now = RSystem::getMicroseconds();
         worstMs = std::max(worstMs, double(now - previous) / 1000.0);
         previous = now;
@@ -30,6 +36,10 @@ void BM_PeriodicLoopPeriod(benchmark::State& state) {
     state.counters["ratio"] = averageMs / RPeriodicWait::kFramePeriodMs;
     state.counters["worst_pass_ms"] = worstMs;
 }
-BENCHMARK(BM_PeriodicLoopPeriod)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodicLoopPeriod<true>)->Name("periodic_loop/deadline")->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodicLoopPeriod<false>)
+    ->Name("periodic_loop/whole_milliseconds")
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
 
 }

@@ -228,12 +228,14 @@ void binaryReference(benchmark::State& state, int which)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
 }
 
+// Each writer writes its own tree read from the same text.
 void writeEngine(benchmark::State& state, int which)
 {
     const Sample& s = sample(which);
+    const RJsonValue tree = RJsonUtil::parse(s.textBlock);
     for (auto _ : state) {
         rs_ptr<RMemBlock> out =
-            RJsonWriter::writeFile(s.tree, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);
+            RJsonWriter::writeFile(tree, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));

@@ -286,6 +286,41 @@ TEST_F(RAppBaseTest, SleepPacingKeepsThePeriodOnAverage)
     EXPECT_NEAR(app.totalSteps() - stepsBefore, kFrames, 1);
 }
 
+TEST_F(RAppBaseTest, DeadlineSleepPacingSleepsToWhenEachFrameIsDue)
+{
+    std::vector<uint64_t> deadlines;
+    app.setSleepUntil([this, &deadlines](uint64_t dueUs) {
+        deadlines.push_back(dueUs);
+        clock.now = std::max(clock.now, dueUs);
+    });
+    app.setPacingMode(RAppBase::kPacingSleep);
+    tickAfter(300);
+    tickAfter(300);
+    const double firstDue = static_cast<double>(clock.now);
+    constexpr int kFrames = 600;
+    double sumUs = 0.0;
+    for (int i = 0; i < kFrames; ++i) {
+        tickAfter(300);
+        sumUs += app.frameDeltaUs();
+    }
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_NEAR(sumUs / kFrames, RAppBase::kFrameUs, 1.0);
+    EXPECT_NEAR(static_cast<double>(deadlines.back()), firstDue + kFrames * RAppBase::kFrameUs, 1.0);
+
+    // A frame whose work overran past its due time is not waited for, and the
+    // one after it is still due a period after the missed one was due.
+    const uint64_t due = deadlines.back();
+    tickAfter(20000);
+    EXPECT_EQ(deadlines.back(), clock.now);
+    tickAfter(300);
+    EXPECT_NEAR(static_cast<double>(deadlines.back()), static_cast<double>(due) + 2 * RAppBase::kFrameUs, 1.0);
+    // More than a period behind its schedule starts a new one.
+    tickAfter(50000);
+    const uint64_t restart = clock.now;
+    tickAfter(300);
+    EXPECT_NEAR(static_cast<double>(deadlines.back()), static_cast<double>(restart) + RAppBase::kFrameUs, 1.0);
+}
+
 TEST_F(RAppBaseTest, QuitRequestStopsTheLoopAndShutdownJoinsTheWorker)
 {
     int frames = 0;

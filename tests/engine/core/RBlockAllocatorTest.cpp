@@ -122,6 +122,25 @@ TEST_F(RBlockAllocatorTest, ARequestLargerThanTheFreeSpaceFails) {
     EXPECT_NE(m_allocator->alloc(60 * 1024), nullptr);
 }
 
+// Freed small chunks wait unmerged for a request of their size; a request
+// that only their merged space can meet still gets it.
+TEST_F(RBlockAllocatorTest, FreedSmallChunksMergeWhenALargeRequestNeedsThem) {
+    make(64 * 1024);
+    std::vector<void*> blocks;
+    for (size_t size = 24; void* block = m_allocator->alloc(size); size = size % 4000 + 40) {
+        blocks.push_back(block);
+    }
+    ASSERT_GT(blocks.size(), 10u);
+    EXPECT_EQ(m_allocator->alloc(40 * 1024), nullptr);
+    for (void* block : blocks) {
+        m_allocator->free(block);
+    }
+    void* big = m_allocator->alloc(60 * 1024);
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(allBytesAre(big, 0, 60 * 1024, RBlockAllocator::kAllocFill));
+    m_allocator->free(big);
+}
+
 TEST_F(RBlockAllocatorTest, ReusesFreedChunksOfEverySize) {
     make(1 << 20);
     for (size_t size : {24u, 200u, 256u, 3000u, 70000u}) {

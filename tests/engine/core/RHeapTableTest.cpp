@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -278,6 +281,88 @@ TEST(RHeapTableTest, OtherThreadsAllocateWhileTheTableComesAndGoes) {
         for (std::thread& thread : threads) {
             thread.join();
         }
+    });
+}
+
+// Every caller of a heap by number (memory blocks, pool chunks) meets the
+// tear-down between taking a heap from the table and calling it: it gets a
+// block from the C runtime heap then, never null and never the heap's
+// out-of-memory report.
+TEST(RHeapTableTest, AllocationsRacingTheTearDownNeverFail) {
+    runIsolated([] {
+        constexpr int kThreads = 16;
+        constexpr int kRounds = 12;
+        constexpr size_t kWindow = 48;
+        constexpr int kIndexes[] = {RHeapTable::kMain, RHeapTable::kDevice, RHeapTable::kBgm,
+                                    RHeapTable::kDeviceAlias, RHeapTable::kScript, RHeapTable::kSecret};
+        struct Live {
+            uint8_t* block = nullptr;
+            size_t size = 0;
+            int index = 0;
+            uint8_t pattern = 0;
+        };
+        // The death test reads the child's stderr itself: the heaps' reports
+        // go to a file of their own here.
+        const std::string reportPath = testing::TempDir() + "heap-table-race-stderr.txt";
+        ASSERT_NE(std::freopen(reportPath.c_str(), "w", stderr), nullptr);
+        ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+        std::atomic<bool> stop{false};
+        std::atomic<int> nulls{0};
+        std::atomic<int> damaged{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                std::vector<Live> window(kWindow);
+                uint32_t step = uint32_t(t) * 7919u;
+                const auto release = [&](Live& live) {
+                    if (!live.block) {
+                        return;
+                    }
+                    for (size_t i = 0; i < live.size; ++i) {
+                        if (live.block[i] != live.pattern) {
+                            damaged.fetch_add(1);
+                            break;
+                        }
+                    }
+                    RHeapTable::freeTo(live.index, live.block);
+                    live.block = nullptr;
+                };
+                while (!stop.load(std::memory_order_relaxed)) {
+                    Live& live = window[step % kWindow];
+                    release(live);
+                    live.size = 16 + (step * 2654435761u >> 20) % 4000;
+                    live.index = kIndexes[step % std::size(kIndexes)];
+                    live.pattern = uint8_t(t * 16 + step % 13 + 1);
+                    live.block = static_cast<uint8_t*>(RHeapTable::allocFrom(live.index, live.size, 16));
+                    if (!live.block) {
+                        nulls.fetch_add(1);
+                    } else {
+                        std::memset(live.block, live.pattern, live.size);
+                    }
+                    ++step;
+                }
+                for (Live& live : window) {
+                    release(live);
+                }
+            });
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            RHeapTable::tearDown();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(RHeapTable::setUp(smallSizes()));
+        }
+        stop.store(true);
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        RHeapTable::tearDown();
+        std::fflush(stderr);
+        std::ifstream report(reportPath);
+        const std::string errors((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(nulls.load(), 0);
+        EXPECT_EQ(damaged.load(), 0);
+        EXPECT_EQ(errors.find("out of memory"), std::string::npos) << errors;
     });
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "engine/core/RObject.h"
+#include "engine/core/RScopedLock.h"
 #include "engine/core/RWeakPtr.h"
 #include "engine/core/rs_ptr.h"
 #include "tests/engine/core/RunIsolated.h"
@@ -176,6 +178,39 @@ TEST(RObjectTest, EightThreadsCopyingAndReleasingKeepEveryCountRight) {
     EXPECT_EQ(deaths, 0);
     shared.clear();
     EXPECT_EQ(deaths, 4);
+}
+
+// Copies of an object that no weak pointer observes do not wait for the
+// reference-count lock: they finish while another thread holds it.
+TEST(RObjectTest, StrongCopiesWithoutAWeakRecordDoNotTakeTheCountLock) {
+    std::atomic<int> deaths{0};
+    rs_ptr<Counted> strong(new Counted(&deaths));
+    std::atomic<bool> held{false};
+    std::atomic<bool> copied{false};
+    std::atomic<bool> gaveUp{false};
+    std::thread holder([&] {
+        RScopedLock hold(RObject::s_refCountLock);
+        held = true;
+        // Bounded, so that a copy that does wait ends the test as a failure
+        // rather than a hang.
+        for (int i = 0; i < 10000 && !copied.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        gaveUp = !copied.load();
+    });
+    while (!held.load()) {
+    }
+    for (int i = 0; i < 1000; ++i) {
+        rs_ptr<Counted> copy = strong;
+        rs_ptr<Counted> second;
+        second = copy;
+    }
+    EXPECT_EQ(strong->refCount(), 1);
+    copied = true;
+    holder.join();
+    EXPECT_FALSE(gaveUp.load());
+    strong.reset();
+    EXPECT_EQ(deaths.load(), 1);
 }
 
 // A lock racing the final release either gets a live object or null, never

@@ -33,6 +33,17 @@ TEST(RPeriodicWait, ALoopFarBehindStartsAfresh) {
     EXPECT_EQ(pacer.nextWaitMs(now), 10u);
 }
 
+TEST(RPeriodicWait, DueTimesKeepTheScheduleThroughLatePasses) {
+    RPeriodicWait pacer(10.0);
+    EXPECT_EQ(pacer.nextDueUs(5000), 15000u);
+    // Woken late, or asked after its due time had passed: the next pass is
+    // still due one period after the last one was due.
+    EXPECT_EQ(pacer.nextDueUs(15400), 25000u);
+    EXPECT_EQ(pacer.nextDueUs(31000), 35000u);
+    // More than a period behind starts a new schedule from now.
+    EXPECT_EQ(pacer.nextDueUs(80000), 90000u);
+}
+
 TEST(RPeriodicWait, RealLoopKeepsTheFramePeriodOnAverage) {
     // Wide margin: this only catches a loop that rounds every pass down or
     // oversleeps grossly; the benchmark prints the real figure.

@@ -189,4 +189,15 @@ RJsonValue randomTree(std::mt19937& rng, int depth)
     return v;
 }
 
+RJsonValue nestedArrays(int levels, RJsonValue inner)
+{
+    for (int i = 0; i < levels; ++i) {
+        RJsonValue outer;
+        outer.setArray();
+        outer.push(std::move(inner));
+        inner = std::move(outer);
+    }
+    return inner;
+}
+
 } // namespace qx::test

@@ -25,6 +25,9 @@ bool jsonEqual(const RJsonValue& a, const RJsonValue& b);
 // A readable form of a tree for failure messages.
 std::string describe(const RJsonValue& v);
 
+// inner wrapped in that many arrays of one element each.
+RJsonValue nestedArrays(int levels, RJsonValue inner);
+
 // A random tree of every kind whose text form reads back exactly: reals are
 // quarters, strings hold no lone surrogate, binaries are not empty, and no
 // key is "$binary".

@@ -276,6 +276,80 @@ TEST(RJsonParser, TablesKeepTheLastOfARepeatedKey)
     EXPECT_EQ(v.tableBegin().key(), u"");
 }
 
+TEST(RJsonParser, LongTablesKeepTheLastOfARepeatedKey)
+{
+    // Past the size that is sorted in place: 20 keys in falling order, the
+    // first one again at the end.
+    std::string text = "{";
+    for (int i = 19; i >= 0; --i)
+        text += "\"k" + std::to_string(100 + i) + "\":" + std::to_string(i) + ",";
+    text += "\"k119\":\"last\", \"k105\":[5]}";
+    const RJsonValue v = parseText(text);
+    ASSERT_EQ(v.count(), 20);
+    EXPECT_EQ(v.get(u"k119").toString(), u"last");
+    EXPECT_EQ(v.get(u"k105").at(0).toInt(), 5);
+    int i = 0;
+    for (auto it = v.tableBegin(), end = v.tableEnd(); !(it == end); ++it, ++i)
+        EXPECT_EQ(utf8(it.key()), "k" + std::to_string(100 + i));
+}
+
+TEST(RJsonParser, ValuesOutliveTheirDocument)
+{
+    RJsonValue table;
+    RJsonValue array;
+    RJsonValue text;
+    {
+        const RJsonValue root =
+            parseText("{\"t\": {\"key of some length\": \"v\"}, \"a\": [1, \"a string of some length\"],"
+                      " \"s\": \"caf\u00e9\"}");
+        table = root.get(u"t");
+        array = root.get(u"a");
+        text = root.get(u"s");
+    }
+    EXPECT_EQ(table.get(u"key of some length").toString(), u"v");
+    EXPECT_EQ(array.at(1).toString(), u"a string of some length");
+    EXPECT_EQ(text.toString(), u"caf\u00e9");
+    // They stay shared and mutable, and grow past their parsed size.
+    RJsonValue copy = array;
+    for (int i = 0; i < 100; ++i)
+        copy.push(RJsonValue(i));
+    EXPECT_EQ(array.count(), 102);
+    table.set(u"added", text);
+    table = RJsonValue();
+    EXPECT_EQ(text.toString(), u"caf\u00e9");
+    EXPECT_EQ(array.at(101).toInt(), 99);
+}
+
+TEST(RJsonParser, StringsAcrossAsciiBoundaries)
+{
+    // Every length around the 8-byte scan, with special characters at every
+    // place: a two- and a three-byte form, an escape, a quote, and an escape
+    // next to a wider form in the same word.
+    struct Special {
+        const char* text;
+        const char16_t* units;
+    };
+    const Special specials[] = {{"\xC3\xA9", u"\u00E9"},         {"\xE3\x81\x82", u"\u3042"},
+                                {"\\n", u"\n"},                  {"\\\"", u"\""},
+                                {"\\\"\xC3\xA9", u"\"\u00E9"}, {"\xC3\xA9\\\\", u"\u00E9\\"}};
+    for (size_t length = 0; length <= 17; ++length) {
+        const std::string plain(length, 'x');
+        const std::u16string expected(length, u'x');
+        EXPECT_EQ(parseText("[\"" + plain + "\"]").at(0).toString(), expected) << length;
+        for (size_t at = 0; at <= length; ++at) {
+            for (const Special& sp : specials) {
+                const std::string text = "[\"" + plain.substr(0, at) + sp.text + plain.substr(at) + "\", \"y\"]";
+                const RJsonValue v = parseText(text);
+                std::u16string want = expected;
+                want.insert(at, sp.units);
+                ASSERT_EQ(v.count(), 2) << text;
+                EXPECT_EQ(v.at(0).toString(), want) << text;
+                EXPECT_EQ(v.at(1).toString(), u"y") << text;
+            }
+        }
+    }
+}
+
 TEST(RJsonParser, BinaryMembers)
 {
     const RJsonValue v = parseText("[{\"a\":1, \"$binary\":\"base64;AAEC\", \"b\":2},"

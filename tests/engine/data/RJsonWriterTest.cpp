@@ -5,6 +5,7 @@
 #include "JsonTestUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
+#include "engine/core/RTextConverter.h"
 #include "engine/data/RJsonParser.h"
 #include "engine/data/RJsonUtil.h"
 
@@ -117,6 +118,18 @@ TEST(RJsonWriter, StringsAreEscapedAsEscapeJsonDoes)
         t.setTable();
         t.set(text, RJsonValue(1));
         EXPECT_EQ(RJsonWriter::write(0, t, RJsonWriter::Options()), u"{\t\"" + escaped + u"\": 1}") << static_cast<int>(u);
+        // At every place of a text that spans two four-unit words and a tail.
+        // Alone, and followed or preceded by a wider unit in the same word.
+        for (const std::u16string& special : {std::u16string(1, u), std::u16string(1, u) + u"\u3042",
+                                              u"\u00E9" + std::u16string(1, u)}) {
+            for (size_t at = 0; at <= 9; ++at) {
+                std::u16string longer = u"abcdefghi";
+                longer.insert(at, special);
+                EXPECT_EQ(RJsonWriter::write(0, RJsonValue(std::u16string_view(longer)), RJsonWriter::Options()),
+                          u"\"" + RStringUtil::escapeJson(longer.data(), longer.size()) + u"\"")
+                    << static_cast<int>(u) << " at " << at;
+            }
+        }
     }
 }
 
@@ -189,3 +202,63 @@ TEST(RJsonWriter, RoundTripOfGeneratedTrees)
 }
 
 } // namespace
+
+TEST(RJsonWriter, NestingPastTheLimitFailsClearly)
+{
+    auto nested = [](int levels) {
+        RJsonValue empty;
+        empty.setArray();
+        return qx::test::nestedArrays(levels - 1, empty);
+    };
+    EXPECT_FALSE(RJsonWriter::write(0, nested(512), lines()).empty());
+    EXPECT_TRUE(RJsonWriter::write(0, nested(513), lines()).empty());
+    EXPECT_TRUE(RJsonWriter::writeDocument(nested(513), true, u"\n", std::nullopt, false).empty());
+    EXPECT_FALSE(RJsonWriter::writeFile(nested(513), RTextEncoding::UTF8, false, u"", std::nullopt, false, false));
+    // A table that holds itself.
+    RJsonValue self;
+    self.setTable();
+    self.set(u"me", self);
+    EXPECT_TRUE(RJsonWriter::write(0, self, lines()).empty());
+    self.set(u"me", RJsonValue());
+}
+
+TEST(RJsonWriter, Utf8FilesMatchTheConvertedText)
+{
+    // The UTF-8 file is written straight from the tree: it must equal the
+    // conversion of the whole text, at every ASCII/non-ASCII boundary, for
+    // pairs and lone surrogates, in keys, values, the header and newlines.
+    const std::u16string texts[] = {u"",
+                                    u"\u00E9",
+                                    u"a\u3042b",
+                                    u"\U0001F600",
+                                    u"x\U0001F600",
+                                    u"\xD800",
+                                    u"\xDC00x",
+                                    u"a\xD83D",
+                                    u"\xDE00\xD83D",
+                                    u"tab\there\u00AD\"q\"",
+                                    u"\u0080\u00A0\u00A1"};
+    RJsonValue table;
+    table.setTable();
+    RJsonValue list;
+    list.setArray();
+    for (const std::u16string& t : texts) {
+        table.set(t + u"k", RJsonValue(std::u16string_view(t)));
+        list.push(RJsonValue(std::u16string_view(t)));
+    }
+    table.set(u"list", list);
+    for (const std::u16string newline : {u"\n", u"\u2028", u"\xDC00"}) {
+        for (const bool header : {false, true}) {
+            const std::optional<std::u16string> headerText =
+                header ? std::optional<std::u16string>(u"// \u3042\xD800") : std::nullopt;
+            const rs_ptr<RMemBlock> file =
+                RJsonWriter::writeFile(table, RTextEncoding::UTF8, header, newline, headerText, false, true);
+            ASSERT_TRUE(file);
+            const std::u16string text = RJsonWriter::writeDocument(table, header, newline, headerText, false);
+            std::string want;
+            ASSERT_TRUE(RTextConverter::toStdString(want, text.data(), text.size(), RTextEncoding::UTF8));
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
+                      "\xEF\xBB\xBF" + want);
+        }
+    }
+}

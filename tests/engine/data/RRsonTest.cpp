@@ -405,3 +405,72 @@ TEST(RRson, TextParseFallsBackForNonBinaryBlocks)
 }
 
 } // namespace
+
+TEST(RRson, NestingDeeperThanTheLimitIsMalformed)
+{
+    for (const int levels : {512, 513}) {
+        const RJsonValue root = RJsonUtil::parse(RRsonWriter::writeBlock(qx::test::nestedArrays(levels, RJsonValue(u"core"))));
+        ASSERT_TRUE(root.isPacked());
+        RJsonValue v = root;
+        for (int i = 1; i < levels; ++i)
+            v = v.at(0);
+        if (levels == 512) {
+            ASSERT_EQ(v.type(), RJsonValue::Array);
+            EXPECT_EQ(v.at(0).toString(), u"core");
+        } else {
+            // The 513th level reads as Null, through every path.
+            EXPECT_EQ(v.type(), RJsonValue::Null);
+        }
+        EXPECT_FALSE(RJsonWriter::write(0, root, RJsonWriter::Options()).empty());
+    }
+    // A table at the 513th level too, and the iterators.
+    RJsonValue inner;
+    inner.setTable();
+    inner.set(u"k", RJsonValue(1));
+    RJsonValue v = inner;
+    for (int i = 0; i < 512; ++i) {
+        RJsonValue outer;
+        outer.setTable();
+        outer.set(u"k", v);
+        v = outer;
+    }
+    RJsonValue packed = RJsonUtil::parse(RRsonWriter::writeBlock(v));
+    for (int i = 1; i < 512; ++i)
+        packed = packed.tableBegin().value();
+    EXPECT_EQ(packed.type(), RJsonValue::Table);
+    EXPECT_EQ(packed.get(u"k").type(), RJsonValue::Null);
+    EXPECT_EQ(packed.tableBegin().value().type(), RJsonValue::Null);
+}
+
+TEST(RRson, RequestedOffsetWidthsAreWidenedWhereOffsetsNeedIt)
+{
+    RJsonValue root;
+    root.setArray();
+    root.push(RJsonValue(std::u16string(70000, u'a')));
+    root.push(RJsonValue(1.5f));
+    RRsonWriter::Options options;
+    options.arrayOffsetWidth = 2;
+    std::vector<std::string> notes;
+    const std::vector<uint8_t> bytes = RRsonWriter::write(root, options, &notes);
+    EXPECT_TRUE(jsonEqual(parseBytes(bytes), root));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "array offset width 2 widened to 3: offset 140010 does not fit");
+
+    // No setting writes a document that reads back otherwise, in tables too.
+    RJsonValue table;
+    table.setTable();
+    table.set(u"long", root.at(0));
+    table.set(u"list", root);
+    table.set(u"n", RJsonValue(3));
+    for (const int arrayWidth : {0, 2, 3, 4}) {
+        for (const int tableWidth : {0, 2, 4}) {
+            RRsonWriter::Options o;
+            o.typedArrays = false;
+            o.arrayOffsetWidth = arrayWidth;
+            o.valueOffsetWidth = tableWidth;
+            o.keyOffsetWidth = tableWidth;
+            const RJsonValue back = parseBytes(RRsonWriter::write(table, o));
+            EXPECT_TRUE(jsonEqual(back, table)) << arrayWidth << " " << tableWidth;
+        }
+    }
+}

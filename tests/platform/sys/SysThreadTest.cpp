@@ -39,6 +39,20 @@ std::string currentThreadName() {
     return name;
 }
 
+TEST(SysThread, SleepsToAnAbsoluteDeadline) {
+    ASSERT_TRUE(qx::sys::hasAbsoluteSleep());
+    const uint64_t deadline = qx::sys::monotonicMicroseconds() + 3000;
+    qx::sys::sleepUntilMonotonicMicroseconds(deadline);
+    EXPECT_GE(qx::sys::monotonicMicroseconds(), deadline);
+    // A deadline missed, even by a microsecond, does not wait: read as an
+    // interval it would sleep for days and the test would never end.
+    const uint64_t missed = qx::sys::monotonicMicroseconds() - 1;
+    const uint64_t before = qx::sys::monotonicMicroseconds();
+    qx::sys::sleepUntilMonotonicMicroseconds(missed);
+    qx::sys::sleepUntilMonotonicMicroseconds(0);
+    EXPECT_LT(qx::sys::monotonicMicroseconds() - before, 1000000u);
+}
+
 TEST(SysThread, LongNamesAreCutNotRefused) {
     std::string cut, whole;
     std::thread([&] {

@@ -1,5 +1,6 @@
 #include "game/app/GameMain.h"
 
+#include "engine/app/RAppBase.h"
 #include "engine/app/RGraphicApiAdapter.h"
 #include "engine/core/RHeapTable.h"
 #include "engine/core/RStringUtil.h"
@@ -8,6 +9,7 @@
 #include "engine/input/JoystickTable.h"
 #include "engine/input/RDefaultInput.h"
 #include "engine/input/RInputManager.h"
+#include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RWglAdapter.h"
@@ -162,6 +164,7 @@ int32_t GameMain::run(const GameMainHook& hook)
     adapter->initialize(1.0f, 1.0f);
 
     record(GameMainStep::BuiltinPackage);
+    RAppBase::setBuiltinPackage(RBuiltinPackage::data(), RBuiltinPackage::size());
 
     record(GameMainStep::GlCheck);
     // An adapter that did not start found no OpenGL at all.

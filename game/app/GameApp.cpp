@@ -34,8 +34,8 @@ void GameApp::initialize()
     RAppBase::initialize();
     setTargetFps(60);
     setupFramePacing();
-    setupInput();
     switchShadersOn();
+    setupInput();
 }
 
 void GameApp::setupFramePacing()

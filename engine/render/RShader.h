@@ -88,6 +88,8 @@ public:
     const RShaderRow* row() const { return m_row; }
     bool isCreated() const { return m_created; }
     bool isBound() const { return m_bound; }
+    // A draw has used the binding: the next bind of this shader is no news.
+    void clearBound() { m_bound = false; }
     // 0 for the fixed-function pipeline.
     uint32_t program() const { return m_program; }
     // The slot of a uniform id; an empty slot outside 0-108.

@@ -43,6 +43,10 @@ struct GlewHook<Slot, Name, R(GLAPIENTRY*)(A...)> {
 };
 
 #define QX_GLEW_HOOKS(X)                                                                                              \
+    X(glBindBuffer)                                                                                                   \
+    X(glBufferSubData)                                                                                                \
+    X(glEnableVertexAttribArray)                                                                                      \
+    X(glDisableVertexAttribArray)                                                                                     \
     X(glActiveTexture)                                                                                                \
     X(glBlendEquation)                                                                                                \
     X(glBlendEquationSeparate)                                                                                        \

@@ -25,6 +25,15 @@ float shorterTurn(float from, float to, float a)
     return from + d * a;
 }
 
+// The bound node while it lives, without taking a reference: keys are
+// written on the main thread, where no node is midway through its
+// destruction, and writing a transform releases nothing.
+RNode* liveNode(const RWeakPtr<RNode>& weak)
+{
+    const RWeakPtrSharedData* record = weak.record();
+    return record ? static_cast<RNode*>(record->target()) : nullptr;
+}
+
 RVector3 toward(const RVector3& from, const RVector3& to, float a)
 {
     return {from.x + (to.x - from.x) * a, from.y + (to.y - from.y) * a, from.z + (to.z - from.z) * a};
@@ -100,7 +109,7 @@ void RAnimaPrototype::Anima::setFrame(uint32_t frame)
     const rs_ptr<RAnimaPrototype> owner = prototype.lock();
     if (!owner)
         return;
-    const rs_ptr<RNode> snap = snapNode.lock();
+    const RNode* snap = liveNode(snapNode);
     for (const Binding& binding : bindings) {
         if (binding.trackIndex >= owner->trackCount())
             continue;
@@ -109,7 +118,7 @@ void RAnimaPrototype::Anima::setFrame(uint32_t frame)
         if (!track || track->keys.empty())
             continue;
         const RAnimaOfNode::Key& key = track->keys[std::min(frame, track->keyCount() - 1)];
-        const rs_ptr<RNode> node = binding.node.lock();
+        RNode* node = liveNode(binding.node);
         if (!node)
             continue;
         if (weight > 0.0f)

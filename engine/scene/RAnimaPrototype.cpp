@@ -134,6 +134,13 @@ float RAnimaPrototype::Anima::getFrameRate() const
     return owner ? owner->frameRate : 0.0f;
 }
 
+uint32_t RAnimaPrototype::Anima::frameAt(float position)
+{
+    if (!(position > 0.0f))
+        return 0;
+    return position < 4294967040.0f ? uint32_t(position) : 4294967040u;
+}
+
 void RAnimaPrototype::Anima::applyKey(const RAnimaOfNode::Key& key, RNode& node)
 {
     node.setPosition(key.position);

@@ -51,6 +51,9 @@ public:
         // to its own last key; tracks without keys and gone nodes skipped.
         void setFrame(uint32_t frame);
         float getFrameRate() const;
+        // A frame position truncated to a frame number; below 0 or NaN is
+        // frame 0, and positions past the last number hold at it.
+        static uint32_t frameAt(float position);
         static void applyKey(const RAnimaOfNode::Key& key, RNode& node);
         // a: the fraction of the way toward the key; rotations turn the
         // shorter way unless snap copies them.

@@ -1,5 +1,8 @@
 #include "engine/scene/RAnimationAdapter.h"
 
+#include <cmath>
+
+#include "engine/core/RMathUtil.h"
 #include "engine/scene/RSceneNode.h"
 
 namespace RNodeUtil {
@@ -8,6 +11,29 @@ namespace {
 
 // One game update: the float of 1/60.
 constexpr float kStep = 1.0f / 60.0f;
+// Beyond this many lengths a time is brought in by a remainder first, so
+// that no time however far out (or infinite, or NaN) wraps for ever.
+constexpr float kWrapSteps = 64.0f;
+
+// Subtracts length until time <= length.
+float wrapDown(float time, float length)
+{
+    if (!(time < length * kWrapSteps))
+        time = std::isfinite(time) ? RMathUtil::fmodf(time, length) : 0.0f;
+    while (time > length)
+        time -= length;
+    return time;
+}
+
+// Adds length until time >= 0.
+float wrapUp(float time, float length)
+{
+    if (!(time > -length * kWrapSteps))
+        time = std::isfinite(time) ? RMathUtil::fmodf(time, length) : 0.0f;
+    while (time < 0.0f)
+        time += length;
+    return time;
+}
 
 }
 
@@ -36,7 +62,7 @@ void RAnimationAdapter::update()
     if (fadeTotal > 0)
         instance->weight = float(fadeRemaining) / float(fadeTotal);
     passedEnd = false;
-    instance->setFrame(uint32_t(instance->getFrameRate() * time));
+    instance->setFrame(RAnimaPrototype::Anima::frameAt(instance->getFrameRate() * time));
     time += speed * kStep;
     const float length = duration();
     // Without a length there is nothing to wrap over: the time holds at 0.
@@ -50,8 +76,7 @@ void RAnimationAdapter::update()
         if (time < 0.0f) {
             passedEnd = true;
             if (loop) {
-                while (time < 0.0f)
-                    time += length;
+                time = wrapUp(time, length);
                 wrapped = true;
             } else {
                 time = 0.0f;
@@ -64,8 +89,7 @@ void RAnimationAdapter::update()
             passedEnd = true;
         if (time > length) {
             if (loop) {
-                while (time > length)
-                    time -= length;
+                time = wrapDown(time, length);
                 wrapped = true;
             } else {
                 time = length;
@@ -88,24 +112,12 @@ void RAnimationAdapter::setTime(float position)
     }
     if (speed < 0.0f) {
         atEnd = time <= 0.0f;
-        if (time < 0.0f) {
-            if (loop) {
-                while (time < 0.0f)
-                    time += length;
-            } else {
-                time = 0.0f;
-            }
-        }
+        if (time < 0.0f)
+            time = loop ? wrapUp(time, length) : 0.0f;
     } else {
         atEnd = time >= length;
-        if (time > length) {
-            if (loop) {
-                while (time > length)
-                    time -= length;
-            } else {
-                time = length;
-            }
-        }
+        if (time > length)
+            time = loop ? wrapDown(time, length) : length;
     }
 }
 

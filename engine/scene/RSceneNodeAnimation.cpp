@@ -13,7 +13,8 @@ namespace {
 
 float clampToClock(float t)
 {
-    return std::clamp(t, 0.0f, RSceneNode::kClockEnd);
+    // NaN, which no comparison passes, counts as the start.
+    return t > 0.0f ? std::min(t, RSceneNode::kClockEnd) : 0.0f;
 }
 
 bool isSkinned(const RMeshNode& mesh)
@@ -61,7 +62,7 @@ float RSceneNode::setClockTime(float t)
     if (!animaInstance)
         return t;
     t = clampToClock(t);
-    animaInstance->setFrame(uint32_t(animaInstance->getFrameRate() * t / 60.0f));
+    animaInstance->setFrame(RNodeUtil::RAnimaPrototype::Anima::frameAt(animaInstance->getFrameRate() * t / 60.0f));
     return t;
 }
 

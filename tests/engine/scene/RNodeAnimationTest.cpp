@@ -301,6 +301,36 @@ TEST(RAnimationAdapterTest, UnboundAndZeroLength)
     }
 }
 
+TEST(RAnimationAdapterTest, FarOutTimesComeBackIntoRange)
+{
+    struct Case {
+        float time;
+        float speed;
+    };
+    const Case cases[] = {{1e30f, 1}, {INFINITY, 1}, {-1e30f, -1}, {-INFINITY, -1}, {1e6f, 1}, {130.25f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        OneNodeScene s;
+        const rs_ptr<RAnimationAdapter> a = boundAdapter(s, 30, true);
+        a->speed = c.speed;
+        a->time = c.time;
+        a->update();
+        EXPECT_GE(a->time, 0.0f);
+        EXPECT_LE(a->time, 1.0f);
+        a->time = c.time;
+        a->setTime(c.time);
+        EXPECT_GE(a->time, 0.0f);
+        EXPECT_LE(a->time, 1.0f);
+    }
+    // A time set below 0 by its owner shows the first key.
+    OneNodeScene s;
+    const rs_ptr<RAnimationAdapter> a = boundAdapter(s, 30, true);
+    s.arm().setPosition({5, 5, 5});
+    a->time = -3.0f;
+    a->update();
+    EXPECT_EQ(s.arm().position.x, 0.0f);
+}
+
 TEST(RAnimationAdditiveTest, HigherLayersOverrideAndReleasedLayersAreSkipped)
 {
     std::vector<scenetest::Item> items{{u"shared", plainNode()}, {u"low", plainNode()}, {u"mid", plainNode()}};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
 #include "engine/render/RTexture.h"
@@ -56,6 +57,12 @@ public:
 
 private:
     PFNGLGENBUFFERSPROC m_saved;
+};
+
+// Buffers wait on their keep-alive lists for frames that never come here.
+class RSceneNodeBoneTest : public ::testing::Test {
+protected:
+    void TearDown() override { RKeepAliveList::releaseIdleAll(); }
 };
 
 rs_ptr<RMeshNode> meshNode(uint32_t format)
@@ -194,7 +201,7 @@ TEST(RSceneNodeTest, GroupAndMeshFlagWalks)
         EXPECT_EQ(scenetest::keyField(n->renderKey, RRenderKeyLayout::kGroupShift, 4), 8u);
 }
 
-TEST(RSceneNodeTest, AttachBoneBindsNamesAndSkinnedMeshes)
+TEST_F(RSceneNodeBoneTest, AttachBoneBindsNamesAndSkinnedMeshes)
 {
     const int32_t format = skinnedFormat();
     ASSERT_NE(format, 0);

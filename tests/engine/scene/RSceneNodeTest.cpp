@@ -208,7 +208,14 @@ TEST_F(RSceneNodeBoneTest, AttachBoneBindsNamesAndSkinnedMeshes)
     const NoGlBuffers noGl;
     const rs_ptr<RMeshNode> skinned = meshNode(uint32_t(format));
     const rs_ptr<RMeshNode> rigid = meshNode(2);
-    std::vector<Item> items = {{u"hip", plainNode()}, {u"skin", skinned}, {u"rigid", rigid}};
+    // A model's own tree hangs below it behind the no-propagation flag.
+    const rs_ptr<RMeshNode> modelMesh = meshNode(uint32_t(format));
+    const rs_ptr<RNode> model(new scenetest::KindNode(RNodeKind::kModel));
+    const rs_ptr<RNode> modelRoot = plainNode();
+    modelRoot->flags |= RNode::kFlagNoPropagation;
+    model->addChild(modelRoot.get());
+    modelRoot->addChild(modelMesh.get());
+    std::vector<Item> items = {{u"hip", plainNode()}, {u"skin", skinned}, {u"rigid", rigid}, {u"model", model}};
     const scenetest::BuiltScene b = buildScene(items);
 
     rs_ptr<RBone> bone(new RBone(2));
@@ -220,8 +227,21 @@ TEST_F(RSceneNodeBoneTest, AttachBoneBindsNamesAndSkinnedMeshes)
 
     // A skinned mesh's bounds follow its bone's skin matrix.
     bone->skinMatrices[0].m[3] = 10.0f;
-    skinned->computeBounds();
-    rigid->computeBounds();
+    for (RMeshNode* mesh : {skinned.get(), rigid.get(), modelMesh.get()})
+        mesh->computeBounds();
     EXPECT_FLOAT_EQ(skinned->boundsMin.x, 9.0f);
+    EXPECT_FLOAT_EQ(modelMesh->boundsMin.x, 9.0f);
     EXPECT_FLOAT_EQ(rigid->boundsMin.x, -1.0f);
+
+    // The scene's update runs the bone whether or not a clock moves.
+    items[0].node->setPosition({5, 0, 0});
+    b.scene->updateAnimation();
+    EXPECT_FLOAT_EQ(bone->skinMatrices[0].m[3], 5.0f);
+
+    // Without bones or bind data nothing changes.
+    rs_ptr<RBone> empty(new RBone(0));
+    b.scene->attachBone(empty);
+    EXPECT_FALSE(empty->root.lock());
+    b.scene->attachBone(nullptr);
+    EXPECT_FALSE(b.scene->bone);
 }

@@ -72,6 +72,8 @@ public:
     // has no frame rate) or when the name block cannot be allocated.
     bool build(const std::vector<std::pair<std::u16string, rs_ptr<RAnimaOfNode>>>& trackList, int32_t timeMode);
     // Binds every track whose name the scene finds; null when none does.
+    // The instance refers to this prototype weakly, so the prototype must
+    // be held through an rs_ptr.
     rs_ptr<Anima> instantiate(const RSceneNode& scene);
     // Empties an instance made from this prototype.
     void detach(Anima& instance) const;

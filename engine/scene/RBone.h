@@ -37,7 +37,8 @@ public:
     RBone& operator=(const RBone&) = delete;
 
     // Each bone to the scene's node of its name (null when absent), skin
-    // matrices reset, the scene as root; nothing without bones or data.
+    // matrices reset, the scene (held through an rs_ptr) as root; nothing
+    // without bones or data.
     void attachToScene(RSceneNode& scene);
     // Skin matrices from the bone nodes, relative to the root; once a frame.
     void update();

@@ -104,7 +104,9 @@ bool readBones(RModelData& model, const RJsonValue& list)
         Iterator value = base.arrayBegin();
         for (int32_t k = 0; k < n; ++k)
             record.bindMatrix.m[k] = nextReal(value);
-        record.inverseBindMatrix.inverse(record.bindMatrix);
+        // A singular matrix has no inverse to skin with.
+        if (!record.inverseBindMatrix.inverse(record.bindMatrix))
+            record.inverseBindMatrix = RMatrix44();
     }
     return true;
 }

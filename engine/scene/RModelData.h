@@ -130,6 +130,16 @@ public:
 
     // Null for a missing mesh, or one without positions or indices.
     rs_ptr<RMesh> createMesh(int32_t index, int32_t shaderId) const;
+    // Shader id 0 takes the graphic context's default material type.
+    static rs_ptr<RMaterial> createMaterial(const Material& record, int32_t shaderId);
+    // The mesh drawn with its material (built on first use, the material's
+    // opacity moved into the mesh) and the given texture, else its
+    // material's first; shader id 0 chooses, alpha blend mode 255 is none.
+    // Null for a missing or empty mesh.
+    rs_ptr<RMeshNode> createMeshNode(int32_t index, rs_ptr<RTexture> texture, int32_t shaderId,
+                                     int32_t alphaBlendMode);
+    // The skeleton of the bone records; null without bones.
+    rs_ptr<RBone> createBone() const;
 
     // Appends source onto destination when both have the same layout and
     // the result stays within kMaxVertices; false, with nothing changed,

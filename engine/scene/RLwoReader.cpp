@@ -185,24 +185,20 @@ bool RLwoReader::read(const void* data, size_t size, uint32_t flags)
 
 bool RLwoReader::readChunk(const uint8_t id[4], RByteReader& data)
 {
-    if (isId(id, "TAGS"))
-        return readTags(data);
-    if (isId(id, "LAYR"))
-        return readLayer(data);
-    if (isId(id, "PNTS"))
-        return readPoints(data);
-    if (isId(id, "VMAP"))
-        return readVertexMap(data);
-    if (isId(id, "VMAD"))
-        return readDiscontinuousVertexMap(data);
-    if (isId(id, "POLS"))
-        return readPolygons(data);
-    if (isId(id, "PTAG"))
-        return readPolygonTags(data);
-    if (isId(id, "CLIP"))
-        return readClip(data);
-    if (isId(id, "SURF"))
-        return readSurface(data);
+    using Reader = bool (RLwoReader::*)(RByteReader&);
+    static constexpr struct {
+        const char* id;
+        Reader read;
+    } kChunks[] = {
+        {"TAGS", &RLwoReader::readTags},      {"LAYR", &RLwoReader::readLayer},
+        {"PNTS", &RLwoReader::readPoints},    {"VMAP", &RLwoReader::readVertexMap},
+        {"VMAD", &RLwoReader::readDiscontinuousVertexMap},
+        {"POLS", &RLwoReader::readPolygons},  {"PTAG", &RLwoReader::readPolygonTags},
+        {"CLIP", &RLwoReader::readClip},      {"SURF", &RLwoReader::readSurface},
+    };
+    for (const auto& chunk : kChunks)
+        if (isId(id, chunk.id))
+            return (this->*chunk.read)(data);
     if (isId(id, "DESC") || isId(id, "TEXT")) {
         // The layer's notes: read, not used.
         std::u16string text;

@@ -133,6 +133,48 @@ void LwoWriter::vertexMap(std::string_view type, uint16_t dimension,
     end();
 }
 
+void LwoWriter::clip(uint32_t index, std::string_view path)
+{
+    beginChunk("CLIP");
+    u32(index);
+    beginSubChunk("STIL");
+    s0(path);
+    end();
+    end();
+}
+
+void LwoWriter::beginSurface(std::string_view name)
+{
+    beginChunk("SURF");
+    s0(name);
+    s0("");
+}
+
+void LwoWriter::imageBlock(std::string_view ordinal, uint32_t clip, uint16_t opacityType, uint16_t widthWrap,
+                           uint16_t heightWrap)
+{
+    beginSubChunk("BLOK");
+    beginSubChunk("IMAP");
+    s0(ordinal);
+    beginSubChunk("CHAN");
+    id("COLR");
+    end();
+    beginSubChunk("OPAC");
+    u16(opacityType);
+    f4(1.0f);
+    vx(0);
+    end();
+    end();
+    beginSubChunk("IMAG");
+    vx(clip);
+    end();
+    beginSubChunk("WRAP");
+    u16(widthWrap);
+    u16(heightWrap);
+    end();
+    end();
+}
+
 std::vector<uint8_t> LwoWriter::finish()
 {
     m_out.patchBE(4, uint32_t(m_out.size() - 8));

@@ -38,6 +38,14 @@ public:
     // a point index and dimension values each.
     void vertexMap(std::string_view type, uint16_t dimension, const std::vector<std::pair<uint32_t, std::vector<float>>>& entries);
 
+    // A CLIP of one still image.
+    void clip(uint32_t index, std::string_view path);
+    // A SURF with its name and an empty source, left open for sub-chunks.
+    void beginSurface(std::string_view name);
+    // A surface's image-map BLOK on a clip, with its opacity type and wraps.
+    void imageBlock(std::string_view ordinal, uint32_t clip, uint16_t opacityType, uint16_t widthWrap,
+                    uint16_t heightWrap);
+
     // The file with the FORM size patched.
     std::vector<uint8_t> finish();
 

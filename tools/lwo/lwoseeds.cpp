@@ -15,31 +15,6 @@ void put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// One image block of the ordinal, on clip 1.
-void imageBlock(LwoWriter& w, const std::string& ordinal, uint16_t opacityType)
-{
-    w.beginSubChunk("BLOK");
-    w.beginSubChunk("IMAP");
-    w.s0(ordinal);
-    w.beginSubChunk("CHAN");
-    w.id("COLR");
-    w.end();
-    w.beginSubChunk("OPAC");
-    w.u16(opacityType);
-    w.f4(1.0f);
-    w.vx(0);
-    w.end();
-    w.end();
-    w.beginSubChunk("IMAG");
-    w.vx(1);
-    w.end();
-    w.beginSubChunk("WRAP");
-    w.u16(1);
-    w.u16(2);
-    w.end();
-    w.end();
-}
-
 std::vector<uint8_t> texturedQuad()
 {
     LwoWriter w;
@@ -49,15 +24,8 @@ std::vector<uint8_t> texturedQuad()
     w.vertexMap("TXUV", 2, {{0, {0, 0}}, {1, {1, 0}}, {2, {1, 1}}, {3, {0, 1}}});
     w.polygons({{0, 1, 2, 3}});
     w.polygonTags("SURF", {{0, 0}});
-    w.beginChunk("CLIP");
-    w.u32(1);
-    w.beginSubChunk("STIL");
-    w.s0("images/skin.png");
-    w.end();
-    w.end();
-    w.beginChunk("SURF");
-    w.s0("skin");
-    w.s0("");
+    w.clip(1, "images/skin.png");
+    w.beginSurface("skin");
     w.beginSubChunk("COLR");
     w.f4(1.0f);
     w.f4(0.5f);
@@ -68,8 +36,8 @@ std::vector<uint8_t> texturedQuad()
     w.f4(0.25f);
     w.vx(0);
     w.end();
-    imageBlock(w, "\x80", 7);
-    imageBlock(w, "\x7F", 5);
+    w.imageBlock("\x80", 1, 7, 1, 2);
+    w.imageBlock("\x7F", 1, 5, 1, 1);
     w.end();
     return w.finish();
 }
@@ -98,9 +66,7 @@ std::vector<uint8_t> splitLayers()
     w.polygons({{0, 1, 2}});
     w.polygonTags("SURF", {{0, 0}});
     for (const char* name : {"a", "\x90\xD4"}) {
-        w.beginChunk("SURF");
-        w.s0(name);
-        w.s0("");
+        w.beginSurface(name);
         w.end();
     }
     return w.finish();

@@ -24,44 +24,20 @@ struct Read {
 
 void surface(LwoWriter& w, const std::string& name, const std::function<void(LwoWriter&)>& body = {})
 {
-    w.beginChunk("SURF");
-    w.s0(name);
-    w.s0("");
+    w.beginSurface(name);
     if (body)
         body(w);
     w.end();
 }
 
-void imageBlock(LwoWriter& w, const std::string& ordinal, uint32_t clip, uint16_t opacityType, uint16_t widthWrap,
-                uint16_t heightWrap)
+// Tag "s" and a layer of one triangle on it.
+void triangleLayer(LwoWriter& w)
 {
-    w.beginSubChunk("BLOK");
-    w.beginSubChunk("IMAP");
-    w.s0(ordinal);
-    w.beginSubChunk("OPAC");
-    w.u16(opacityType);
-    w.f4(1.0f);
-    w.vx(0);
-    w.end();
-    w.end();
-    w.beginSubChunk("IMAG");
-    w.vx(clip);
-    w.end();
-    w.beginSubChunk("WRAP");
-    w.u16(widthWrap);
-    w.u16(heightWrap);
-    w.end();
-    w.end();
-}
-
-void clip(LwoWriter& w, uint32_t index, const std::string& path)
-{
-    w.beginChunk("CLIP");
-    w.u32(index);
-    w.beginSubChunk("STIL");
-    w.s0(path);
-    w.end();
-    w.end();
+    w.tags({"s"});
+    w.layer(0, "l");
+    w.points({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    w.polygons({{0, 1, 2}});
+    w.polygonTags("SURF", {{0, 0}});
 }
 
 // A layer with a quad of surface "s", its map and the extra chunks.
@@ -243,8 +219,8 @@ TEST(RLwoReaderTest, SurfacesBecomeMaterialsWithOrderedTextures)
         w.points({0, 0, 0, 1, 0, 0, 0, 1, 0});
         w.polygons({{0, 1, 2}});
         w.polygonTags("SURF", {{0, 0}});
-        clip(w, 1, "textures/late.png");
-        clip(w, 2, "C:\\art\\early.png");
+        w.clip(1, "textures/late.png");
+        w.clip(2, "C:\\art\\early.png");
         surface(w, "\x90\xD4", [](LwoWriter& s) {
             s.beginSubChunk("COLR");
             s.f4(1.0f);
@@ -259,8 +235,8 @@ TEST(RLwoReaderTest, SurfacesBecomeMaterialsWithOrderedTextures)
                 s.vx(0);
                 s.end();
             }
-            imageBlock(s, "\x80", 1, 5, 2, 2);
-            imageBlock(s, "\x7F", 2, 7, 3, 1);
+            s.imageBlock("\x80", 1, 5, 2, 2);
+            s.imageBlock("\x7F", 2, 7, 3, 1);
         });
         return w.finish();
     }();
@@ -300,13 +276,9 @@ TEST(RLwoReaderTest, WrapsAndBlendModesByTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wrap);
         LwoWriter w;
-        w.tags({"s"});
-        w.layer(0, "l");
-        w.points({0, 0, 0, 1, 0, 0, 0, 1, 0});
-        w.polygons({{0, 1, 2}});
-        w.polygonTags("SURF", {{0, 0}});
-        clip(w, 1, "t.png");
-        surface(w, "s", [&](LwoWriter& s) { imageBlock(s, "a", 1, c.opacityType, c.wrap, c.wrap); });
+        triangleLayer(w);
+        w.clip(1, "t.png");
+        surface(w, "s", [&](LwoWriter& s) { s.imageBlock("a", 1, c.opacityType, c.wrap, c.wrap); });
         const Read r(w.finish());
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.model.textures[0]->wrap, c.textureWrap);
@@ -316,14 +288,10 @@ TEST(RLwoReaderTest, WrapsAndBlendModesByTable)
     }
     // Image blocks past the eighth do not fit the material.
     LwoWriter w;
-    w.tags({"s"});
-    w.layer(0, "l");
-    w.points({0, 0, 0, 1, 0, 0, 0, 1, 0});
-    w.polygons({{0, 1, 2}});
-    w.polygonTags("SURF", {{0, 0}});
+    triangleLayer(w);
     surface(w, "s", [](LwoWriter& s) {
         for (int k = 0; k < 9; ++k)
-            imageBlock(s, std::string(1, char('a' + k)), 1, 0, 1, 1);
+            s.imageBlock(std::string(1, char('a' + k)), 1, 0, 1, 1);
     });
     const Read nine(w.finish());
     ASSERT_TRUE(nine.ok);
@@ -359,7 +327,7 @@ TEST(RLwoReaderTest, LayersSharingASurfaceMakeMeshesOfOneName)
 
 TEST(RLwoReaderTest, TruncatedFilesFailCleanly)
 {
-    const std::vector<uint8_t> file = quadFile([](LwoWriter& w) { clip(w, 1, "t.png"); });
+    const std::vector<uint8_t> file = quadFile([](LwoWriter& w) { w.clip(1, "t.png"); });
     for (size_t n = 12; n < file.size(); ++n) {
         std::vector<uint8_t> cut(file.begin(), file.begin() + long(n));
         const uint32_t form = uint32_t(n - 8);

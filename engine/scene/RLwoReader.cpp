@@ -242,14 +242,18 @@ bool RLwoReader::readPoints(RByteReader& data)
     return true;
 }
 
+bool RLwoReader::readMapHeader(RByteReader& data, uint8_t (&type)[4], uint16_t& dimension) const
+{
+    // The map's name: read, not used.
+    std::string name;
+    return m_layer && readId(data, type) && data.u16be(dimension) && readS0Bytes(data, name);
+}
+
 bool RLwoReader::readVertexMap(RByteReader& data)
 {
-    if (!m_layer)
-        return false;
     uint8_t type[4];
     uint16_t dimension = 0;
-    std::string name;
-    if (!readId(data, type) || !data.u16be(dimension) || !readS0Bytes(data, name))
+    if (!readMapHeader(data, type, dimension))
         return false;
     Layer& layer = *m_layer;
     const bool rgb = isId(type, "RGB ");
@@ -309,12 +313,9 @@ bool RLwoReader::readVertexMap(RByteReader& data)
 
 bool RLwoReader::readDiscontinuousVertexMap(RByteReader& data)
 {
-    if (!m_layer)
-        return false;
     uint8_t type[4];
     uint16_t dimension = 0;
-    std::string name;
-    if (!readId(data, type) || !data.u16be(dimension) || !readS0Bytes(data, name))
+    if (!readMapHeader(data, type, dimension))
         return false;
     if (isId(type, "RGB ") || isId(type, "RGBA")) {
         addLog(isId(type, "RGB ") ? u"VMAD-RGB :頂点カラーの頂点共有は非対応です" : u"VMAD-RGBA:頂点カラーの頂点共有は非対応です");

@@ -61,6 +61,8 @@ private:
     bool readChunk(const uint8_t id[4], RByteReader& data);
     bool readLayer(RByteReader& data);
     bool readPoints(RByteReader& data);
+    // A VMAP or VMAD's type, dimension and name, in a layer.
+    bool readMapHeader(RByteReader& data, uint8_t (&type)[4], uint16_t& dimension) const;
     bool readVertexMap(RByteReader& data);
     bool readDiscontinuousVertexMap(RByteReader& data);
     bool readPolygons(RByteReader& data);

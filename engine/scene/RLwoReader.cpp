@@ -550,8 +550,10 @@ bool RLwoReader::readBlock(RByteReader& data, Surface& surface)
 bool RLwoReader::buildModel()
 {
     for (auto& [number, layer] : m_layers) {
-        std::stable_sort(layer->polygons.begin(), layer->polygons.end(),
-                         [](const Polygon& a, const Polygon& b) { return a.surfaceTag < b.surfaceTag; });
+        const auto byTag = [](const Polygon& a, const Polygon& b) { return a.surfaceTag < b.surfaceTag; };
+        // Files mostly list each surface's polygons together already.
+        if (!std::is_sorted(layer->polygons.begin(), layer->polygons.end(), byTag))
+            std::stable_sort(layer->polygons.begin(), layer->polygons.end(), byTag);
         std::map<std::u16string, int32_t> materialOf;
         for (auto& [name, surface] : m_surfaces) {
             const int32_t index = m_model->addMaterial(name);

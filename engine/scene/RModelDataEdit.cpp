@@ -84,15 +84,23 @@ void RModelData::mergeMeshesByMaterial()
 
 void RModelData::Mesh::removeUnusedVertices()
 {
-    std::vector<uint16_t> used = indices;
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
     // Sized for every index even where a reader broke the vertex-count
     // invariant, so that no index writes outside the table.
-    const size_t tableSize = std::max(positions.size(), used.empty() ? size_t{0} : size_t{used.back()} + 1);
+    size_t tableSize = positions.size();
+    for (const uint16_t index : indices)
+        tableSize = std::max(tableSize, size_t{index} + 1);
+    std::vector<uint8_t> isUsed(tableSize, 0);
+    for (const uint16_t index : indices)
+        isUsed[index] = 1;
+    // The used vertices in ascending order, and each one's new number.
+    std::vector<uint16_t> used;
     std::vector<uint16_t> table(tableSize, 0xFFFF);
-    for (size_t k = 0; k < used.size(); ++k)
-        table[used[k]] = static_cast<uint16_t>(k);
+    for (size_t v = 0; v < tableSize; ++v) {
+        if (isUsed[v]) {
+            table[v] = static_cast<uint16_t>(used.size());
+            used.push_back(static_cast<uint16_t>(v));
+        }
+    }
     for (uint16_t& index : indices)
         index = table[index];
     keepUsed(positions, used);

@@ -3,6 +3,7 @@
 #include "engine/render/RGraphicContext.h"
 
 #include "engine/core/RSystem.h"
+#include "engine/render/RFog.h"
 #include "engine/scene/RCameraNode.h"
 
 #include <algorithm>
@@ -154,6 +155,10 @@ void RGraphicContext::beginScreen(int32_t i)
     resetRenderState();
     m_combiner.reset();
     m_stages.reset();
+    if (m_defaultFog)
+        m_defaultFog->applyGlFog();
+    else
+        glDisable(GL_FOG);
 
     // 3D drawing: no alpha test, depth tested but not written.
     RRenderState request = m_renderState;
@@ -173,6 +178,22 @@ bool RGraphicContext::setBlendMode(int32_t mode)
 {
     m_renderState.setBlendMode(mode);
     return true;
+}
+
+int32_t RGraphicContext::currentKeepAliveFrames()
+{
+    const RGraphicContext* context = instance();
+    return context ? context->keepAliveFrames() : 0;
+}
+
+rs_ptr<RFog> RGraphicContext::getDefaultFog() const
+{
+    return m_defaultFog;
+}
+
+void RGraphicContext::setDefaultFog(const rs_ptr<RFog>& fog)
+{
+    m_defaultFog = fog;
 }
 
 void RGraphicContext::countDraw()

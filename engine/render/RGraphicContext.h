@@ -14,6 +14,7 @@
 #include <span>
 
 class RCameraNode;
+class RFog;
 
 // The renderer's one global state: the screen table (the logical screens
 // the window is divided into, their viewports, matrices and draw order), the
@@ -92,6 +93,8 @@ public:
 
     // Frames a GPU object that nothing else holds stays alive.
     int32_t keepAliveFrames() const { return m_keepAliveFrames; }
+    // The living context's keep-alive frames; 0 while there is none.
+    static int32_t currentKeepAliveFrames();
     void setKeepAliveFrames(int32_t frames) { m_keepAliveFrames = frames; }
     PlanarShadow& planarShadow() { return m_planarShadow; }
     // The renderer clock's origin, in microseconds.
@@ -108,6 +111,9 @@ public:
     // allowed. beginScreen clears it.
     rs_ptr<RCameraNode> getCurrentCamera() const;
     void setCurrentCamera(const rs_ptr<RCameraNode>& camera);
+    // The fog of whatever is drawn; beginScreen makes it GL's fog.
+    rs_ptr<RFog> getDefaultFog() const;
+    void setDefaultFog(const rs_ptr<RFog>& fog);
     // One orthographic camera per screen, made by the pipeline set-up.
     rs_ptr<RCameraNode> getScreenCamera(int32_t i) const;
     void setScreenCamera(int32_t i, const rs_ptr<RCameraNode>& camera);
@@ -139,4 +145,5 @@ private:
     uint32_t m_drawCount = 0;
     rs_ptr<RCameraNode> m_currentCamera;
     std::array<rs_ptr<RCameraNode>, kMaxScreens> m_screenCameras;
+    rs_ptr<RFog> m_defaultFog;
 };

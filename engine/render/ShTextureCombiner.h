@@ -33,6 +33,8 @@ public:
     bool setAlphaSources(int32_t unit, int32_t s0, int32_t s1, int32_t s2);
     bool setConstantColor(int32_t unit, float r, float g, float b, float a);
     void apply();
+    // Every unit goes to GL again at the next apply (another program is current).
+    void markAllDirty() { m_dirty = 0xFFFF; }
 
     // The units apply sends: the texture-unit limit, at most 16.
     void setActiveUnitCount(int32_t count);

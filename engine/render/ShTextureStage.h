@@ -31,6 +31,8 @@ public:
     // Lets go of the stage textures and the default texture.
     void releaseTextures();
     void apply();
+    // Every stage goes to GL again at the next apply (another program is current).
+    void markAllDirty() { m_dirty = 0xFF; }
 
     void setDefaultTexture(const rs_ptr<RTexture>& texture) { m_defaultTexture = texture; }
     const rs_ptr<RTexture>& defaultTexture() const { return m_defaultTexture; }

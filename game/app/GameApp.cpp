@@ -3,6 +3,9 @@
 #include "engine/app/RGraphicApiAdapter.h"
 #include "engine/input/RInputConfig.h"
 #include "engine/input/RInputManager.h"
+#include "engine/render/RGlCaps.h"
+#include "engine/render/RGraphicContext.h"
+#include "engine/render/RShader.h"
 
 #include <atomic>
 
@@ -32,6 +35,7 @@ void GameApp::initialize()
     setTargetFps(60);
     setupFramePacing();
     setupInput();
+    switchShadersOn();
 }
 
 void GameApp::setupFramePacing()
@@ -46,4 +50,14 @@ void GameApp::setupInput()
     if (RInputManager* input = RInputManager::instance())
         input->setDirectMode(false);
     RInputConfig::loadFile(u"joystick.ini");
+}
+
+void GameApp::switchShadersOn()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    if (!context || context->isGlslEnabled() || RGlCaps::glslVersion < 1.3f)
+        return;
+    context->setGlslEnabled(true);
+    RShader::releaseAll();
+    RShader::buildAll();
 }

@@ -23,4 +23,7 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+    // GLSL shaders in place of the fixed-function ones when the shading
+    // language is 1.30 or later.
+    void switchShadersOn();
 };

@@ -43,12 +43,24 @@ struct GlewHook<Slot, Name, R(GLAPIENTRY*)(A...)> {
 };
 
 #define QX_GLEW_HOOKS(X)                                                                                              \
+    X(glBindBuffer)                                                                                                   \
+    X(glBufferSubData)                                                                                                \
+    X(glEnableVertexAttribArray)                                                                                      \
+    X(glDisableVertexAttribArray)                                                                                     \
     X(glActiveTexture)                                                                                                \
     X(glBlendEquation)                                                                                                \
     X(glBlendEquationSeparate)                                                                                        \
     X(glBlendFuncSeparate)                                                                                            \
     X(glStencilOpSeparate)                                                                                            \
     X(glUseProgram)                                                                                                   \
+    X(glBindAttribLocation)                                                                                           \
+    X(glUniform1fv)                                                                                                   \
+    X(glUniform2fv)                                                                                                   \
+    X(glUniform3fv)                                                                                                   \
+    X(glUniform4fv)                                                                                                   \
+    X(glUniform1iv)                                                                                                   \
+    X(glUniformMatrix3fv)                                                                                             \
+    X(glUniformMatrix4fv)                                                                                             \
     X(glCompressedTexImage2D)                                                                                         \
     X(glGenerateMipmap)
 

@@ -44,6 +44,8 @@ QX_WRAP_GL11(glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), x, y, w, h)
 QX_WRAP_GL11(glClear, (GLbitfield mask), mask)
 QX_WRAP_GL11(glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), r, g, b, a)
 QX_WRAP_GL11(glClearDepth, (GLclampd depth), depth)
+QX_WRAP_GL11(glPolygonMode, (GLenum face, GLenum mode), face, mode)
+QX_WRAP_GL11(glShadeModel, (GLenum mode), mode)
 
 // Pointer arguments: the recorded values are what they point to.
 extern "C" void GLAPIENTRY glTexEnvfv(GLenum target, GLenum pname, const GLfloat* params)
@@ -85,4 +87,12 @@ extern "C" void GLAPIENTRY glDeleteTextures(GLsizei n, const GLuint* textures)
     for (GLsizei i = 0; i < n; ++i)
         qx::test::GlCallRecorder::note("glDeleteTextures", textures[i]);
     real(n, textures);
+}
+
+// The index argument is recorded as the byte offset into the bound buffer.
+extern "C" void GLAPIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    static const auto real = realGl<void(GLAPIENTRY*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+    qx::test::GlCallRecorder::note("glDrawElements", mode, count, type, reinterpret_cast<uintptr_t>(indices));
+    real(mode, count, type, indices);
 }

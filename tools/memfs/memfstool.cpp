@@ -1,9 +1,11 @@
 // memfstool: the memfs package writer from the command line.
-//   memfstool pack <folder> <output.memfs> [--separate] [--rz] [--align N] [--text]
+//   memfstool pack <folder> <output.memfs> [--separate] [--rz] [--align N] [--align-key-without-at] [--text]
 //       packs every file below the folder, named by its path from the
 //       folder ("/a/b.json"); --separate writes the bodies to the
 //       ".membody" file beside the package, --rz packs each body as an RZ
-//       block, --align N writes "@alignBytes" N, --text writes rson text;
+//       block, --align N writes "@alignBytes" N (as "alignBytes" with
+//       --align-key-without-at, as the built-in package has it), --text
+//       writes rson text;
 //   memfstool seeds <folder>
 //       writes a small fuzzing corpus. Each seed is the package document's
 //       length (uint32, little-endian), the document, then the body file.
@@ -51,6 +53,8 @@ int pack(int argc, char** argv)
             options.separateBody = true;
         else if (arg == "--rz")
             packRZ = true;
+        else if (arg == "--align-key-without-at")
+            options.alignKeyWithoutAt = true;
         else if (arg == "--text")
             options.binary = false;
         else if (arg == "--align" && i + 1 < argc)
@@ -128,7 +132,7 @@ int main(int argc, char** argv)
     else if (command == "seeds" && argc == 3)
         status = seeds(argv[2]);
     if (status == 2)
-        std::fprintf(stderr, "usage: memfstool pack <folder> <output.memfs> [--separate] [--rz] [--align N] [--text]\n"
+        std::fprintf(stderr, "usage: memfstool pack <folder> <output.memfs> [--separate] [--rz] [--align N] [--align-key-without-at] [--text]\n"
                              "       memfstool seeds <folder>\n");
     return status;
 }

@@ -1,0 +1,6 @@
+#version 130
+#define FRAGMENT_SHADER
+#define UV_ANIM
+#define FS_LIGHTING
+#include "../_glsl_base.h"
+#include "../_model.h"

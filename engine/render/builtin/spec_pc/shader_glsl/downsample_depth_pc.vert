@@ -1,0 +1,4 @@
+#version 130
+#define VERTEX_SHADER
+#include "_glsl_base.h"
+#include "_downsample.h"

@@ -1,0 +1,5 @@
+#version 130
+#define FRAGMENT_SHADER
+#define SKY
+#include "_glsl_base.h"
+#include "_jx3.h"

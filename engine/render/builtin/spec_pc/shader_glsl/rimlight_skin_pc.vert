@@ -1,0 +1,6 @@
+#version 130
+#define VERTEX_SHADER
+#define WITH_NORMAL
+#define SKINNED
+#include "_glsl_base.h"
+#include "_model.h"

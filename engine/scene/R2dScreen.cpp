@@ -160,7 +160,10 @@ void R2dScreen::collectObjects(float time)
         drawCount = 0;
         overflowCount = 0;
         for (R2dRenderObject* o = chain.first(); !chain.isEnd(o); o = o->next) {
-            if (drawCount < capacity)
+            // A sprite that found no free id never draws: it must not take
+            // the place of one that does.
+            const bool drawable = !o->isSprite() || o->screenSlot != R2dRenderObject::kNoSlot;
+            if (drawable && drawCount < capacity)
                 drawArray[drawCount++] = o;
             else
                 ++overflowCount;

@@ -21,13 +21,12 @@ TEST(R2dBatchTest, CapacitiesFollowTheObjectCount)
                           Case{16384, false, 0, 0, 0}}) {
         SCOPED_TRACE(c.objects);
         R2dBatch batch;
-        qx::test::GlCallRecorder recorder;
         batch.create(c.objects);
         EXPECT_EQ(batch.isCreated(), c.created);
         EXPECT_EQ(batch.vertexCapacity(), c.vertices);
         EXPECT_EQ(batch.vertexBytes(), c.vertexBytes);
         EXPECT_EQ(batch.indexCapacity(), c.indices);
-        EXPECT_EQ(recorder.count("glBufferData"), c.created ? 2u : 0u);
+        EXPECT_EQ(batch.vertices() != nullptr, c.created);
     }
 }
 

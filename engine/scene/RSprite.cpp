@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/R2dBatch.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
 #include "engine/scene/R2dScreen.h"
 
@@ -13,6 +14,13 @@ constexpr float kEpsilon = 1.0f / 8388608.0f;
 
 // Shader ids of the drawing modes 0..12.
 constexpr int32_t kModeShaders[RSprite::kModeCount] = {1, 32, 29, 30, 31, 26, 27, 24, 25, 28, 33, 16, 18};
+
+// What stands in for a missing effect texture.
+rs_ptr<RTexture> defaultTexture()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    return context ? context->textureStages().defaultTexture() : nullptr;
+}
 
 bool setIfDifferent(float& field, float value)
 {
@@ -140,19 +148,18 @@ void RSprite::setTexture(const rs_ptr<RTexture>& value)
         setSourceRect(0.0f, 0.0f, texture->imageWidth(), texture->imageHeight());
         return;
     }
-    if (rectFixed)
-        return;
+    // The rectangle is derived again once the texture has loaded.
     bool changed = false;
     for (float& v : sourceRect)
         changed |= setIfDifferent(v, 0.0f);
     if (changed)
         objectFlags |= kGeometryChanged;
     objectFlags |= kTextureChanged;
+    rectFixed = 0;
 }
 
 void RSprite::setTextureAndRect(const rs_ptr<RTexture>& value, float x, float y, float w, float h)
 {
-    rectFixed = 0;
     setTexture(value);
     if (value)
         setSourceRect(x, y, w, h);
@@ -177,7 +184,7 @@ void RSprite::setBlendTextures(const rs_ptr<RTexture>& first, float factor, floa
 {
     mode = factor != 0.0f ? 2 : 0;
     modeParams = {factor, p2, second, 0.0f};
-    texture2 = first;
+    texture2 = first ? first : defaultTexture();
     texture3 = nullptr;
 }
 
@@ -186,8 +193,8 @@ void RSprite::setEffectSource(const rs_ptr<RTexture>& source, const rs_ptr<RText
 {
     mode = source ? 4 : 0;
     modeParams = {i0, i1, i2, alpha};
-    texture2 = source;
-    texture3 = second;
+    texture2 = source ? source : defaultTexture();
+    texture3 = second ? second : defaultTexture();
 }
 
 void RSprite::setUvScroll(float x, float y, float value)

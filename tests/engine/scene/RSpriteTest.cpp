@@ -119,6 +119,38 @@ TEST(RSpriteTest, GeometryOnTheScreen)
     EXPECT_FALSE(empty->updateGeometry(screens.main->batch, RSprite::kPassGeometry));
 }
 
+TEST(RSpriteTest, CreateOnScreenAndTextureRectangles)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    Gl2dScreens screens;
+    ASSERT_TRUE(screens.started());
+    const rs_ptr<RTexture> texture = Gl2dScreens::makeSolid(32, 16, 0xFFFFFFFF);
+    EXPECT_FALSE(RSprite::createOnScreen(7, 1, 0, texture, 0, 0, 0, 0, 0, 0, 1, 1, 0, RVector4{1, 1, 1, 1}));
+    const rs_ptr<RSprite> s =
+        RSprite::createOnScreen(2, 9, 4, texture, 10, 20, 2, 3, 8, 6, 2.0f, 3, 5, RVector4{1.5f, 1, 1, 1});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->screen, screens.foreground.get());
+    EXPECT_EQ(s->objectId, 9);
+    EXPECT_FALSE(s->isHidden());
+    EXPECT_EQ(keyField(s->renderKey, 37, 9), 507u);
+    EXPECT_EQ(s->blendMode(), 3);
+    EXPECT_FLOAT_EQ(s->z, 5.0f);
+    EXPECT_FLOAT_EQ(s->scale[0], 2.0f);
+    EXPECT_FLOAT_EQ(s->colorBright.x, 1.5f);
+    EXPECT_EQ(std::vector<float>(s->sourceRect, s->sourceRect + 4), (std::vector<float>{2, 3, 8, 6}));
+
+    // Without a rectangle the sprite takes the texture's; an empty texture
+    // leaves it to be derived once pixels are there.
+    const rs_ptr<RSprite> whole =
+        RSprite::createOnScreen(2, 1, 0, texture, 0, 0, 0, 0, 0, 0, 1, 1, 0, RVector4{1, 1, 1, 1});
+    EXPECT_EQ(std::vector<float>(whole->sourceRect, whole->sourceRect + 4), (std::vector<float>{0, 0, 32, 16}));
+    const rs_ptr<RTexture> empty = new RTexture();
+    whole->setTexture(empty);
+    EXPECT_EQ(whole->rectFixed, 0);
+    EXPECT_EQ(std::vector<float>(whole->sourceRect, whole->sourceRect + 4), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_FALSE(whole->updateGeometry(screens.foreground->batch, RSprite::kPassGeometry));
+}
+
 TEST(RSpriteTest, ScreenSlots)
 {
     QX_REQUIRE_GL_CONTEXT();

@@ -22,7 +22,8 @@ namespace qx::test {
 
 // The game's 2D set-up on the test context: a 1280 x 720 graphic context
 // with the built-in shaders, and its three screens, id 1 (512 objects),
-// id 2 (512) and id 0 (2048). Open it after QX_REQUIRE_GL_CONTEXT.
+// id 2 (512) and id 0 (2048), with GLSL shaders or the fixed-function
+// forms. Open it after QX_REQUIRE_GL_CONTEXT.
 class Gl2dScreens {
 public:
     static constexpr int32_t kWidth = 1280;
@@ -36,6 +37,9 @@ public:
         RShader::buildAll();
         m_context.resetRenderState();
         m_context.textureStages().queryUnitLimits();
+        m_context.textureCombiner().setActiveUnitCount(m_context.textureStages().unitLimit());
+        // The white stand-in the pipeline set-up gives the stages.
+        m_context.textureStages().setDefaultTexture(RTexture::createSolid16(0xFFFFFFFF));
         background = new R2dScreen(1, 512, "uiWorld0_bg");
         foreground = new R2dScreen(2, 512, "uiWorld0_fg");
         main = new R2dScreen(0, 2048, "uiWorld0");

@@ -75,8 +75,11 @@ TEST(RSpriteDrawTest, OrderOfOverlappingSprites)
 TEST(RSpriteDrawTest, ColourAndFlips)
 {
     QX_REQUIRE_GL_CONTEXT();
-    Gl2dScreens screens;
+    for (bool glsl : {true, false}) {
+    SCOPED_TRACE(glsl ? "GLSL" : "fixed function");
+    Gl2dScreens screens(glsl);
     ASSERT_TRUE(screens.started());
+    ASSERT_EQ(RShader::get(SPRITE_PC)->program() != 0, glsl);
     R2dScreen& screen = *screens.main;
     // Left half red, right half blue.
     const rs_ptr<RTexture> halves =
@@ -100,6 +103,7 @@ TEST(RSpriteDrawTest, ColourAndFlips)
     // Brightened red stays red; brightened blue gains full red.
     EXPECT_EQ(Gl2dScreens::pixel(98, 4), kRed);
     EXPECT_EQ(Gl2dScreens::pixel(110, 4), 0xFFFF00FFu);
+    }
 }
 
 TEST(RSpriteDrawTest, EveryModeDrawsWithItsShader)

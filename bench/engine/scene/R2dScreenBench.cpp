@@ -69,59 +69,56 @@ std::unique_ptr<Scene> openScene(benchmark::State& state)
     return scene;
 }
 
-void perSprite(benchmark::State& state)
+// What one frame's drawing sent.
+struct FrameCost {
+    uint64_t draws;
+    uint64_t bytes;
+};
+
+FrameCost engineDraw(R2dScreen& screen)
 {
+    const uint64_t before = screen.batch.uploadedBytes();
+    screen.draw();
+    return {screen.batchCount, screen.batch.uploadedBytes() - before};
+}
+
+FrameCost naiveDraw(R2dScreen& screen)
+{
+    const auto draws = uint64_t(qx::test::Naive2dRenderer::draw(screen));
+    return {draws, uint64_t(screen.batch.vertexBytes()) + screen.batch.indexBytes()};
+}
+
+// One frame an iteration: the case's changes, the collection, then the
+// side's drawing.
+void run(benchmark::State& state, Case c, FrameCost (*drawSide)(R2dScreen&))
+{
+    const std::unique_ptr<Scene> scene = openScene(state);
+    if (!scene)
+        return;
+    R2dScreen& screen = *scene->screens.main;
+    FrameCost total{0, 0};
+    for (auto _ : state) {
+        scene->change(c);
+        screen.collectObjects(0.0f);
+        const FrameCost cost = drawSide(screen);
+        total.draws += cost.draws;
+        total.bytes += cost.bytes;
+        glFinish();
+    }
     state.counters["us_per_sprite"] =
         benchmark::Counter(double(kSprites) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-}
-
-void runEngine(benchmark::State& state, Case c)
-{
-    const std::unique_ptr<Scene> scene = openScene(state);
-    if (!scene)
-        return;
-    R2dScreen& screen = *scene->screens.main;
-    uint64_t draws = 0;
-    const uint64_t bytesBefore = screen.batch.uploadedBytes();
-    for (auto _ : state) {
-        scene->change(c);
-        screen.collectObjects(0.0f);
-        screen.draw();
-        draws += screen.batchCount;
-        glFinish();
-    }
-    perSprite(state);
     const double frames = double(state.iterations());
-    state.counters["draws"] = double(draws) / frames;
-    state.counters["bytes"] = double(screen.batch.uploadedBytes() - bytesBefore) / frames;
+    state.counters["draws"] = double(total.draws) / frames;
+    state.counters["bytes"] = double(total.bytes) / frames;
 }
 
-void runReference(benchmark::State& state, Case c)
-{
-    const std::unique_ptr<Scene> scene = openScene(state);
-    if (!scene)
-        return;
-    R2dScreen& screen = *scene->screens.main;
-    uint64_t draws = 0;
-    for (auto _ : state) {
-        scene->change(c);
-        screen.collectObjects(0.0f);
-        draws += uint64_t(qx::test::Naive2dRenderer::draw(screen));
-        glFinish();
-    }
-    perSprite(state);
-    const double frames = double(state.iterations());
-    state.counters["draws"] = double(draws) / frames;
-    state.counters["bytes"] = double(screen.batch.vertexBytes() + screen.batch.indexBytes());
-}
-
-void BM_Static_engine(benchmark::State& state) { runEngine(state, Case::Static); }
-void BM_Static_reference(benchmark::State& state) { runReference(state, Case::Static); }
-void BM_Moving_engine(benchmark::State& state) { runEngine(state, Case::Moving); }
-void BM_Moving_reference(benchmark::State& state) { runReference(state, Case::Moving); }
-void BM_Churn_engine(benchmark::State& state) { runEngine(state, Case::Churn); }
-void BM_Churn_reference(benchmark::State& state) { runReference(state, Case::Churn); }
+void BM_Static_engine(benchmark::State& state) { run(state, Case::Static, engineDraw); }
+void BM_Static_reference(benchmark::State& state) { run(state, Case::Static, naiveDraw); }
+void BM_Moving_engine(benchmark::State& state) { run(state, Case::Moving, engineDraw); }
+void BM_Moving_reference(benchmark::State& state) { run(state, Case::Moving, naiveDraw); }
+void BM_Churn_engine(benchmark::State& state) { run(state, Case::Churn, engineDraw); }
+void BM_Churn_reference(benchmark::State& state) { run(state, Case::Churn, naiveDraw); }
 
 } // namespace
 

@@ -95,6 +95,17 @@ TEST(R2dScreenTest, CameraPutsThePlaneOnTheViewport)
         EXPECT_GT(clip[2] / clip[3], -1.0f);
         EXPECT_LT(clip[2] / clip[3], 1.0f);
     }
+    // The uniform server answers from the current camera.
+    screens.context().setCurrentCamera(screens.main->camera);
+    const float* product = screens.main->findUniformData(3);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(product[i], vp.m[i], 1e-6) << i;
+    EXPECT_EQ(screens.main->findUniformData(0), camera.getProjectionMatrix().m);
+    const float* other = screens.main->findUniformData(5);
+    EXPECT_EQ(std::vector<float>(other, other + 16),
+              (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    screens.context().setCurrentCamera(nullptr);
+
     // Depths -48 and 207 lie between the planes.
     for (float depth : {-47.9f, 206.9f}) {
         float clip[4];

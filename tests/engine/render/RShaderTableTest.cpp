@@ -33,7 +33,16 @@ TEST(RShaderTableTest, PcRowsNameSourcesThatTheBuiltInPackageHolds)
             EXPECT_EQ(std::u16string(path).rfind(folder, 0), 0u);
             const rs_ptr<RMemBlock> source = loader->loadFile(path, 0, 4);
             ASSERT_TRUE(source);
-            EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(source->data()), 12), "#version 130");
+            const std::string_view text(reinterpret_cast<const char*>(source->data()),
+                                        static_cast<size_t>(source->size()));
+            EXPECT_EQ(text.substr(0, 13), "#version 130\n");
+            // The stage is defined before the shared header that reads it.
+            const bool vertex = path == row->vertexPath;
+            const size_t stage = text.find(vertex ? "#define VERTEX_SHADER\n" : "#define FRAGMENT_SHADER\n");
+            const size_t base = text.find("_glsl_base.h\"");
+            EXPECT_NE(stage, std::string_view::npos);
+            EXPECT_NE(base, std::string_view::npos);
+            EXPECT_LT(stage, base);
         }
     }
 }

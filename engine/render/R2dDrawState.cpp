@@ -238,8 +238,7 @@ bool R2dDrawState::applyMaterial()
     RVector4 dark{clamp01(-colour.x), clamp01(-colour.y), clamp01(-colour.z), 0.0f};
     ShTextureStage& stages = context->textureStages();
     stages.setTexture(textures[0], 0, 0);
-    // The stand-in texture serves for a missing second texture.
-    stages.setTexture(textures[1] ? textures[1] : stages.defaultTexture(), 1, 0);
+    stages.setTexture(textures[1] ? textures[1] : context->getWhiteTexture(), 1, 0);
     stages.setTexture(textures[2], 2, 0);
     const bool glsl = shader && shader->program() != 0;
     if (glsl && (changeMask & kShader))
@@ -316,7 +315,7 @@ void R2dDrawState::applyFixedFunctionColour(const RVector4& mul, const RVector4&
     }
     unitSources(0, kTexture0, kPrimary, kConstant);
     combiner.setFunctions(0, kModulate, kModulate);
-    stages.setTexture(stages.defaultTexture(), 1, 0);
+    stages.setTexture(context.getWhiteTexture(), 1, 0);
     unitSources(1, kPrevious, kConstant, kPrevious);
     combiner.setFunctions(1, function, alphaFunction);
     combiner.setConstantColor(1, k.x, k.y, k.z, k.w);

@@ -18,8 +18,8 @@ constexpr int32_t kModeShaders[RSprite::kModeCount] = {1, 32, 29, 30, 31, 26, 27
 // What stands in for a missing effect texture.
 rs_ptr<RTexture> defaultTexture()
 {
-    RGraphicContext* context = RGraphicContext::instance();
-    return context ? context->textureStages().defaultTexture() : nullptr;
+    const RGraphicContext* context = RGraphicContext::instance();
+    return context ? context->getWhiteTexture() : nullptr;
 }
 
 bool setIfDifferent(float& field, float value)

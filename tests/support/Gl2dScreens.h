@@ -21,7 +21,7 @@
 namespace qx::test {
 
 // The game's 2D set-up on the test context: a 1280 x 720 graphic context
-// with the built-in shaders, and its three screens, id 1 (512 objects),
+// after the pipeline set-up (built-in shaders, white stand-in texture), and its three screens, id 1 (512 objects),
 // id 2 (512) and id 0 (2048), with GLSL shaders or the fixed-function
 // forms. Open it after QX_REQUIRE_GL_CONTEXT.
 class Gl2dScreens {
@@ -34,12 +34,7 @@ public:
         const RAppRect rect{0, 0, kWidth, kHeight};
         m_context.initScreens(std::vector<RAppRect>{rect});
         m_context.setGlslEnabled(glsl);
-        RShader::buildAll();
-        m_context.resetRenderState();
-        m_context.textureStages().queryUnitLimits();
-        m_context.textureCombiner().setActiveUnitCount(m_context.textureStages().unitLimit());
-        // The white stand-in the pipeline set-up gives the stages.
-        m_context.textureStages().setDefaultTexture(RTexture::createSolid16(0xFFFFFFFF));
+        m_context.setupPipeline();
         background = new R2dScreen(1, 512, "uiWorld0_bg");
         foreground = new R2dScreen(2, 512, "uiWorld0_fg");
         main = new R2dScreen(0, 2048, "uiWorld0");
@@ -51,7 +46,7 @@ public:
         foreground = nullptr;
         background = nullptr;
         glUseProgram(0);
-        m_context.textureStages().releaseTextures();
+        m_context.releasePipeline();
         m_context.resetRenderState();
         RShader::releaseAll();
         RKeepAliveList::releaseIdleAll();

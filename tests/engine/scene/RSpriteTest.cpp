@@ -222,7 +222,9 @@ TEST(RSpriteTest, UnchangedFramesReuseVerticesAndIndices)
         qx::test::GlCallRecorder recorder;
         Gl2dScreens::frame(screen);
         EXPECT_EQ(recorder.count("glBufferSubData"), 0u);
-        EXPECT_EQ(recorder.count("glDrawElements"), 1u);
+        const std::vector<qx::test::GlCall> draws = recorder.named("glDrawElements");
+        ASSERT_EQ(draws.size(), 1u);
+        EXPECT_EQ(draws[0].args[1], 60);
     }
     EXPECT_EQ(screen.batch.uploadedBytes(), before);
     for (size_t i = 0; i < sprites.size(); ++i)
@@ -242,6 +244,35 @@ TEST(RSpriteTest, UnchangedFramesReuseVerticesAndIndices)
     EXPECT_TRUE(screen.batch.verticesDirty());
     EXPECT_EQ(std::vector<uint16_t>(screen.batch.indices(), screen.batch.indices() + 60), oldIndices);
     screen.draw();
+}
+
+TEST(RSpriteTest, TopAllocatedSpritesMergeDownward)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    Gl2dScreens screens;
+    ASSERT_TRUE(screens.started());
+    const rs_ptr<R2dScreen> screen = new R2dScreen(6, 100, "top");
+    const rs_ptr<RTexture> texture = Gl2dScreens::makeSolid(8, 8, 0xFFFFFFFF);
+    std::vector<rs_ptr<RSprite>> sprites;
+    for (int32_t i = 0; i < 2; ++i) {
+        rs_ptr<RSprite> s = new RSprite(1);
+        s->objectFlags |= R2dRenderObject::kFromTop;
+        s->setScreen(screen.get());
+        s->setTexture(texture);
+        s->setVisible(true);
+        sprites.push_back(s);
+    }
+    EXPECT_EQ(sprites[0]->screenSlot, 99);
+    EXPECT_EQ(sprites[1]->screenSlot, 98);
+    screen->collectObjects(0.0f);
+    EXPECT_EQ(sprites[0]->indexPosition, 594);
+    EXPECT_EQ(sprites[1]->indexPosition, 588);
+    qx::test::GlCallRecorder recorder;
+    screen->draw();
+    const std::vector<qx::test::GlCall> draws = recorder.named("glDrawElements");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args[1], 12);
+    EXPECT_EQ(draws[0].args[3], 588 * 2);
 }
 
 } // namespace

@@ -100,13 +100,17 @@ void RSprite::setPosition(float x, float y, float depth)
 
 void RSprite::setPositionXY(float x, float y)
 {
-    if (setIfDifferent(position[0], x) | setIfDifferent(position[1], y))
+    const bool changedX = setIfDifferent(position[0], x);
+    const bool changedY = setIfDifferent(position[1], y);
+    if (changedX || changedY)
         objectFlags |= kGeometryChanged;
 }
 
 void RSprite::setScaleXY(float sx, float sy)
 {
-    if (setIfDifferent(scale[0], sx) | setIfDifferent(scale[1], sy))
+    const bool changedX = setIfDifferent(scale[0], sx);
+    const bool changedY = setIfDifferent(scale[1], sy);
+    if (changedX || changedY)
         objectFlags |= kGeometryChanged;
 }
 

@@ -135,6 +135,10 @@ void RTaskQueue::deleteAll() {
 
 bool RTaskQueue::appendToOwner(RTask* task) {
     const uint64_t owner = task->ownerThreadId();
+    // Owner 0 is the main thread before the system has started: no thread
+    // would ever serve a queue made for it, and its waiters would wait for ever.
+    if (owner == 0)
+        return false;
     RTaskQueue* queue = findByThread(owner);
     if (queue == nullptr) {
         if (owner != RSystem::mainThreadId())

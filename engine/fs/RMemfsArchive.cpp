@@ -153,6 +153,13 @@ bool RMemfsArchive::exists(const rs_ptr<RMemBlock>& document, const std::u16stri
     return package.valid && findEntry(package, entryPath).type() != RJsonValue::Null;
 }
 
+int32_t RMemfsArchive::entryCount(const rs_ptr<RMemBlock>& document)
+{
+    const Package package = readPackage(document);
+    const RJsonValue paths = package.root.get(u"path");
+    return package.valid && paths.type() == RJsonValue::Table ? paths.count() : 0;
+}
+
 rs_ptr<RMemBlock> RMemfsArchive::readEntry(const rs_ptr<RMemBlock>& document, RFile* bodyFile,
                                            const BlockAllocator& allocate, const std::u16string& entryPath)
 {

@@ -29,6 +29,8 @@ public:
     // package with inline bodies or when the body file does not open.
     static bool bodyPath(const rs_ptr<RMemBlock>& document, const std::u16string& packagePath, RFile& bodyFile);
     static bool exists(const rs_ptr<RMemBlock>& document, const std::u16string& entryPath);
+    // The number of entries of the package; 0 for a broken one.
+    static int32_t entryCount(const rs_ptr<RMemBlock>& document);
     // The entry's bytes, inflated when they are an RZ block; null for a
     // missing entry, a broken package or a range outside the body file.
     static rs_ptr<RMemBlock> readEntry(const rs_ptr<RMemBlock>& document, RFile* bodyFile,

@@ -116,11 +116,6 @@ rs_ptr<RMemBlock> RResourceUtil::loadTextureFile(const std::u16string& prefix, c
     return RFile::loadWhole(source, path);
 }
 
-rs_ptr<RFont> RResourceUtil::loadFont(const std::u16string&, const std::u16string&)
-{
-    return nullptr;
-}
-
 std::u16string RResourceUtil::scriptPath(const std::u16string& name)
 {
     return RPathUtil::normalize(u"/common/script_tat/opx3/" + name);

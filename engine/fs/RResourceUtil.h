@@ -41,7 +41,8 @@ public:
     // The opened reader of the bytes' image kind, or null.
     static rs_ptr<RImageFileReader> openImageReader(const rs_ptr<RMemBlock>& block);
 
-    // Fonts are made by the renderer; until they are there this answers null.
+    // Defined by the renderer: the file by the rule (heap 0) as an rfnt2
+    // font with font id 2; null when the file is missing.
     static rs_ptr<RFont> loadFont(const std::u16string& prefix, const std::u16string& path);
     // Defined by the scene graph, which makes scenes.
     static rs_ptr<RNode> loadScene(const std::u16string& prefix, const std::u16string& path, int32_t heapIndex,

@@ -7,11 +7,18 @@
 
 #include "engine/core/RHeapTable.h"
 #include "engine/core/RScopedLock.h"
+#include "engine/core/RSystem.h"
+#include "engine/core/RTaskQueue.h"
+#include "engine/fs/RFile.h"
+#include "engine/render/CreateTextureTask.h"
 #include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/RImageUtil.h"
 #include "engine/render/RPixelFormat.h"
+#include "engine/render/RTextureFuture.h"
+#include "engine/render/RTextureRequest.h"
+#include "platform/sys/SysThread.h"
 
 constinit RObjectPool RTexture::s_pool;
 
@@ -235,6 +242,40 @@ bool RTexture::loadImage(const rs_ptr<RMemBlock>& file, RTextureFormat format, b
     m_hasAlpha = reader->hasAlpha();
     updateScaledSizes();
     return true;
+}
+
+rs_ptr<RTexture> RTexture::requestFromFile(const std::u16string& path, const rs_ptr<RMemBlock>& package, RFile* body,
+                                           int32_t heapIndex)
+{
+    const RTextureRequest request;
+    const RTextureFuture future(request);
+    postCreateTask(request, path, RFileMode::kLoader, kFormatAsStored, true, package, body, heapIndex);
+    // On the main thread the first help runs the task in place, so the loop
+    // ends in its first turn without yielding.
+    for (;;) {
+        future.help();
+        if (RTaskQueue* own = RTaskQueue::findByThread(RSystem::currentThreadId()))
+            own->runPending();
+        if (future.isReady())
+            return future.result();
+        qx::sys::yieldThread();
+    }
+}
+
+void RTexture::postCreateTask(const RTextureRequest& request, const std::u16string& path, uint32_t mode,
+                              RTextureFormat format, bool directUnpack, const rs_ptr<RMemBlock>& package, RFile* body,
+                              int32_t heapIndex)
+{
+    RFileLoadOptions options;
+    options.heapIndex = heapIndex;
+    options.alignment = 4;
+    options.mode = mode;
+    options.document = package;
+    options.bodyFile = body;
+    rs_ptr<RTask> task(new CreateTextureTask(request, RFile::loadWhole(options, path), format, directUnpack));
+    request.setTask(task);
+    // A refused task goes with the last reference here and delivers null.
+    RTask::post(task.get());
 }
 
 bool RTexture::writeFromReader(RImageFileReader& reader)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/app/RKeepAliveList.h"
 #include "engine/core/RCriticalSection.h"
@@ -10,7 +11,9 @@
 #include "engine/core/rs_ptr.h"
 #include "engine/render/RImageDesc.h"
 
+class RFile;
 class RImageFileReader;
+class RTextureRequest;
 
 enum RTextureFilter : uint8_t {
     RTEXTURE_FILTER_NEAREST = 0,
@@ -65,6 +68,19 @@ public:
     // The texture of an RTEX, BMP, TGA or PNG file held in memory. Main
     // thread only (it calls setup).
     bool loadImage(const rs_ptr<RMemBlock>& file, RTextureFormat format, bool directUnpack);
+
+    // The texture of a file, made on the main thread while the calling
+    // thread waits and keeps running its own task queue; null when the file
+    // cannot be read or decoded. The file is a package entry when a package
+    // document is given (with its body file, or null), else a file of the
+    // directory tree.
+    static rs_ptr<RTexture> requestFromFile(const std::u16string& path, const rs_ptr<RMemBlock>& package,
+                                            RFile* body, int32_t heapIndex);
+    // The first half of a request: reads the file on the calling thread and
+    // posts the task that makes and delivers the texture to the main thread.
+    static void postCreateTask(const RTextureRequest& request, const std::u16string& path, uint32_t mode,
+                               RTextureFormat format, bool directUnpack, const rs_ptr<RMemBlock>& package,
+                               RFile* body, int32_t heapIndex);
 
     // Copies width x height pixels from the source's origin to (x, y) of the
     // pixel image, converting them, and marks the texture dirty. written,

@@ -105,6 +105,14 @@ TEST_F(RTaskQueueTest, PostToAThreadWithoutAQueueIsRefused) {
     EXPECT_EQ(task->runs.load(), 0);
 }
 
+TEST_F(RTaskQueueTest, PostToTheMainThreadBeforeTheSystemStartsIsRefused) {
+    RSystem::shutdown();
+    rs_ptr<CountingTask> task(new CountingTask(RSystem::mainThreadId()));
+    EXPECT_FALSE(RTask::post(task.get()));
+    EXPECT_EQ(RTaskQueue::findByThread(0), nullptr);
+    RSystem::initialize();
+}
+
 TEST_F(RTaskQueueTest, UnfinishedTasksRunAgainOnEveryPass) {
     RTaskQueue queue(RSystem::currentThreadId(), u"local");
     rs_ptr<CountingTask> slow(new CountingTask(RSystem::currentThreadId(), 3));

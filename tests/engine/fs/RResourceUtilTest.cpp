@@ -162,11 +162,6 @@ TEST_F(RResourceUtilTest, TextureFilesFollowTheRuleWithoutFallback)
     EXPECT_FALSE(RResourceUtil::loadTextureFile(RResourceUtil::kSpecPrefix, u"/spec_win/Other/missing.txt"));
 }
 
-TEST_F(RResourceUtilTest, FontsAnswerNullForNow)
-{
-    EXPECT_FALSE(RResourceUtil::loadFont(RResourceUtil::kSpecPrefix, u"/spec_win/Other/plain.txt"));
-}
-
 TEST_F(RResourceUtilTest, ScriptPathAndSpecFileSearch)
 {
     EXPECT_EQ(RResourceUtil::scriptPath(u"stage/./a.tat"), u"/common/script_tat/opx3/stage/a.tat");

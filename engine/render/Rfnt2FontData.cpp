@@ -1,0 +1,160 @@
+#include "engine/render/Rfnt2FontData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "engine/data/RRson.h"
+#include "engine/fs/RFile.h"
+#include "engine/fs/RMemfsArchive.h"
+
+namespace qx::fmt_rfnt2 {
+
+namespace {
+
+// Sums of two file values, which may not fit 32 bits.
+float sum(int32_t a, int32_t b)
+{
+    return static_cast<float>(static_cast<int64_t>(a) + b);
+}
+
+std::u16string pagePath(int32_t page)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "fontdata.%02d.rtex", page);
+    return std::u16string(name, name + std::char_traits<char>::length(name));
+}
+
+} // namespace
+
+FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
+{
+    RFileLoadOptions options;
+    options.document = m_package;
+    const rs_ptr<RMemBlock> document = RFile::loadWhole(options, u"fontdata.rson");
+    const RJsonValue root = RRson::parseDocument(document);
+    const RJsonValue fileType = root.get(u"@fileType");
+    if (root.type() == RJsonValue::Null || fileType.type() != RJsonValue::String || fileType.toString() != kFileType
+        || root.get(u"@version").toInt() >= kVersionLimit)
+        return;
+    m_root = root;
+    const RJsonValue baseInfo = root.get(u"baseInfo");
+    // Every element takes at least a byte of the document, so no count
+    // beyond its size is believed.
+    const int32_t elementLimit = document->size();
+    const RJsonValue charToIndex = root.get(u"charToIndex");
+    if (charToIndex.type() == RJsonValue::Table) {
+        auto it = charToIndex.tableBegin();
+        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it)
+            // Only one-character keys can ever be asked for.
+            if (it.key().size() == 1)
+                m_charToIndex.emplace(it.key()[0], it.value().toInt());
+    }
+    const RJsonValue glyphInfo = root.get(u"gryphInfo");
+    m_glyphs.resize(static_cast<size_t>(std::clamp(glyphInfo.count(), 0, elementLimit)));
+    for (size_t i = 0; i < m_glyphs.size(); ++i) {
+        const RJsonValue entry = glyphInfo.at(static_cast<int32_t>(i));
+        for (size_t field = 0; field < m_glyphs[i].size(); ++field)
+            m_glyphs[i][field] = entry.at(static_cast<int32_t>(field)).toInt();
+    }
+    m_charWidth = baseInfo.get(u"charWidth").toInt();
+    m_charHeight = baseInfo.get(u"charHeight").toInt();
+    m_charaCount = baseInfo.get(u"charaCount").toInt();
+    m_offsetX = baseInfo.get(u"offsetX").toInt();
+    m_offsetY = baseInfo.get(u"offsetY").toInt();
+    m_paddingRight = baseInfo.get(u"paddingRight").toInt();
+    m_paddingBottom = baseInfo.get(u"paddingBottom").toInt();
+    m_textureCount = baseInfo.get(u"textureCount").toInt();
+    // A page is an entry of the package, so no more pages than entries are
+    // looked for, whatever the count says.
+    const int32_t pages = std::min(m_textureCount, RMemfsArchive::entryCount(m_package));
+    for (int32_t page = 0; page < pages; ++page)
+        m_pages.push_back(RTexture::requestFromFile(pagePath(page), m_package, nullptr, 0));
+}
+
+int32_t FontData::glyphField(int32_t index, int32_t field) const
+{
+    return index >= 0 && static_cast<size_t>(index) < m_glyphs.size() ? m_glyphs[static_cast<size_t>(index)][static_cast<size_t>(field)] : 0;
+}
+
+bool FontData::isValid() const
+{
+    return m_root.type() != RJsonValue::Null;
+}
+
+int32_t FontData::getGlyphIndex(uint16_t character) const
+{
+    const auto found = m_charToIndex.find(static_cast<char16_t>(character));
+    return found != m_charToIndex.end() ? found->second : -1;
+}
+
+RPointT<float> FontData::getGlyphPos(int32_t index) const
+{
+    if (index == -1)
+        return {};
+    return m_scale.apply(static_cast<float>(glyphField(index, 1)), static_cast<float>(glyphField(index, 2)));
+}
+
+RPointT<float> FontData::getGlyphCellSize(int32_t index) const
+{
+    if (index == -1)
+        return {};
+    return m_scale.apply(static_cast<float>(glyphField(index, 3)), static_cast<float>(glyphField(index, 4)));
+}
+
+RPointT<float> FontData::getGlyphOffset(int32_t index) const
+{
+    if (index == -1)
+        return {};
+    return m_scale.apply(sum(glyphField(index, 6), m_offsetX), sum(glyphField(index, 7), m_offsetY));
+}
+
+float FontData::getCellWidth() const
+{
+    return sum(m_charWidth, m_paddingRight) * m_scale.inverseX;
+}
+
+float FontData::getCellHeight() const
+{
+    return sum(m_charHeight, m_paddingBottom) * m_scale.inverseY;
+}
+
+float FontData::getGlyphAdvance(int32_t index) const
+{
+    if (index == -1)
+        return getCellWidth();
+    return sum(glyphField(index, 5), m_paddingRight) * m_scale.inverseX;
+}
+
+float FontData::getGlyphHeight(int32_t index) const
+{
+    if (index == -1)
+        return getCellHeight();
+    return sum(glyphField(index, 4), m_paddingBottom) * m_scale.inverseY;
+}
+
+rs_ptr<RTexture> FontData::getTexture() const
+{
+    return m_pages.empty() ? nullptr : m_pages.front();
+}
+
+rs_ptr<RTexture> FontData::getGlyphTexture(int32_t index) const
+{
+    if (index == -1)
+        return nullptr;
+    const int32_t page = glyphField(index, 0);
+    return page >= 0 && static_cast<size_t>(page) < m_pages.size() ? m_pages[static_cast<size_t>(page)] : nullptr;
+}
+
+void FontData::setTextureFilter(RTextureFilter mode)
+{
+    RFontPixelScale::setFilter(mode, m_pages);
+}
+
+void FontData::setPixelScale(float scaleX, float scaleY)
+{
+    m_scale.set(scaleX, scaleY, m_pages);
+}
+
+} // namespace qx::fmt_rfnt2

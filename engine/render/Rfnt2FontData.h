@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/RMemBlock.h"
+#include "engine/data/RJsonValue.h"
+#include "engine/render/RFontData.h"
+#include "engine/render/RFontPixelScale.h"
+
+namespace qx::fmt_rfnt2 {
+
+// An rfnt2 font: a memfs package holding the binary rson document
+// "fontdata.rson" and the page textures "fontdata.%02d.rtex". The pages are
+// made on the main thread through texture requests; a page that does not
+// load stays an empty entry, and its glyphs have no texture.
+class FontData : public RFontData {
+public:
+    static constexpr const char16_t* kFileType = u"qxlib/rfnt2";
+    // "@version" must be below this.
+    static constexpr int32_t kVersionLimit = 101;
+
+    explicit FontData(rs_ptr<RMemBlock> package);
+
+    bool isValid() const override;
+    int32_t getGlyphIndex(uint16_t character) const override;
+    RPointT<float> getGlyphPos(int32_t index) const override;
+    RPointT<float> getGlyphCellSize(int32_t index) const override;
+    RPointT<float> getGlyphOffset(int32_t index) const override;
+    float getCellWidth() const override;
+    float getCellHeight() const override;
+    float getGlyphAdvance(int32_t index) const override;
+    float getGlyphHeight(int32_t index) const override;
+    rs_ptr<RTexture> getTexture() const override;
+    rs_ptr<RTexture> getGlyphTexture(int32_t index) const override;
+    void setTextureFilter(RTextureFilter mode) override;
+    void setPixelScale(float scaleX, float scaleY) override;
+
+    size_t pageCount() const { return m_pages.size(); }
+    // "charaCount" of "baseInfo".
+    int32_t glyphCount() const { return m_charaCount; }
+
+private:
+    // The eight "gryphInfo" fields of a glyph: 0 page, 1-2 cell corner,
+    // 3-4 cell size, 5 advance, 6-7 offset.
+    using GlyphFields = std::array<int32_t, 8>;
+
+    // The glyph's field; 0 for anything missing.
+    int32_t glyphField(int32_t index, int32_t field) const;
+
+    rs_ptr<RMemBlock> m_package;
+    RJsonValue m_root;
+    // "charToIndex" and "gryphInfo", decoded once: text asks for them per
+    // character.
+    std::unordered_map<char16_t, int32_t> m_charToIndex;
+    std::vector<GlyphFields> m_glyphs;
+    int32_t m_charWidth = 0;
+    int32_t m_charHeight = 0;
+    int32_t m_charaCount = 0;
+    int32_t m_offsetX = 0;
+    int32_t m_offsetY = 0;
+    int32_t m_paddingRight = 0;
+    int32_t m_paddingBottom = 0;
+    int32_t m_textureCount = 0;
+    std::vector<rs_ptr<RTexture>> m_pages;
+    RFontPixelScale m_scale;
+};
+
+} // namespace qx::fmt_rfnt2

@@ -12,7 +12,7 @@
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RParticleEmitterNode.h"
-#include "tests/engine/scene/ParticleTestUtil.h"
+#include "tests/engine/scene/GlSceneTest.h"
 #include "tests/engine/scene/SceneTestUtil.h"
 
 namespace {

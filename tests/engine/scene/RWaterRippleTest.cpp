@@ -13,7 +13,7 @@
 #include "engine/scene/RCameraNode.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RWaterRipple.h"
-#include "tests/engine/scene/ParticleTestUtil.h"
+#include "tests/engine/scene/GlSceneTest.h"
 
 namespace {
 

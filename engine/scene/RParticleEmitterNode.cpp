@@ -269,13 +269,16 @@ void RParticleEmitterNode::setMaterial(const rs_ptr<RMaterial>& material)
 
 void RParticleEmitterNode::setFollowEmitter(bool follow)
 {
-    forEachNode(
-        [](RNode* node, void* user) -> int32_t {
-            if (node->getNodeKind() == RNodeKind::kParticleEmitter)
-                static_cast<RParticleEmitterNode*>(node)->followEmitter = *static_cast<bool*>(user);
-            return 0;
-        },
-        &follow);
+    followEmitter = follow;
+    // Every descendant, including those behind the no-propagation flag.
+    const auto walk = [follow](const auto& self, RNode& node) -> void {
+        for (RNode* child = node.getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getNodeKind() == RNodeKind::kParticleEmitter)
+                static_cast<RParticleEmitterNode*>(child)->followEmitter = follow;
+            self(self, *child);
+        }
+    };
+    walk(walk, *this);
 }
 
 void RParticleEmitterNode::clearParticles()

@@ -15,6 +15,8 @@
 
 class RByteReader;
 class RDaxDrawState;
+class RShader;
+struct RDaxDrawFrame;
 class RTextureServer;
 
 // Supplies a texture the server does not hold yet: the name and the loader
@@ -76,6 +78,28 @@ public:
     // draw-state entries in file order.
     void collectPalette(RDaxDrawState& state) const;
     void applyDrawStateEntry(RDaxDrawState& state, const RDaxDrawEntry& entry) const;
+
+    struct BatchClass {
+        int32_t passClass;
+        int32_t blendWord;
+    };
+    // A batch's class and blend word in a pass of that class, from its part's
+    // mode (8 alpha-tested, else blend 0..4), the node's blend mode and the
+    // blend colour's alpha.
+    static BatchClass classifyBatch(int32_t passClass, int32_t partMode, int32_t nodeBlend, float blendAlpha);
+    // Every named texture, and every highlight texture there is, holds its
+    // pixel image.
+    bool texturesReady() const;
+    // Draws the object's batches of a pass class (0 opaque, 8 alpha-tested,
+    // 17 translucent, 1 blended by the part, 128 highlight).
+    void drawObject(const RDaxDrawFrame& frame, const RDaxObject& object, int32_t passClass) const;
+    // Processor skinning of positions and normals into destination, for the
+    // sub-mesh's vertices: through the palette slots, or the per-vertex bone
+    // indices when the model has them.
+    void skinBatch(RVertexBuffer& destination, const RVertexBuffer& source, const RDaxDrawState& state,
+                   const RDaxSubMesh& subMesh) const;
+    // The bone count and palette uniforms after a draw's set-up.
+    void uploadPalette(const RShader& shader, RDaxDrawState& state) const;
 
     const uint8_t* data() const { return m_data; }
     const rs_ptr<RMemBlock>& block() const { return m_block; }

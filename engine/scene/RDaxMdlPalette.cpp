@@ -46,8 +46,13 @@ void RDaxMdlFile::applyDrawStateEntry(RDaxDrawState& state, const RDaxDrawEntry&
     if (entry.key == 0) {
         if (entry.value >= m_parts.size())
             return;
+        const RDaxPartRecord& record = m_parts[entry.value].record;
         state.selectedPart = static_cast<int32_t>(entry.value);
-        state.render.setCurrentPart(m_parts[entry.value].record.bytes);
+        state.render.setCurrentPart(record.bytes);
+        state.alphaTest = (record.alphaBlend & 7u) != 0;
+        state.alphaReference = record.alphaReference;
+        if ((record.alphaBlend >> 3) <= 4)
+            state.blendMode = record.alphaBlend >> 3;
         state.partSelected = true;
     } else if (entry.key <= RDaxDrawState::kPaletteSlots) {
         state.render.setPaletteSlot(entry.key - 1, static_cast<int16_t>(entry.value & 0xFFFFu));

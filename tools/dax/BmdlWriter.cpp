@@ -276,8 +276,9 @@ BmdlModel skinnedStrip(int32_t boneCount, bool withIndices, const std::string& t
         }
         if (row < boneCount) {
             const uint16_t a = static_cast<uint16_t>(row * 2);
-            object.indices.insert(object.indices.end(), {a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 1),
-                                                         uint16_t(a + 3), uint16_t(a + 2)});
+            // Clockwise in the file: the reader's turn makes them face +z.
+            object.indices.insert(object.indices.end(), {a, uint16_t(a + 2), uint16_t(a + 1), uint16_t(a + 1),
+                                                         uint16_t(a + 2), uint16_t(a + 3)});
         }
     }
     batch.indexCount = static_cast<uint16_t>(object.indices.size());

@@ -32,9 +32,23 @@ constexpr int32_t kReplace = 0;
 constexpr int32_t kModulate = 1;
 constexpr int32_t kAdd = 2;
 
+// Every upload is skipped for a uniform the program lacks, so a program
+// pays only for the uniforms it declares.
+bool declared(const RShader& s, int32_t id)
+{
+    return s.uniformLocation(id) >= 0;
+}
+
 void vec(const RShader& s, int32_t id, const float* data, int32_t components, int32_t count = 1)
 {
-    s.setUniformVector(id, data, count, components);
+    if (declared(s, id))
+        s.setUniformVector(id, data, count, components);
+}
+
+void matrix(const RShader& s, int32_t id, const float* data, int32_t rows)
+{
+    if (declared(s, id))
+        s.setUniformMatrix(id, data, 1, rows);
 }
 
 void vec3(const RShader& s, int32_t id, const RVector3& v)
@@ -55,7 +69,8 @@ void scalar(const RShader& s, int32_t id, float v)
 
 void integer(const RShader& s, int32_t id, int32_t v)
 {
-    s.setUniformInt(id, &v);
+    if (declared(s, id))
+        s.setUniformInt(id, &v);
 }
 
 RMatrix44 textureScale(const rs_ptr<RTexture>& t)
@@ -77,7 +92,7 @@ struct Colours {
 
 void uploadLamps(const RShader& s, const RMaterial* material)
 {
-    if (s.uniformLocation(RUNIFORM_lampCount) < 0)
+    if (!declared(s, RUNIFORM_lampCount))
         return;
     integer(s, RUNIFORM_lampCount, RLightEnvironment::kLightSlots);
     constexpr int32_t n = RLightEnvironment::kLightSlots;
@@ -130,17 +145,19 @@ void uploadUniforms(RShader& s, RGraphicContext& context, float rimPower, const 
         for (int32_t i = 0; i < 4; ++i) {
             if (!(stages.enabledMask() & (1u << i)))
                 continue;
-            if (i > 0 && s.uniformLocation(RUNIFORM_tex0 + i) < 0)
+            if (i > 0 && !declared(s, RUNIFORM_tex0 + i))
                 continue;
-            integer(s, RUNIFORM_tex0 + i, i);
+            // Unit 0 is set whether or not the program samples it.
+            const int32_t unit = i;
+            s.setUniformInt(RUNIFORM_tex0 + i, &unit);
         }
-        s.setUniformMatrix(RUNIFORM_uMtxTex0, a.textureMatrix.m, 1, 4);
-        s.setUniformMatrix(RUNIFORM_uMtxTex1, textureScale(a.textures[1]).m, 1, 4);
-        s.setUniformMatrix(RUNIFORM_uMtxTex2, textureScale(a.textures[2]).m, 1, 4);
+        matrix(s, RUNIFORM_uMtxTex0, a.textureMatrix.m, 4);
+        matrix(s, RUNIFORM_uMtxTex1, textureScale(a.textures[1]).m, 4);
+        matrix(s, RUNIFORM_uMtxTex2, textureScale(a.textures[2]).m, 4);
     }
     RMatrix44 wvp;
     wvp.multiply(a.projection, a.modelView);
-    s.setUniformMatrix(RUNIFORM_worldViewProjection, wvp.m, 1, 4);
+    matrix(s, RUNIFORM_worldViewProjection, wvp.m, 4);
     RMatrix44 toUv;
     toUv.m[0] = 0.5f;
     toUv.m[3] = 0.5f;
@@ -148,26 +165,26 @@ void uploadUniforms(RShader& s, RGraphicContext& context, float rimPower, const 
     toUv.m[7] = 0.5f;
     RMatrix44 uvProj;
     uvProj.multiply(toUv, wvp);
-    s.setUniformMatrix(RUNIFORM_uvProj, uvProj.m, 1, 4);
+    matrix(s, RUNIFORM_uvProj, uvProj.m, 4);
     vec(s, RUNIFORM_worldView, a.modelView.m, 4, 3);
-    s.setUniformMatrix(RUNIFORM_modelViewMatrix, a.modelView.m, 1, 4);
-    s.setUniformMatrix(RUNIFORM_projection, a.projection.m, 1, 4);
+    matrix(s, RUNIFORM_modelViewMatrix, a.modelView.m, 4);
+    matrix(s, RUNIFORM_projection, a.projection.m, 4);
     RMatrix33 upper;
     upper.setUpper(a.modelView);
     RMatrix33 normal;
     normal.setInverse(upper);
     normal.transpose();
-    s.setUniformMatrix(RUNIFORM_normalMatrix, normal.m, 1, 3);
-    s.setUniformMatrix(RUNIFORM_normalMat0, normal.m, 1, 3);
+    matrix(s, RUNIFORM_normalMatrix, normal.m, 3);
+    matrix(s, RUNIFORM_normalMat0, normal.m, 3);
     RMatrix44 world;
     world.fromMatrix34(a.world);
-    s.setUniformMatrix(RUNIFORM_world, world.m, 1, 4);
+    matrix(s, RUNIFORM_world, world.m, 4);
     RMatrix34 worldInverse;
     worldInverse.inverse(a.world);
     RMatrix44 worldInverseTranspose;
     worldInverseTranspose.fromMatrix34(worldInverse);
     worldInverseTranspose.transpose();
-    s.setUniformMatrix(RUNIFORM_worldInverseTranspose, worldInverseTranspose.m, 1, 4);
+    matrix(s, RUNIFORM_worldInverseTranspose, worldInverseTranspose.m, 4);
     const rs_ptr<RCameraNode> camera = context.getCurrentCamera();
     vec3(s, RUNIFORM_camPos, camera ? camera->getWorldMatrix().getTranslation() : RVector3());
 

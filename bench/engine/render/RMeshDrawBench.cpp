@@ -33,18 +33,13 @@ constexpr int kNodes = 1000;
 struct World {
     qx::test::PipelineTestContext pipeline;
     rs_ptr<RWorldNode> world{new RWorldNode};
-    rs_ptr<RCameraNode> camera{new RCameraNode(3)};
+    rs_ptr<RCameraNode> camera = qx::test::makeTopCamera(64);
     rs_ptr<RMesh> mesh = RMesh::createRect(0, 4, 4, 0, 0, 2);
     rs_ptr<RTexture> texture = RTexture::createSolid16(0xFF4080C0u);
     rs_ptr<RMaterial> material = pipeline.context.getDefaultMaterial();
 
     World()
     {
-        camera->viewportWidth = 64;
-        camera->viewportHeight = 64;
-        camera->setPositionXYZ(0, 0, 10);
-        camera->nearDistance = 0.1f;
-        camera->farDistance = 100.0f;
         world->setCamera(camera);
         world->addChild(camera.get());
         for (int i = 0; i < kNodes; ++i) {

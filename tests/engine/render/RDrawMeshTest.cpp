@@ -2,6 +2,7 @@
 
 #include "engine/render/RRenderDraw.h"
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RColorUtil.h"
 #include "engine/render/RFog.h"
 #include "engine/render/RMaterial.h"
@@ -76,13 +77,13 @@ int32_t uniformInt(const RShader& shader, const char* name)
     return v;
 }
 
-class RDrawMeshTest : public ::testing::Test {
+class RDrawMeshTest : public qx::test::PipelineTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        m_pipeline = std::make_unique<qx::test::PipelineTestContext>();
-        ASSERT_TRUE(m_pipeline->started());
+        PipelineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_shader = qx::test::makeTestShader(2, kVertex, kFragment);
         ASSERT_TRUE(m_shader);
         m_args.material = new RMaterial(2);
@@ -92,12 +93,10 @@ protected:
     {
         m_args = {};
         m_shader = nullptr;
-        m_pipeline.reset();
+        PipelineTest::TearDown();
     }
     void draw(float rimPower = 2.5f) { RRender::drawMesh(*m_shader, rimPower, m_args); }
-    RGraphicContext& context() { return m_pipeline->context; }
 
-    std::unique_ptr<qx::test::PipelineTestContext> m_pipeline;
     rs_ptr<RShader> m_shader;
     RRender::DrawMeshArgs m_args;
 };
@@ -349,4 +348,6 @@ TEST(RDrawMeshFixedTest, CombinerRowsByStageVertexColourAndColourMode)
         if (c.pipeline)
             context.releasePipeline();
     }
+    // The contexts' default skeletons leave the live lists now.
+    RKeepAliveList::releaseUnusedAll();
 }

@@ -39,23 +39,7 @@ rs_ptr<RMesh> triangleWithStray()
     return mesh;
 }
 
-class RMeshNodeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        m_pipeline = std::make_unique<qx::test::PipelineTestContext>();
-        ASSERT_TRUE(m_pipeline->started());
-    }
-    void TearDown() override
-    {
-        RFrameBuffer::endAll();
-        m_pipeline.reset();
-    }
-    RGraphicContext& context() { return m_pipeline->context; }
-
-    std::unique_ptr<qx::test::PipelineTestContext> m_pipeline;
-};
+using RMeshNodeTest = qx::test::PipelineTest;
 
 } // namespace
 
@@ -131,12 +115,7 @@ TEST_F(RMeshNodeTest, DrawModesCullAndMissingCamera)
     node->setMesh(triangleWithStray(), false);
     EXPECT_FALSE(node->render()) << "no current camera";
 
-    rs_ptr<RCameraNode> camera = new RCameraNode(3);
-    camera->viewportWidth = 64;
-    camera->viewportHeight = 64;
-    camera->setPositionXYZ(0, 0, 10);
-    camera->nearDistance = 0.1f;
-    camera->farDistance = 100.0f;
+    const rs_ptr<RCameraNode> camera = qx::test::makeTopCamera(64);
     context().setCurrentCamera(camera);
     {
         GlCallRecorder recorder;
@@ -155,6 +134,14 @@ TEST_F(RMeshNodeTest, DrawModesCullAndMissingCamera)
         EXPECT_EQ(recorder.count("glDrawElements"), c.draws);
     }
     node->setDrawMode(0);
+    node->flags |= RMeshNode::kFlagPerspectiveCopy;
+    {
+        GlCallRecorder recorder;
+        EXPECT_TRUE(node->render());
+        EXPECT_EQ(recorder.count("glDrawElements"), 1u);
+    }
+    EXPECT_EQ(camera->cameraState & RCameraNode::kStateModeMask, 3) << "the draw used a copy";
+    node->flags &= ~RMeshNode::kFlagPerspectiveCopy;
     node->setPositionXYZ(5000, 0, 0);
     node->computeBounds();
     GlCallRecorder recorder;
@@ -176,12 +163,7 @@ TEST_F(RMeshNodeTest, LitTexturedNodeThroughTheWorldPassMatchesTheReference)
     light->color2 = {0.5f, 0.25f, 0.5f, 1.0f};
 
     rs_ptr<RWorldNode> world = new RWorldNode();
-    rs_ptr<RCameraNode> camera = new RCameraNode(3);
-    camera->viewportWidth = 64;
-    camera->viewportHeight = 64;
-    camera->setPositionXYZ(0, 0, 10);
-    camera->nearDistance = 0.1f;
-    camera->farDistance = 100.0f;
+    const rs_ptr<RCameraNode> camera = qx::test::makeTopCamera(64);
     world->setCamera(camera);
     world->addChild(camera.get());
     rs_ptr<RMeshNode> node = new RMeshNode();

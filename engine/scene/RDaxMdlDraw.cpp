@@ -1,6 +1,7 @@
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RRender.h"
 #include "engine/render/RRenderDraw.h"
+#include "engine/render/RRenderState.h"
 #include "engine/render/RShader.h"
 #include "engine/render/RUniformTable.h"
 #include "engine/render/RVertexFormat.h"
@@ -15,6 +16,42 @@ constexpr int32_t kHighlightClass = 128;
 constexpr int32_t kTranslucentClass = 17;
 constexpr uint32_t kFlagDepthAlways = 0x80;
 const float kIdentity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+// The part's stencil options for one draw; the cached state gets its own
+// stencil back afterwards, so that later draws do not inherit them.
+class StencilScope {
+public:
+    explicit StencilScope(const CDaxGrRenderState& options)
+        : m_context(RGraphicContext::instance())
+    {
+        if (!m_context)
+            return;
+        RRenderState& cached = m_context->renderState();
+        m_mode = cached.stencilMode;
+        m_test = cached.stencilTest;
+        set(static_cast<uint8_t>(options.stencilMode()), options.stencilOn() ? 1 : 0);
+    }
+    ~StencilScope()
+    {
+        if (m_context)
+            set(m_mode, m_test);
+    }
+    StencilScope(const StencilScope&) = delete;
+    StencilScope& operator=(const StencilScope&) = delete;
+
+private:
+    void set(uint8_t mode, uint8_t test)
+    {
+        RRenderState request = m_context->renderState();
+        request.stencilMode = mode;
+        request.stencilTest = test;
+        m_context->renderState().merge(request);
+    }
+
+    RGraphicContext* m_context;
+    uint8_t m_mode = 0;
+    uint8_t m_test = 0;
+};
 
 } // namespace
 
@@ -104,6 +141,7 @@ void RDaxMdlFile::drawObject(const RDaxDrawFrame& frame, const RDaxObject& objec
         args.lighting = frame.rimLight && part.layout == 6;
         RRender::drawMesh(*shader, frame.parameter, args);
         uploadPalette(*shader, state);
+        const StencilScope stencil(state.render);
         RRender::submitDraw(&state.render, batch.primitive == 1 ? RRender::kTriangleStrip : RRender::kTriangles,
                             *shader, *m_indexBuffer, *vertices, batch.firstIndex + object.firstIndex,
                             batch.indexCount, RRender::kPolygonFill, RRender::kShadeSmooth);

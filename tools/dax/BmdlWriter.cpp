@@ -1,5 +1,7 @@
 #include "tools/dax/BmdlWriter.h"
 
+#include "engine/scene/RDaxAttribute.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -47,27 +49,20 @@ public:
     std::vector<uint8_t> bytes;
 };
 
-uint32_t targetComponents(uint16_t code)
+uint16_t encodingOf(const BmdlAttribute& a)
 {
-    if (code == 16 || code == 17)
-        return 3;
-    if (code >= 19 && code <= 21)
-        return 2;
-    if (code >= 22 && code <= 26)
-        return 4;
-    return 0;
+    return static_cast<uint16_t>((a.type & 3) | ((a.components - 1) << 2));
 }
 
+// The reader's own rules: what it consumes and where it aligns.
 uint32_t consumed(const BmdlAttribute& a)
 {
-    const uint32_t target = targetComponents(a.code);
-    return target ? std::min<uint32_t>(a.components, target) : a.components;
+    return RDaxAttribute::consumedComponents(a.code, encodingOf(a));
 }
 
 size_t componentBytes(uint8_t type)
 {
-    static constexpr size_t kBytes[4] = {1, 1, 2, 4};
-    return kBytes[type & 3];
+    return RDaxAttribute::componentBytes(type);
 }
 
 size_t alignUp(size_t v, size_t n)
@@ -116,7 +111,7 @@ void writeVertices(Out& out, const BmdlSubMesh& s)
 {
     for (const BmdlAttribute& a : s.attributes) {
         out.u16(a.code);
-        out.u16(static_cast<uint32_t>((a.type & 3) | ((a.components - 1) << 2)));
+        out.u16(encodingOf(a));
     }
     const size_t stride = s.stride ? s.stride : packedStride(s.attributes);
     for (const std::vector<float>& values : s.vertices) {

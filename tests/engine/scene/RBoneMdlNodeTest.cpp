@@ -419,3 +419,20 @@ TEST_F(RBoneMdlNodeTest, HighlightPassAndTexturesThatAreNotReady)
     ASSERT_TRUE(node->build(makeSource(m, {motion(60, 0)}), false));
     EXPECT_EQ(drawsPerPass(*node), (Draws{0, 0, 0, 0, 0}));
 }
+
+TEST_F(RBoneMdlNodeTest, RenderOptionEntriesTurnTheStencilOnForTheirBatch)
+{
+    BmdlModel m = skinnedStrip(2, false, "skin");
+    m.objects[0].batches[0].entries.push_back({0, 4, 0x00330001});
+    rs_ptr<RBoneMdlNode> node = new RBoneMdlNode();
+    ASSERT_TRUE(node->build(makeSource(m, {motion(60, 0)}), false));
+    GlCallRecorder recorder;
+    EXPECT_TRUE(node->renderNode(1)->render());
+    EXPECT_TRUE(node->drawState.render.stencilOn());
+    EXPECT_EQ(node->drawState.render.stencilReference(), 0x33);
+    bool enabled = false;
+    for (const qx::test::GlCall& call : recorder.named("glEnable"))
+        enabled = enabled || call.args.at(0) == 0x0B90;
+    EXPECT_TRUE(enabled) << "GL_STENCIL_TEST";
+    EXPECT_EQ(m_pipeline->context.renderState().stencilTest, 0) << "the cached state gets its stencil back";
+}

@@ -149,6 +149,12 @@ const RVector4& RGraphicContext::clearColor(int32_t screenIndex, int32_t which) 
 
 void RGraphicContext::clearBackBuffer()
 {
+    // The clear obeys the depth write mask that the last draw of the previous
+    // frame left: a translucent draw leaves it off, and the depth buffer would
+    // keep the old frame. The cache sends its whole state again afterwards, as
+    // GL no longer matches it.
+    glDepthMask(GL_TRUE);
+    m_renderState.dirty = RRenderState::kAll;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

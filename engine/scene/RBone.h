@@ -12,6 +12,7 @@
 #include "engine/render/RUniformBuffer.h"
 
 class RNode;
+class RSceneNode;
 class RShader;
 
 // The skeleton of a skinned model: per bone a bind pose, the node that
@@ -35,6 +36,10 @@ public:
     RBone(const RBone& other);
     RBone& operator=(const RBone&) = delete;
 
+    // Each bone to the scene's node of its name (null when absent), skin
+    // matrices reset, the scene (held through an rs_ptr) as root; nothing
+    // without bones or data.
+    void attachToScene(RSceneNode& scene);
     // Skin matrices from the bone nodes, relative to the root; once a frame.
     void update();
     // The next of the two buffers gets the first three rows of every skin

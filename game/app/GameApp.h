@@ -25,10 +25,10 @@ private:
     // Vertical sync off and sleep pacing: each tick sleeps out the rest of
     // the 59.94-Hz period.
     void setupFramePacing();
-    // Players read their virtual devices from now on, as "joystick.ini"
-    // assigns them (when there is one).
-    void setupInput();
     // GLSL shaders in place of the fixed-function ones when the shading
     // language is 1.30 or later.
     void switchShadersOn();
+    // Players read their virtual devices from now on, as "joystick.ini"
+    // assigns them (when there is one).
+    void setupInput();
 };

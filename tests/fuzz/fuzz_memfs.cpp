@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,40 +15,12 @@
 #include "engine/data/RJsonUtil.h"
 #include "engine/fs/RExpandedMemfsFileLoader.h"
 #include "engine/fs/RFile.h"
-#include "engine/fs/RFileSystem.h"
 #include "engine/fs/RMemfsArchive.h"
+#include "tests/fuzz/FuzzDataTree.h"
 
 namespace {
 
 constexpr int kMaxEntries = 16;
-
-std::filesystem::path& workFolder()
-{
-    static std::filesystem::path folder;
-    return folder;
-}
-
-// A data tree of the run's own, removed when the process ends.
-RFileSystem& fileSystem()
-{
-    static RFileSystem* fs = [] {
-        workFolder() = std::filesystem::temp_directory_path() / ("fuzz_memfs_" + std::to_string(std::random_device()()));
-        std::filesystem::create_directories(workFolder() / "fsroot");
-        // The root is taken from the current directory once; the fuzzer's
-        // own relative paths (its corpus) need the old one back.
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(workFolder());
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(workFolder(), ignored);
-        });
-        auto* made = new RFileSystem();
-        made->initialize();
-        std::filesystem::current_path(previous);
-        return made;
-    }();
-    return *fs;
-}
 
 rs_ptr<RMemBlock> blockOf(const uint8_t* data, size_t size)
 {
@@ -63,7 +34,7 @@ rs_ptr<RMemBlock> blockOf(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fileSystem();
+    qx::fuzz::startDataTree("fuzz_memfs");
     RByteReader input(data, size);
     uint32_t documentSize = 0;
     const uint8_t* documentBytes = nullptr;
@@ -71,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const rs_ptr<RMemBlock> document = blockOf(documentBytes, documentSize);
     {
-        std::ofstream body(workFolder() / "fsroot/p.membody", std::ios::binary | std::ios::trunc);
+        std::ofstream body(qx::fuzz::dataTreeFolder() / "fsroot/p.membody", std::ios::binary | std::ios::trunc);
         body.write(reinterpret_cast<const char*>(input.current()), static_cast<std::streamsize>(input.remaining()));
     }
 

@@ -8,6 +8,7 @@
 #include "engine/input/RInputUtil.h"
 #include "tests/engine/input/InputTestSupport.h"
 #include "tests/support/RecordingApp.h"
+#include "tests/support/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@
 
 using namespace qx::input;
 using qx::test::FakeKeyState;
+using qx::test::ScriptedInput;
 
 namespace {
-
-// A player input whose held word (and pointer count) the test scripts.
-class ScriptedInput : public RInput {
-public:
-    void poll(RInputSnapshot& s, const RInputSnapshot&) override
-    {
-        s.buttons = buttons;
-        s.pointerCount = pointer;
-        finishPoll(s);
-    }
-    uint32_t buttons = 0;
-    uint32_t pointer = 0;
-};
 
 std::vector<int32_t> stepsWith(RInputManager& manager, ScriptedInput& input, int32_t steps, uint32_t mask, bool fast)
 {

@@ -29,7 +29,6 @@ using RDaxTextureLoader = rs_ptr<RTexture> (*)(const std::string& name, void* ar
 // node built from it; the block stays alive with it.
 class RDaxMdlFile : public RObject {
 public:
-    static constexpr size_t kHeaderSize = 28;
     static constexpr size_t kObjectSize = 44;
     static constexpr size_t kSubMeshSize = 12;
     static constexpr size_t kBatchHeaderSize = 12;

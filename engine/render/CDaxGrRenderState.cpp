@@ -70,7 +70,12 @@ void CDaxGrRenderState::setOption(int32_t type, int32_t value)
 {
     switch (type) {
     case 3: {
-        RRenderState& state = RGraphicContext::instance()->renderState();
+        // Depth writes live in the context's cached state; without a context
+        // there is nothing to set.
+        RGraphicContext* context = RGraphicContext::instance();
+        if (!context)
+            break;
+        RRenderState& state = context->renderState();
         const uint8_t off = value != 0 ? 1 : 0;
         if (state.depthWriteOff != off) {
             state.depthWriteOff = off;

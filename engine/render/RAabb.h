@@ -14,6 +14,18 @@ struct RAabb {
     float max[3] = {-EMPTY_BOUND, -EMPTY_BOUND, -EMPTY_BOUND};
 
     static RAabb empty() { return RAabb(); }
+    // The box with these corners, as nodes and meshes keep their bounds.
+    static RAabb fromCorners(const RVector3& lo, const RVector3& hi)
+    {
+        RAabb box;
+        box.min[0] = lo.x;
+        box.min[1] = lo.y;
+        box.min[2] = lo.z;
+        box.max[0] = hi.x;
+        box.max[1] = hi.y;
+        box.max[2] = hi.z;
+        return box;
+    }
     bool isValid() const;
 
     // result = the box of source's eight corners under m (an invalid source

@@ -8,18 +8,6 @@
 
 namespace {
 
-RAabb boxOf(const RVector3& lo, const RVector3& hi)
-{
-    RAabb box;
-    box.min[0] = lo.x;
-    box.min[1] = lo.y;
-    box.min[2] = lo.z;
-    box.max[0] = hi.x;
-    box.max[1] = hi.y;
-    box.max[2] = hi.z;
-    return box;
-}
-
 int32_t classOfPass(int32_t pass)
 {
     static constexpr int32_t kClasses[RBoneMdlNode::kPassCount] = {0, 8, 17, 1, 128};
@@ -93,7 +81,7 @@ bool RBoneMdlNode::drawPass(int32_t pass)
     const rs_ptr<RCameraNode> camera = context ? context->getCurrentCamera() : nullptr;
     if (!camera)
         return false;
-    if ((flags & kFlagBounds) && !RAabb::testViewVolume(boxOf(boundsMin, boundsMax), camera->getViewProjectionMatrix()))
+    if ((flags & kFlagBounds) && !RAabb::testViewVolume(RAabb::fromCorners(boundsMin, boundsMax), camera->getViewProjectionMatrix()))
         return false;
     if (updateInGeometry == 0)
         updateBones();

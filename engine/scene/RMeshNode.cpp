@@ -21,18 +21,6 @@ namespace {
 
 constexpr int32_t kOrthographicAtTarget = 1;
 
-RAabb boxOf(const RVector3& lo, const RVector3& hi)
-{
-    RAabb box;
-    box.min[0] = lo.x;
-    box.min[1] = lo.y;
-    box.min[2] = lo.z;
-    box.max[0] = hi.x;
-    box.max[1] = hi.y;
-    box.max[2] = hi.z;
-    return box;
-}
-
 rs_ptr<RTexture> usable(const rs_ptr<RTexture>& t)
 {
     return t && t->pixels() ? t : rs_ptr<RTexture>();
@@ -146,7 +134,7 @@ void RMeshNode::computeBounds()
     if (!m_mesh)
         return;
     const RMatrix34 world = getWorldMatrixWithoutBounds();
-    const RAabb meshBox = boxOf(m_mesh->boundsMin, m_mesh->boundsMax);
+    const RAabb meshBox = RAabb::fromCorners(m_mesh->boundsMin, m_mesh->boundsMax);
     RAabb bounds;
     const rs_ptr<RBone> bone = m_bone.lock();
     if (bone && bone->boneCount != 0) {
@@ -232,7 +220,7 @@ bool RMeshNode::render()
     view.fromMatrix34(camera->getViewMatrix());
     args.world = getWorldMatrix();
     args.modelView.multiply34(view, args.world);
-    if ((flags & kFlagBounds) && !RAabb::testViewVolume(boxOf(boundsMin, boundsMax), viewProjection))
+    if ((flags & kFlagBounds) && !RAabb::testViewVolume(RAabb::fromCorners(boundsMin, boundsMax), viewProjection))
         return false;
     const rs_ptr<RShader> shader = m_material ? RShader::get(m_material->type) : rs_ptr<RShader>();
     if (!shader)

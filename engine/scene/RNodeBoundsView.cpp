@@ -6,12 +6,5 @@
 
 bool RNodeBoundsView::isInView(const RNode& node, RCameraNode& camera)
 {
-    RAabb box;
-    box.min[0] = node.boundsMin.x;
-    box.min[1] = node.boundsMin.y;
-    box.min[2] = node.boundsMin.z;
-    box.max[0] = node.boundsMax.x;
-    box.max[1] = node.boundsMax.y;
-    box.max[2] = node.boundsMax.z;
-    return RAabb::testViewVolume(box, camera.getViewProjectionMatrix());
+    return RAabb::testViewVolume(RAabb::fromCorners(node.boundsMin, node.boundsMax), camera.getViewProjectionMatrix());
 }

@@ -180,14 +180,7 @@ bool RNode::rayHit(float& t, const RVector3& from, const RVector3& to)
 {
     if (!(flags & kFlagPickable))
         return false;
-    RAabb box;
-    box.min[0] = boundsMin.x;
-    box.min[1] = boundsMin.y;
-    box.min[2] = boundsMin.z;
-    box.max[0] = boundsMax.x;
-    box.max[1] = boundsMax.y;
-    box.max[2] = boundsMax.z;
-    const float hit = RAabb::intersectSegment(box, from, to - from);
+    const float hit = RAabb::intersectSegment(RAabb::fromCorners(boundsMin, boundsMax), from, to - from);
     if (!(hit <= 1.0f))
         return false;
     t = hit;

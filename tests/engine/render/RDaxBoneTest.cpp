@@ -311,3 +311,12 @@ TEST(CDaxGrRenderStateTest, OptionsSetStencilAndDepthWrites)
     render.setOption(9, 1);
     EXPECT_EQ(state.depthWriteOff, 1);
 }
+
+TEST(CDaxGrRenderStateTest, DepthWriteOptionWithoutAContextChangesNothing)
+{
+    ASSERT_EQ(RGraphicContext::instance(), nullptr);
+    CDaxGrRenderState render;
+    render.setOption(3, 1);
+    render.setOption(4, (2 << 16) | 1);
+    EXPECT_TRUE(render.stencilOn());
+}

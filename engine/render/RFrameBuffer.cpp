@@ -164,16 +164,7 @@ void RFrameBuffer::clear()
 {
     RGraphicContext* context = RGraphicContext::instance();
     RRenderState state = context->renderState();
-    RRenderState request = state;
-    request.dirty = 0;
-    request.alphaTest = 0;
-    request.alphaReference = RRenderState::kAlphaReference;
-    request.blendMode = 0;
-    request.depthTest = 1;
-    request.depthWriteOff = 0;
-    request.depthFunctionOn = 0;
-    request.depthFunction = 0;
-    state.merge(request);
+    state.merge(context->overwriteRequest(0, 0));
     {
         const rs_ptr<RShader> shader = RShader::get(context->defaultMaterialType());
         state.apply();

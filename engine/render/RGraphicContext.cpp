@@ -189,6 +189,16 @@ void RGraphicContext::resetRenderState()
     m_renderState.dirty = RRenderState::kAll;
 }
 
+RRenderState RGraphicContext::overwriteRequest(uint8_t depthFunctionOn, uint8_t depthFunction) const
+{
+    RRenderState request = m_renderState;
+    request.dirty = 0;
+    setOpaqueLessEqual(request, 0, 0);
+    request.depthFunctionOn = depthFunctionOn;
+    request.depthFunction = depthFunction;
+    return request;
+}
+
 bool RGraphicContext::setBlendMode(int32_t mode)
 {
     m_renderState.setBlendMode(mode);

@@ -76,6 +76,10 @@ public:
     void resetRenderState();
     // Blend, alpha test and depth writes of the cached state from one word.
     bool setBlendMode(int32_t mode);
+    // A copy of the cached state, no group marked, that draws opaque with
+    // depth test and writes on and the given depth function: what clears and
+    // backgrounds merge in to overwrite colour and depth.
+    RRenderState overwriteRequest(uint8_t depthFunctionOn, uint8_t depthFunction) const;
 
     // The screen table, as the application base reads and fits it.
     RAppRect unionBounds() const override { return m_unionBounds; }

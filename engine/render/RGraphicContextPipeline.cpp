@@ -154,16 +154,7 @@ void RGraphicContext::drawBackground(int32_t i)
         return;
     const RRenderState saved = m_renderState;
     const rs_ptr<RCameraNode> savedCamera = m_currentCamera;
-    RRenderState request = m_renderState;
-    request.dirty = 0;
-    request.alphaTest = 0;
-    request.alphaReference = RRenderState::kAlphaReference;
-    request.blendMode = 0;
-    request.depthTest = 1;
-    request.depthWriteOff = 0;
-    request.depthFunctionOn = 1;
-    request.depthFunction = 1;
-    m_renderState.merge(request);
+    m_renderState.merge(overwriteRequest(1, 1));
     m_currentCamera = m_screenCameras[static_cast<size_t>(i)];
 
     const RVector3 size(static_cast<float>(screen(i).size.x), static_cast<float>(screen(i).size.y), 1.0f);

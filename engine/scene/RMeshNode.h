@@ -7,9 +7,9 @@
 
 #include "engine/core/RMatrix34.h"
 #include "engine/core/RWeakPtr.h"
+#include "engine/scene/RBone.h"
 #include "engine/scene/RNode.h"
 
-class RBone;
 class RMaterial;
 class RMesh;
 class RTexture;

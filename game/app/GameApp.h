@@ -12,11 +12,16 @@ public:
     // The base initialisation (adapter callbacks), 60 frames a second and
     // the game's set-up.
     void initialize() override;
+    // Releases the render pipeline, then the base teardown.
+    void terminate() override;
 
     // The one game application, or null.
     static GameApp* instance();
 
 private:
+    // GPU objects live one frame past their last user; the render pipeline
+    // is built, then the frame pacing set and the clear colour opaque black.
+    void setupPipeline();
     // Vertical sync off and sleep pacing: each tick sleeps out the rest of
     // the 59.94-Hz period.
     void setupFramePacing();

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/app/RAppRenderer.h"
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
+#include "engine/render/RFrameBuffer.h"
 #include "engine/render/RShader.h"
+#include "engine/scene/RCameraNode.h"
 #include "tests/engine/render/ShaderTestApp.h"
+#include "tests/support/GlTestContext.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 namespace qx::test {
@@ -37,6 +44,15 @@ public:
 
     bool started() const { return app.started(); }
 
+private:
+    // Destroyed last: what the context held (its default skeleton's buffers)
+    // leaves the live lists with it rather than at a later test's frame end.
+    struct Flush {
+        ~Flush() { RKeepAliveList::releaseUnusedAll(); }
+    };
+    Flush m_flush;
+
+public:
     RGraphicContext context;
 
 private:
@@ -48,6 +64,39 @@ private:
 
 public:
     ShaderTestApp app{RBuiltinPackage::data(), RBuiltinPackage::size()};
+};
+
+// An orthographic camera of size x size viewport units at (0, 0, 10),
+// looking down -z at the origin.
+inline rs_ptr<RCameraNode> makeTopCamera(int32_t size)
+{
+    rs_ptr<RCameraNode> camera = new RCameraNode(3);
+    camera->viewportWidth = size;
+    camera->viewportHeight = size;
+    camera->setPositionXYZ(0, 0, 10);
+    camera->nearDistance = 0.1f;
+    camera->farDistance = 100.0f;
+    return camera;
+}
+
+// Tests that each need the GL context and a set-up pipeline; every begun
+// frame buffer is ended after each.
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QX_REQUIRE_GL_CONTEXT();
+        m_pipeline = std::make_unique<PipelineTestContext>();
+        ASSERT_TRUE(m_pipeline->started());
+    }
+    void TearDown() override
+    {
+        RFrameBuffer::endAll();
+        m_pipeline.reset();
+    }
+    RGraphicContext& context() { return m_pipeline->context; }
+
+    std::unique_ptr<PipelineTestContext> m_pipeline;
 };
 
 } // namespace qx::test

@@ -1,4 +1,6 @@
 #include "engine/render/CDaxGrRenderState.h"
+
+#include "engine/app/RKeepAliveList.h"
 #include "engine/render/RBoneAnimeState.h"
 #include "engine/render/RDaxBoneUtil.h"
 #include "engine/render/RGraphicContext.h"
@@ -277,6 +279,8 @@ TEST(CDaxGrRenderStateTest, PaletteSlotsAskTheSkeletonThenTheFallback)
     render.setup(nullptr, &state, false);
     EXPECT_FALSE(render.paletteBuffer(0));
     EXPECT_EQ(render.currentPalette(), nullptr);
+    // The released palettes leave their list now, not at some later test's frame end.
+    RKeepAliveList::uniformBuffers().releaseUnused();
 }
 
 TEST(CDaxGrRenderStateTest, OptionsSetStencilAndDepthWrites)

@@ -45,25 +45,18 @@ rs_ptr<RFrameBuffer> target(int32_t imageWidth, int32_t imageHeight, int32_t wid
     return fb;
 }
 
-class RFrameBufferTest : public ::testing::Test {
+// Drawing screen 0, whose viewport lies at (10, 20), 300 x 200.
+class RFrameBufferTest : public qx::test::PipelineTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        m_pipeline = std::make_unique<qx::test::PipelineTestContext>();
-        ASSERT_TRUE(m_pipeline->started());
+        PipelineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         context().setViewportOffset(0, {10, 20});
         context().setViewportSize(0, {300, 200});
         context().beginScreen(0);
     }
-    void TearDown() override
-    {
-        RFrameBuffer::endAll();
-        m_pipeline.reset();
-    }
-    RGraphicContext& context() { return m_pipeline->context; }
-
-    std::unique_ptr<qx::test::PipelineTestContext> m_pipeline;
 };
 
 } // namespace

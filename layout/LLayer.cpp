@@ -23,19 +23,18 @@ bool store(T& field, T value)
 
 } // namespace
 
-LLayer* const LLayer::kEnd = reinterpret_cast<LLayer*>(uintptr_t{1});
-constinit LLayer* LLayer::s_head = reinterpret_cast<LLayer*>(uintptr_t{1});
-constinit LLayer* LLayer::s_tail = reinterpret_cast<LLayer*>(uintptr_t{1});
+constinit uintptr_t LLayer::s_head = 1;
+constinit uintptr_t LLayer::s_tail = 1;
 constinit int32_t LLayer::s_count = 0;
 
-LLayer::LLayer(uint16_t viewId, int32_t priority) : m_viewId(viewId), m_next(kEnd), m_previous(s_tail),
+LLayer::LLayer(uint16_t viewId, int32_t priority) : m_viewId(viewId), m_next(endMarker()), m_previous(tail()),
     m_priority(priority)
 {
-    if (s_tail != kEnd)
-        s_tail->m_next = this;
+    if (tail() != endMarker())
+        tail()->m_next = this;
     else
-        s_head = this;
-    s_tail = this;
+        s_head = reinterpret_cast<uintptr_t>(this);
+    s_tail = reinterpret_cast<uintptr_t>(this);
     ++s_count;
 }
 
@@ -43,14 +42,14 @@ LLayer::~LLayer()
 {
     unlinkFromParent();
     --s_count;
-    if (m_previous != kEnd && m_previous != nullptr)
+    if (m_previous != endMarker() && m_previous != nullptr)
         m_previous->m_next = m_next;
-    if (m_next != kEnd && m_next != nullptr)
+    if (m_next != endMarker() && m_next != nullptr)
         m_next->m_previous = m_previous;
-    if (s_head == this)
-        s_head = m_next;
-    if (s_tail == this)
-        s_tail = m_previous;
+    if (head() == this)
+        s_head = reinterpret_cast<uintptr_t>(m_next);
+    if (tail() == this)
+        s_tail = reinterpret_cast<uintptr_t>(m_previous);
     m_next = nullptr;
     m_previous = nullptr;
 }

@@ -22,15 +22,15 @@ struct LColor {
 class LLayer : public RObject {
 public:
     // The value of a link, head or tail that marks the end of the list.
-    static LLayer* const kEnd;
+    static LLayer* endMarker() { return reinterpret_cast<LLayer*>(uintptr_t{1}); }
 
     LLayer(uint16_t viewId, int32_t priority);
     ~LLayer() override;
     LLayer(const LLayer&) = delete;
     LLayer& operator=(const LLayer&) = delete;
 
-    static LLayer* head() { return s_head; }
-    static LLayer* tail() { return s_tail; }
+    static LLayer* head() { return reinterpret_cast<LLayer*>(s_head); }
+    static LLayer* tail() { return reinterpret_cast<LLayer*>(s_tail); }
     static int32_t count() { return s_count; }
     LLayer* next() const { return m_next; }
     LLayer* previous() const { return m_previous; }
@@ -133,8 +133,9 @@ protected:
 private:
     void unlinkFromParent();
 
-    static constinit LLayer* s_head;
-    static constinit LLayer* s_tail;
+    // Addresses, so that the end marker 1 is set before any constructor runs.
+    static constinit uintptr_t s_head;
+    static constinit uintptr_t s_tail;
     static constinit int32_t s_count;
 
     LLayer* m_next;

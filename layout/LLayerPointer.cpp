@@ -70,7 +70,7 @@ void LLayer::dispatchPointer()
     // leaves it alive until the dispatch ends.
     std::vector<rs_ptr<LLayer>> layers;
     layers.reserve(static_cast<size_t>(s_count));
-    for (LLayer* layer = s_head; layer != kEnd && layer != nullptr; layer = layer->m_next)
+    for (LLayer* layer = head(); layer != endMarker() && layer != nullptr; layer = layer->m_next)
         layers.emplace_back(layer);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const rs_ptr<LLayer>& a, const rs_ptr<LLayer>& b) { return offeredBefore(a.get(), b.get()); });

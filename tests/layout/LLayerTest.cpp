@@ -25,12 +25,12 @@ TEST(LLayerTest, NewLayerHasDefaultsAndStandsLast)
     EXPECT_FALSE(second->pointerEnabled);
     EXPECT_EQ(LLayer::tail(), second.get());
     EXPECT_EQ(second->previous(), first.get());
-    EXPECT_EQ(second->next(), LLayer::kEnd);
+    EXPECT_EQ(second->next(), LLayer::endMarker());
     EXPECT_EQ(first->next(), second.get());
     EXPECT_EQ(LLayer::count(), 2);
     first = nullptr;
     EXPECT_EQ(LLayer::head(), second.get());
-    EXPECT_EQ(second->previous(), LLayer::kEnd);
+    EXPECT_EQ(second->previous(), LLayer::endMarker());
 }
 
 TEST(LLayerTest, DestroyingTheOnlyLayerEmptiesTheList)
@@ -40,8 +40,8 @@ TEST(LLayerTest, DestroyingTheOnlyLayerEmptiesTheList)
         EXPECT_EQ(LLayer::head(), only.get());
         EXPECT_EQ(LLayer::count(), 1);
     }
-    EXPECT_EQ(LLayer::head(), LLayer::kEnd);
-    EXPECT_EQ(LLayer::tail(), LLayer::kEnd);
+    EXPECT_EQ(LLayer::head(), LLayer::endMarker());
+    EXPECT_EQ(LLayer::tail(), LLayer::endMarker());
     EXPECT_EQ(LLayer::count(), 0);
 }
 

@@ -7,7 +7,7 @@
 constinit RObjectPool LAnimeTextLayer::s_pool;
 
 LAnimeTextLayer::LAnimeTextLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& data)
-    : LLayer(viewId, priority)
+    : LDirtyLayer(viewId, priority, false)
 {
     setData(data);
 }

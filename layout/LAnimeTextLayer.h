@@ -7,11 +7,11 @@
 #include "engine/core/RObjectPool.h"
 #include "engine/core/RStringUtil.h"
 #include "layout/LAnimeSprite.h"
-#include "layout/LLayer.h"
+#include "layout/LDirtyLayer.h"
 
 // A short text whose characters are frames of one animation, one sprite per
 // character; laid out again at the draw step after a change.
-class LAnimeTextLayer : public LLayer {
+class LAnimeTextLayer : public LDirtyLayer {
 public:
     LAnimeTextLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& data);
 
@@ -30,21 +30,10 @@ public:
     void rebuild();
 
     void drawStep(float) override { rebuild(); }
-    void onVisibleChanged(bool) override { dirty = true; }
-    void onRenderingIdChanged(int32_t) override { dirty = true; }
-    void onRenderGroupChanged(int32_t) override { dirty = true; }
-    void onPriorityChanged(int32_t) override { dirty = true; }
-    void onPositionChanged(float, float, float) override { dirty = true; }
-    void onOffsetChanged(float, float, float) override { dirty = true; }
-    void onScaleChanged(float, float) override { dirty = true; }
-    void onColorChanged(float, float, float, float) override { dirty = true; }
-    void onSubColorChanged(float, float, float, float) override { dirty = true; }
-    void onFlagsChanged(uint32_t) override { dirty = true; }
 
     const std::vector<rs_ptr<LAnimeSprite>>& glyphSprites() const { return m_glyphs; }
     const std::u16string& text() const { return m_text; }
 
-    bool dirty = false;
     int16_t glyphAnimation = 0;
     int16_t letterSpacing = 0;
     int16_t lineSpacing = 0;

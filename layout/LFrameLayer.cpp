@@ -5,7 +5,7 @@
 constinit RObjectPool LFrameLayer::s_pool;
 
 LFrameLayer::LFrameLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& data)
-    : LLayer(viewId, priority)
+    : LDirtyLayer(viewId, priority, true)
 {
     for (rs_ptr<LAnimeSprite>& part : m_parts)
         part = new LAnimeSprite(data, viewId, priority);

@@ -4,11 +4,11 @@
 
 #include "engine/core/RObjectPool.h"
 #include "layout/LAnimeSprite.h"
-#include "layout/LLayer.h"
+#include "layout/LDirtyLayer.h"
 
 // A nine-part window frame: fixed corners, edges and centre stretched to
 // the frame's size. Laid out in the fixed step after a change.
-class LFrameLayer : public LLayer {
+class LFrameLayer : public LDirtyLayer {
 public:
     enum Part { TopLeft, TopRight, BottomLeft, BottomRight, LeftEdge, RightEdge, TopEdge, BottomEdge, Centre };
 
@@ -19,16 +19,6 @@ public:
     static constinit RObjectPool s_pool;
 
     void update() override;
-    void onVisibleChanged(bool) override { dirty = true; }
-    void onRenderingIdChanged(int32_t) override { dirty = true; }
-    void onRenderGroupChanged(int32_t) override { dirty = true; }
-    void onPriorityChanged(int32_t) override { dirty = true; }
-    void onPositionChanged(float, float, float) override { dirty = true; }
-    void onOffsetChanged(float, float, float) override { dirty = true; }
-    void onScaleChanged(float, float) override { dirty = true; }
-    void onColorChanged(float, float, float, float) override { dirty = true; }
-    void onSubColorChanged(float, float, float, float) override { dirty = true; }
-    void onFlagsChanged(uint32_t) override { dirty = true; }
 
     void setLeftEdge(int16_t anime, int32_t frame);
     void setRightEdge(int16_t anime, int32_t frame);
@@ -41,7 +31,6 @@ public:
 
     LAnimeSprite& part(Part which) const { return *m_parts[which]; }
 
-    bool dirty = true;
     float width = 128.0f;
     float height = 128.0f;
     uint16_t leftBorder = 0;

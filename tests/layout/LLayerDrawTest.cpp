@@ -142,4 +142,39 @@ TEST_F(LLayerDrawTest, FrameLayerDrawsItsNinePartsFromTheAtlas)
     EXPECT_EQ(Gl2dScreens::pixel(404, 104), kBlue);
 }
 
+TEST_F(LLayerDrawTest, TexturesLoadByEachFormsRule)
+{
+    const auto rtex = [](int32_t size) {
+        const std::vector<uint8_t> bytes = W::rtexAtlas(size, size, [](int32_t, int32_t) { return kRed; });
+        return std::string(bytes.begin(), bytes.end());
+    };
+    // A table's image falls back to its base name with ".rtx".
+    put("/spec_win/ui/a.png", rtex(2));
+    put("/spec_win/ui/b.rtx", rtex(4));
+    put("/spec_win/ui/walk.txt", W::table({{"walk", {{"x/a.png", 0, 0, 1, 1, 60}, {"b.png", 0, 0, 1, 1, 60},
+                                                    {"c.png", 0, 0, 1, 1, 60}}}}));
+    LAnimeData table;
+    ASSERT_TRUE(table.load(u"/spec_win/ui/walk.txt"));
+    EXPECT_TRUE(table.loadTextures());
+    ASSERT_TRUE(table.getTexture(0));
+    ASSERT_TRUE(table.getTexture(1));
+    EXPECT_EQ(table.getTexture(1)->imageWidth(), 4);
+    EXPECT_FALSE(table.getTexture(2));
+    EXPECT_FALSE(table.getTexture(3));
+
+    // A document's "/" path lies below "/spec_win", any other beside the definition.
+    put("/spec_win/common/c.rtex", rtex(8));
+    W::Document document;
+    document.texturePaths = std::vector<std::u16string>{u"/common/c.rtex", u"a.png", u"missing.png"};
+    document.animes = {{{0, 0, 1, 1}}};
+    put("/spec_win/ui/doc.rson", W::text(document));
+    LAnimeData data;
+    ASSERT_TRUE(data.load(u"/spec_win/ui/doc.rson"));
+    data.loadTextures();
+    ASSERT_TRUE(data.getTexture(0));
+    EXPECT_EQ(data.getTexture(0)->imageWidth(), 8);
+    EXPECT_TRUE(data.getTexture(1));
+    EXPECT_FALSE(data.getTexture(2));
+}
+
 } // namespace

@@ -62,6 +62,17 @@ TEST(LAnimeSpriteTest, LargeFrameTimeAdvancesUntilNotPastTheDelay)
     EXPECT_EQ(sprite->time, 0.0f);
 }
 
+TEST(LAnimeSpriteTest, ScreenUpdateStepsTheClockOncePerFrame)
+{
+    rs_ptr<LAnimeSprite> sprite = new LAnimeSprite(loadedAnime({frames(4, 0)}), 0, 0);
+    sprite->playing = true;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        sprite->update(1.0f, RSprite::kPassGeometry);
+        sprite->update(1.0f, RSprite::kPassIndices);
+    }
+    EXPECT_EQ(sprite->framePosition, 1.0f);
+}
+
 TEST(LAnimeSpriteTest, ApplyFrameLimitsThePositionAndAnimationMinusOneShowsNothing)
 {
     rs_ptr<LAnimeData> data = loadedAnime({frames(3, 1)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The game's sound front-end over the sound manager: the BGM on channel 0,
 // sound effects on channels 1..9, voices on channels 10..15, and a volume
@@ -27,5 +28,40 @@ void setVolume(int32_t kind, float value);
 void applyVolume(int32_t kind);
 // The kind's volume; 0 for a kind outside 0..5.
 float volume(int32_t kind);
+
+// The initial volumes and the package loaders over "/spec_win/se/se.memfs".
+void initialize();
+// Releases every sound, the channels' voices and the loaders.
+void terminate();
+
+// Plays the SE id's sound on a channel of 1..9 and returns it, or -1 (in
+// attract mode for all but the card-service and coin sounds, for an id
+// outside the table or without a sound, a missing file, no free channel).
+int32_t playSe(int32_t id, bool loop);
+// Plays row n of the sound file table on a free channel of 1..9, or -1.
+int32_t playSoundIndex(int32_t n, bool loop);
+void stopSe(int32_t id);
+void stopAllSe();
+// Spares the protected ids' channels and a playing "SEID_Enter".
+void stopSeExceptSystem();
+void pauseSe(bool pause);
+bool isSePlaying(int32_t id);
+// Channels 1..9; stopChannel spares the protected ids' channels.
+void stopChannel(int32_t channel, int32_t fadeMs);
+void setChannelVolume(int32_t channel, int32_t fadeMs, float volume);
+
+// An id outside the table does nothing; the current id with its sound still
+// on channel 0 only resets the volume; a row without a path silences.
+void playBgm(int32_t id, int32_t fadeInMs, bool loop);
+void stopBgm(int32_t fadeMs);
+bool isBgmPlaying();
+void setBgmVolumeScale(int32_t fadeMs, float scale);
+
+// Plays "/" + path of the voice package on a channel of 10..15 for slot
+// 0..5; nothing while the story is fast-forwarded.
+void loadVoice(int32_t slot, const std::u16string& path, bool loop);
+// Fades out the slot's voice over 100 ms.
+void releaseVoice(int32_t slot);
+void releaseAllVoices();
 
 }

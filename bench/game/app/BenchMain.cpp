@@ -1,0 +1,2 @@
+// The one entry point of this folder's benchmark program.
+#include "bench/support/BenchRatioMain.h"

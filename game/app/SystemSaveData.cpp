@@ -63,13 +63,6 @@ bool bitAt(uint32_t base, int32_t bit)
     return (byte >> (bit % 8)) & 1;
 }
 
-void patchF32(uint32_t offset, float v)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    state().block.patchLE<uint32_t>(offset, bits);
-}
-
 }
 
 namespace SystemSaveDataDetail {
@@ -142,7 +135,7 @@ int32_t SystemSaveData::storeVolumes()
 {
     std::lock_guard guard(s_lock);
     for (uint32_t kind = GameSound::kMaster; kind <= GameSound::kMovie; ++kind)
-        patchF32(kVolumes + 4 * kind, GameSound::volume(static_cast<int32_t>(kind)));
+        SystemSaveDataDetail::patchF32(state().block, kVolumes + 4 * kind, GameSound::volume(static_cast<int32_t>(kind)));
     state().writeState = 0;
     return 0;
 }

@@ -20,6 +20,7 @@ State& state();
 RByteWriter freshBlock();
 // The field defaults into a block of full size; the header stays.
 void writeDefaults(RByteWriter& block);
+void patchF32(RByteWriter& block, size_t offset, float v);
 // Sets or clears a flag bit in the block; a clear flag's new mark follows.
 void setFlagBit(RByteWriter& block, int32_t bit, bool on);
 

@@ -20,13 +20,13 @@ constexpr int32_t kDefaultWord = 65536;
 constexpr std::array<int32_t, 3> kDefaultFlags = {84, 2, 6};
 constexpr int32_t kQuestFlagBase = 40;
 
+}
+
 void patchF32(RByteWriter& block, size_t offset, float v)
 {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     block.patchLE<uint32_t>(offset, bits);
-}
-
 }
 
 RByteWriter freshBlock()

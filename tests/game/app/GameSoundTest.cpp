@@ -13,6 +13,7 @@
 #include "game/app/GameSound.h"
 #include "game/app/GameSoundTables.h"
 #include "game/app/GameStoryFastForward.h"
+#include "game/app/SystemSaveData.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "tests/engine/fs/FsTestRoot.h"
@@ -283,4 +284,20 @@ TEST_F(GameSoundTest, VoicesKeepTheirSlots)
     GameSound::releaseAllVoices();
     for (int i = 10; i < 16; ++i)
         EXPECT_TRUE(channel(i)->isStopping()) << i;
+}
+
+TEST_F(GameSoundTest, SaveDataResetPutsTheOperatorVolumesOnThePlayingChannels)
+{
+    GameSound::setVolume(GameSound::kMaster, 1.0f);
+    GameSound::setVolume(GameSound::kSe, 0.5f);
+    GameSound::setVolume(GameSound::kVoice, 0.5f);
+    const int32_t se = GameSound::playSe(5, true);
+    ASSERT_GE(se, 1);
+    GameSound::loadVoice(0, u"v0.xwm", true);
+    ASSERT_TRUE(channel(10)->isPlaying());
+    EXPECT_FLOAT_EQ(channel(10)->volume(), 0.5f);
+
+    SystemSaveData::reset();
+    EXPECT_FLOAT_EQ(channel(se)->volume(), 0.4f);
+    EXPECT_FLOAT_EQ(channel(10)->volume(), 0.4f);
 }

@@ -19,7 +19,11 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.iterations == 0)
                 continue;
-            const std::string name = run.benchmark_name();
+            // The run's name without the suffixes of its timing options
+            // (iterations, manual or real time), which follow the side.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
             const size_t slash = name.rfind('/');
             if (slash == std::string::npos)
                 continue;

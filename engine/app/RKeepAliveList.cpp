@@ -41,12 +41,22 @@ size_t RKeepAliveList::size() const
 
 void RKeepAliveList::releaseIdle()
 {
+    release(false);
+}
+
+void RKeepAliveList::releaseUnused()
+{
+    release(true);
+}
+
+void RKeepAliveList::release(bool immediately)
+{
     RScopedLock guard(m_lock);
     std::vector<RKeepAliveObject*> idle;
     for (RKeepAliveObject* object : m_objects) {
         if (object->refCount() != 1)
             continue;
-        if (object->m_keepAlive != 0)
+        if (!immediately && object->m_keepAlive != 0)
             --object->m_keepAlive;
         else
             idle.push_back(object);
@@ -86,4 +96,12 @@ void RKeepAliveList::releaseIdleAll()
     uniformBuffers().releaseIdle();
     vertexBuffers().releaseIdle();
     indexBuffers().releaseIdle();
+}
+
+void RKeepAliveList::releaseUnusedAll()
+{
+    textures().releaseUnused();
+    uniformBuffers().releaseUnused();
+    vertexBuffers().releaseUnused();
+    indexBuffers().releaseUnused();
 }

@@ -37,6 +37,8 @@ public:
 
     // The frame-end step for this list's objects.
     void releaseIdle();
+    // Drops at once the self-reference of every object nothing else holds.
+    void releaseUnused();
     size_t size() const;
     // Guards the list; the textures' list lock is the texture lock.
     RCriticalSection& lock() const { return m_lock; }
@@ -48,11 +50,16 @@ public:
     // The draw callback's step: textures, uniform buffers, vertex buffers,
     // index buffers, in that order.
     static void releaseIdleAll();
+    // The pipeline release's step: releaseUnused on every list.
+    static void releaseUnusedAll();
 
 private:
     friend class RKeepAliveObject;
     void add(RKeepAliveObject* object);
     void remove(RKeepAliveObject* object);
+    // Counts down the unheld objects (or, with immediately, skips the count)
+    // and drops the self-reference of those at 0.
+    void release(bool immediately);
 
     mutable RCriticalSection m_lock;
     std::vector<RKeepAliveObject*> m_objects;

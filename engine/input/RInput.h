@@ -76,6 +76,8 @@ public:
         m_repeatDelay = delay;
         m_repeatInterval = interval;
     }
+    int32_t repeatDelay() const { return m_repeatDelay; }
+    int32_t repeatInterval() const { return m_repeatInterval; }
     bool stickNotDpad() const { return m_stickNotDpad; }
     void setStickNotDpad(bool on) { m_stickNotDpad = on; }
     bool isInitialized() const { return m_initialized; }

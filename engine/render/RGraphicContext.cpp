@@ -4,7 +4,14 @@
 
 #include "engine/core/RSystem.h"
 #include "engine/render/RFog.h"
+#include "engine/render/RMaterial.h"
+#include "engine/render/RMesh.h"
+#include "engine/render/RTexture.h"
+#include "engine/render/RVertexFormat.h"
+#include "engine/scene/RBone.h"
 #include "engine/scene/RCameraNode.h"
+#include "engine/scene/RLightNode.h"
+#include "engine/scene/RMeshNode.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,6 +62,8 @@ RGraphicContext::~RGraphicContext()
         RAppRenderer::install(nullptr);
     if (g_context == this)
         g_context = nullptr;
+    m_stages.releaseTextures();
+    m_shaderDefinitions.release();
 }
 
 RGraphicContext* RGraphicContext::instance()
@@ -124,8 +133,13 @@ void RGraphicContext::updateLogicalScreenMatrix(int32_t i)
 
 void RGraphicContext::setClearColor(float r, float g, float b, float a)
 {
-    for (int32_t i = 0; i < m_screenCount; ++i)
+    for (int32_t i = 0; i < m_screenCount; ++i) {
         screen(i).clearColors.fill({r, g, b, a});
+        const RMeshNode* node = m_backgroundNodes[static_cast<size_t>(i)].get();
+        const rs_ptr<RMesh> mesh = node ? node->getMesh() : rs_ptr<RMesh>();
+        if (mesh && mesh->vertexBuffer && mesh->vertexBuffer->array().has(RVertexFormat::kSemanticColor))
+            mesh->setVertexColor(r, g, b, a, 0, 0);
+    }
 }
 
 const RVector4& RGraphicContext::clearColor(int32_t screenIndex, int32_t which) const
@@ -135,6 +149,12 @@ const RVector4& RGraphicContext::clearColor(int32_t screenIndex, int32_t which) 
 
 void RGraphicContext::clearBackBuffer()
 {
+    // The clear obeys the depth write mask that the last draw of the previous
+    // frame left: a translucent draw leaves it off, and the depth buffer would
+    // keep the old frame. The cache sends its whole state again afterwards, as
+    // GL no longer matches it.
+    glDepthMask(GL_TRUE);
+    m_renderState.dirty = RRenderState::kAll;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -155,6 +175,7 @@ void RGraphicContext::beginScreen(int32_t i)
     resetRenderState();
     m_combiner.reset();
     m_stages.reset();
+    drawBackground(i);
     if (m_defaultFog)
         m_defaultFog->applyGlFog();
     else
@@ -172,6 +193,16 @@ void RGraphicContext::resetRenderState()
     m_currentProgram = kNoProgram;
     setOpaqueLessEqual(m_renderState, 1, 0);
     m_renderState.dirty = RRenderState::kAll;
+}
+
+RRenderState RGraphicContext::overwriteRequest(uint8_t depthFunctionOn, uint8_t depthFunction) const
+{
+    RRenderState request = m_renderState;
+    request.dirty = 0;
+    setOpaqueLessEqual(request, 0, 0);
+    request.depthFunctionOn = depthFunctionOn;
+    request.depthFunction = depthFunction;
+    return request;
 }
 
 bool RGraphicContext::setBlendMode(int32_t mode)

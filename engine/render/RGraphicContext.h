@@ -6,6 +6,7 @@
 #include "engine/core/rs_ptr.h"
 #include "engine/render/RGraphicContextScreen.h"
 #include "engine/render/RRenderState.h"
+#include "engine/render/RShaderDefinitions.h"
 #include "engine/render/ShTextureCombiner.h"
 #include "engine/render/ShTextureStage.h"
 
@@ -13,8 +14,14 @@
 #include <cstdint>
 #include <span>
 
+class RBone;
 class RCameraNode;
 class RFog;
+class RLightNode;
+class RMaterial;
+class RMesh;
+class RMeshNode;
+class RTexture;
 
 // The renderer's one global state: the screen table (the logical screens
 // the window is divided into, their viewports, matrices and draw order), the
@@ -69,6 +76,10 @@ public:
     void resetRenderState();
     // Blend, alpha test and depth writes of the cached state from one word.
     bool setBlendMode(int32_t mode);
+    // A copy of the cached state, no group marked, that draws opaque with
+    // depth test and writes on and the given depth function: what clears and
+    // backgrounds merge in to overwrite colour and depth.
+    RRenderState overwriteRequest(uint8_t depthFunctionOn, uint8_t depthFunction) const;
 
     // The screen table, as the application base reads and fits it.
     RAppRect unionBounds() const override { return m_unionBounds; }
@@ -121,6 +132,33 @@ public:
     // clip-space z; (0, 0, -1) when its clip w is 0 or there is no camera.
     RVector3 projectToScreen(const rs_ptr<RCameraNode>& camera, const RVector3& point) const;
 
+    // Builds, once the GL context exists, everything the draw routines take
+    // for granted: screen cameras and background nodes, the default fog,
+    // materials, light, meshes, textures and skeleton, the shader table, the
+    // texture-unit limits and the initial render state. May run again.
+    void setupPipeline();
+    // Takes it down again and deletes the GPU objects that nothing else
+    // holds; the default light and skeleton stay until destruction.
+    void releasePipeline();
+    // Screen i's "bgClear" node over the whole screen, overwriting colour and depth.
+    void drawBackground(int32_t i);
+
+    // The default resources; null before the set-up and after the release.
+    rs_ptr<RMaterial> getDefaultMaterial() const;
+    rs_ptr<RTexture> getWhiteTexture() const;
+    rs_ptr<RTexture> getBlackTexture() const;
+    rs_ptr<RTexture> getTransparentTexture() const;
+    rs_ptr<RTexture> getCheckerTexture() const;
+    rs_ptr<RLightNode> getDefaultLightNode() const;
+    rs_ptr<RMesh> getRectMesh() const;
+    rs_ptr<RMesh> getBoxMesh() const;
+    rs_ptr<RBone> getDefaultSkeleton() const;
+    // The materials of types 2 and 3.
+    rs_ptr<RMaterial> getTypeMaterial(int32_t type) const;
+    rs_ptr<RMeshNode> getBackgroundNode(int32_t i) const;
+    int32_t defaultMaterialType() const { return m_defaultMaterialType; }
+    const RShaderDefinitions& shaderDefinitions() const { return m_shaderDefinitions; }
+
 private:
     RGraphicContextScreen& screen(int32_t i) { return m_screens[static_cast<size_t>(i)]; }
     const RGraphicContextScreen& screen(int32_t i) const { return m_screens[static_cast<size_t>(i)]; }
@@ -146,4 +184,18 @@ private:
     rs_ptr<RCameraNode> m_currentCamera;
     std::array<rs_ptr<RCameraNode>, kMaxScreens> m_screenCameras;
     rs_ptr<RFog> m_defaultFog;
+    RShaderDefinitions m_shaderDefinitions;
+    int32_t m_defaultMaterialType = 0;
+    rs_ptr<RMaterial> m_defaultMaterial;
+    rs_ptr<RLightNode> m_defaultLight;
+    rs_ptr<RMesh> m_rectMesh;
+    rs_ptr<RMesh> m_boxMesh;
+    rs_ptr<RTexture> m_whiteTexture;
+    rs_ptr<RTexture> m_blackTexture;
+    rs_ptr<RTexture> m_transparentTexture;
+    rs_ptr<RTexture> m_checkerTexture;
+    rs_ptr<RBone> m_defaultSkeleton;
+    rs_ptr<RMaterial> m_type2Material;
+    rs_ptr<RMaterial> m_type3Material;
+    std::array<rs_ptr<RMeshNode>, kMaxScreens> m_backgroundNodes;
 };

@@ -462,6 +462,18 @@ void RTexture::endPixelWrite()
     m_dirty = true;
 }
 
+void RTexture::setWriting(bool on)
+{
+    RScopedLock guard(lock());
+    m_writing = on;
+}
+
+void RTexture::setDirty(bool on)
+{
+    RScopedLock guard(lock());
+    m_dirty = on;
+}
+
 void RTexture::updateScaledSizes()
 {
     m_scaledImageWidth = m_imageWidth / m_scaleX;

@@ -117,6 +117,10 @@ public:
     // before writing, end after (the texture is then dirty).
     void beginPixelWrite();
     void endPixelWrite();
+    // A frame buffer rendering into the GL texture holds writing while it is
+    // begun, and clears dirty so that no upload copies the stale image over it.
+    void setWriting(bool on);
+    void setDirty(bool on);
 
     uint8_t* pixels() const { return m_pixels; }
     uint16_t textureWidth() const { return m_textureWidth; }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/render/RGraphicContext.h"
+#include "engine/scene/RMergeSort.h"
 
 using namespace RRenderKeyLayout;
 
@@ -30,40 +31,17 @@ bool sortsBefore(const SortEntry& a, const SortEntry& b)
     return reinterpret_cast<uintptr_t>(a.node) < reinterpret_cast<uintptr_t>(b.node);
 }
 
-// Bottom-up merge sort by key, then address: runs of width 1, 2, 4, ...
-// merged back and forth between two halves of one scratch array. Pairs
-// already in order are copied whole, as last frame's order mostly holds.
+// By key, then address.
 void sortByKey(RNode** list, uint32_t count)
 {
     if (count < 2)
         return;
     const std::unique_ptr<SortEntry[]> scratch(new SortEntry[2 * size_t(count)]);
-    SortEntry* from = scratch.get();
-    SortEntry* to = from + count;
     for (uint32_t i = 0; i < count; ++i)
-        from[i] = {list[i]->renderKey, list[i]};
-    for (uint32_t width = 1; width < count; width *= 2) {
-        for (uint32_t lo = 0; lo < count; lo += 2 * width) {
-            const uint32_t mid = std::min(lo + width, count);
-            const uint32_t hi = std::min(lo + 2 * width, count);
-            if (mid == hi || !sortsBefore(from[mid], from[mid - 1])) {
-                std::copy(from + lo, from + hi, to + lo);
-                continue;
-            }
-            uint32_t left = lo;
-            uint32_t right = mid;
-            uint32_t out = lo;
-            while (left < mid && right < hi)
-                to[out++] = sortsBefore(from[right], from[left]) ? from[right++] : from[left++];
-            while (left < mid)
-                to[out++] = from[left++];
-            while (right < hi)
-                to[out++] = from[right++];
-        }
-        std::swap(from, to);
-    }
+        scratch[i] = {list[i]->renderKey, list[i]};
+    const SortEntry* sorted = RMergeSort::sort(scratch.get(), count, sortsBefore);
     for (uint32_t i = 0; i < count; ++i)
-        list[i] = from[i].node;
+        list[i] = sorted[i].node;
 }
 
 void setDepthTest(RRenderState& state, bool on)

@@ -33,9 +33,28 @@ void GameApp::initialize()
 {
     RAppBase::initialize();
     setTargetFps(60);
-    setupFramePacing();
-    setupInput();
+    setupPipeline();
     switchShadersOn();
+    setupInput();
+}
+
+void GameApp::terminate()
+{
+    if (RGraphicContext* context = RGraphicContext::instance())
+        context->releasePipeline();
+    RAppBase::terminate();
+}
+
+void GameApp::setupPipeline()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    if (context) {
+        context->setKeepAliveFrames(1);
+        context->setupPipeline();
+    }
+    setupFramePacing();
+    if (context)
+        context->setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void GameApp::setupFramePacing()

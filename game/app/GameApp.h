@@ -12,18 +12,23 @@ public:
     // The base initialisation (adapter callbacks), 60 frames a second and
     // the game's set-up.
     void initialize() override;
+    // Releases the render pipeline, then the base teardown.
+    void terminate() override;
 
     // The one game application, or null.
     static GameApp* instance();
 
 private:
+    // GPU objects live one frame past their last user; the render pipeline
+    // is built, then the frame pacing set and the clear colour opaque black.
+    void setupPipeline();
     // Vertical sync off and sleep pacing: each tick sleeps out the rest of
     // the 59.94-Hz period.
     void setupFramePacing();
-    // Players read their virtual devices from now on, as "joystick.ini"
-    // assigns them (when there is one).
-    void setupInput();
     // GLSL shaders in place of the fixed-function ones when the shading
     // language is 1.30 or later.
     void switchShadersOn();
+    // Players read their virtual devices from now on, as "joystick.ini"
+    // assigns them (when there is one).
+    void setupInput();
 };

@@ -180,12 +180,18 @@ TEST(RGraphicContextGlTest, ClearBackBufferClearsToOpaqueBlackAndFarDepth)
     RGraphicContext context;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClearDepth(0.25);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A frame that ended with depth writes off (a translucent draw) still
+    // gets its depth cleared, and the cache sends the state again.
+    glDepthMask(GL_FALSE);
     context.clearBackBuffer();
     EXPECT_EQ(qx::test::GlTestContext::readBackBufferPixel(5, 5), 0xFF000000u);
     GLfloat depth = 0.0f;
     glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_EQ(depth, 1.0f);
+    EXPECT_EQ(context.renderState().dirty, RRenderState::kAll);
 }
 
 TEST(RGraphicContextGlTest, DrawnFrameLeavesTheFittedViewport)

@@ -30,11 +30,10 @@ TEST(GameAppShaderTest, SetUpSwitchesToGlslFromVersion130)
         const bool on = version >= 1.3f;
         EXPECT_EQ(context.isGlslEnabled(), on);
         EXPECT_EQ(RShader::isAvailable(), on);
+        // The pipeline set-up builds every shader in fixed-function form first.
         const rs_ptr<RShader> sprite = RShader::get(SPRITE_PC);
-        ASSERT_EQ(static_cast<bool>(sprite), on);
-        if (on) {
-            EXPECT_NE(sprite->program(), 0u);
-        }
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->program() != 0, on);
         app.shutdown();
         RShader::releaseAll();
     }

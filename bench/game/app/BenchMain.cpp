@@ -1,2 +1,0 @@
-// The one entry point of this folder's benchmark program.
-#include "bench/support/BenchRatioMain.h"

@@ -83,6 +83,20 @@ bool Input_isOn(int32_t)
     return false;
 }
 
+bool Sequence_isPlaying()
+{
+    return false;
+}
+
+bool OpxSystemSetting_getAdvertizeSound(uint8_t& out)
+{
+    const std::string value = settings().get("advertizeSound");
+    if (value != "0" && value != "1")
+        return false;
+    out = value == "1" ? 1 : 0;
+    return true;
+}
+
 bool Emoney_isOpenMainWindow()
 {
     return false;

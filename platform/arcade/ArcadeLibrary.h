@@ -23,6 +23,11 @@ ArcadeSettings settings();
 const char16_t* System_getAppRootPath();
 
 bool Input_isOn(int32_t switchNumber);
+// No play sequence runs on the stand-in.
+bool Sequence_isPlaying();
+// The "advertizeSound" setting: 1 when the operator allows sound in attract
+// mode, 0 when not; false when the setting is missing or not 0 or 1.
+bool OpxSystemSetting_getAdvertizeSound(uint8_t& out);
 bool Emoney_isOpenMainWindow();
 bool Input_isOpenPewviewWindow();
 

@@ -157,6 +157,13 @@ SysFileError SysFile::write(const void* buffer, size_t count, size_t& done)
     return SysFileError::None;
 }
 
+SysFileError SysFile::sync()
+{
+    if (m_fd < 0)
+        return SysFileError::Other;
+    return ::fsync(m_fd) == 0 ? SysFileError::None : lastFileError();
+}
+
 SysFileError statPath(const std::string& path, SysPathInfo& info)
 {
     struct stat st;
@@ -174,6 +181,16 @@ SysFileError removeFile(const std::string& path)
 SysFileError renameFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0 ? SysFileError::None : lastFileError();
+}
+
+SysFileError syncDirectory(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastFileError();
+    const SysFileError result = ::fsync(fd) == 0 ? SysFileError::None : lastFileError();
+    ::close(fd);
+    return result;
 }
 
 }

@@ -55,6 +55,8 @@ public:
     // the end of the file; done holds the bytes moved even on failure.
     SysFileError read(void* buffer, size_t count, size_t& done);
     SysFileError write(const void* buffer, size_t count, size_t& done);
+    // Waits until the file's data and size are on the storage device.
+    SysFileError sync();
 
 private:
     int m_fd = -1;
@@ -64,6 +66,9 @@ private:
 SysFileError statPath(const std::string& path, SysPathInfo& info);
 SysFileError removeFile(const std::string& path);
 SysFileError renameFile(const std::string& from, const std::string& to);
+// Puts a folder's entries (a file created or renamed in it) on the storage
+// device.
+SysFileError syncDirectory(const std::string& path);
 
 // The error of the calling thread's last failed system call.
 SysFileError lastFileError();

@@ -76,3 +76,27 @@ TEST(ArcadeLibrary, CabinetIsIdle)
     EXPECT_FALSE(qx::arcadelib::Emoney_isOpenMainWindow());
     EXPECT_FALSE(qx::arcadelib::Input_isOpenPewviewWindow());
 }
+
+TEST(ArcadeLibrary, AdvertiseSoundSetting)
+{
+    struct Case {
+        const char* ini;
+        bool readable;
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {"advertizeSound = 1\n", true, 1},
+        {"advertizeSound = 0\n", true, 0},
+        {"advertizeSound = yes\n", false, 9},
+        {"", false, 9},
+    };
+    for (const Case& c : cases) {
+        qx::test::TempDir dir;
+        dir.write("arcade.ini", c.ini);
+        qx::arcadelib::loadSettings(dir.path().string());
+        uint8_t value = 9;
+        EXPECT_EQ(qx::arcadelib::OpxSystemSetting_getAdvertizeSound(value), c.readable) << c.ini;
+        EXPECT_EQ(value, c.value) << c.ini;
+    }
+    EXPECT_FALSE(qx::arcadelib::Sequence_isPlaying());
+}

@@ -111,6 +111,21 @@ TEST(SysFile, PathOperations)
     EXPECT_EQ(qx::sys::removeDirectory(base + "/sub"), SysFileError::None);
 }
 
+TEST(SysFile, SyncsFilesAndFolders)
+{
+    qx::test::TempDir dir;
+    const std::string base = dir.path().string();
+    SysFile file;
+    EXPECT_EQ(file.sync(), SysFileError::Other);
+    ASSERT_EQ(file.open(base + "/s.bin", false, true, true), SysFileError::None);
+    size_t done = 0;
+    ASSERT_EQ(file.write("xyz", 3, done), SysFileError::None);
+    EXPECT_EQ(file.sync(), SysFileError::None);
+    EXPECT_EQ(qx::sys::syncDirectory(base), SysFileError::None);
+    EXPECT_EQ(qx::sys::syncDirectory(base + "/none"), SysFileError::NotFound);
+    EXPECT_EQ(qx::sys::syncDirectory(base + "/s.bin"), SysFileError::NotFound);
+}
+
 TEST(SysDirectory, CurrentDirectoryIsWholeHoweverLong)
 {
     qx::test::TempDir dir;

@@ -87,6 +87,8 @@ void makeTarget(size_t k, int32_t width, int32_t height)
     if (!s.textures[k] || !s.textures[k]->createWithFormat(width, height, RPixelFormat::BGR888, false))
         return;
     s.textures[k]->clear();
+    // Once now, so that no later bind copies the zeroed image over what was drawn.
+    s.textures[k]->upload();
     s.targets[k] = new RFrameBuffer();
     if (s.targets[k])
         s.targets[k]->setTexture(s.textures[k]);

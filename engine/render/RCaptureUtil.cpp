@@ -212,13 +212,23 @@ void RCaptureUtil::advanceFrame()
         return;
     previousIndex = writeIndex;
     int32_t next = writeIndex + 1 == kTextureCount ? 0 : writeIndex + 1;
-    if (next == heldIndex)
+    // The held texture is skipped only while a slot shows it; otherwise all
+    // three take turns.
+    if (next == heldIndex && isHolding())
         next = next + 1 == kTextureCount ? 0 : next + 1;
     writeIndex = next;
     if (captureRequested) {
         captureRequested = 0;
         hasCapture = 1;
     }
+}
+
+bool RCaptureUtil::isHolding() const
+{
+    for (int32_t k = 0; k < kSlotCount; ++k)
+        if (effects[k] && (modes[k] == 3 || modes[k] == 4))
+            return true;
+    return false;
 }
 
 void RCaptureUtil::startCapture(rs_ptr<RCaptureEffectFunc> effect, int32_t mode, int32_t slot)

@@ -79,5 +79,7 @@ public:
     std::array<rs_ptr<RSprite>, kSlotCount> displaySprites;
 
 private:
+    // A running slot shows the held texture.
+    bool isHolding() const;
     const rs_ptr<RTexture>& textureOfMode(int32_t mode) const;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/core/RRandomUtil.h"
 #include "engine/core/RRandomXor32.h"
 #include "engine/render/RCaptureUtil.h"
@@ -50,6 +51,8 @@ protected:
         RScreenCompositor::teardown();
         root = nullptr;
         screens.reset();
+        // What the context released on its way out.
+        RKeepAliveList::releaseIdleAll();
     }
     void frame()
     {

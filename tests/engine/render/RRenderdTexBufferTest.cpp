@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/app/RAppBase.h"
 #include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
@@ -77,7 +78,12 @@ protected:
         RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
         RRenderOrderReserver::instance().reset();
     }
-    void TearDown() override { screens.reset(); }
+    void TearDown() override
+    {
+        screens.reset();
+        // What the context released on its way out.
+        RKeepAliveList::releaseIdleAll();
+    }
 
     std::unique_ptr<Gl2dScreens> screens;
 };

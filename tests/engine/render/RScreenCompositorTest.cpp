@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/app/RAppBase.h"
 #include "engine/render/RFrameBuffer.h"
 #include "engine/render/RScreenCompositor.h"
@@ -58,6 +59,8 @@ protected:
         RScreenCompositor::teardown();
         root = nullptr;
         screens.reset();
+        // What the context released on its way out.
+        RKeepAliveList::releaseIdleAll();
     }
     void setup() { RScreenCompositor::setup(root.get(), nullptr, screens->main.get(), screens->foreground.get()); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/core/RMemBlock.h"
 #include "engine/render/RFont.h"
 #include "engine/render/RTextWriter.h"
@@ -42,6 +43,8 @@ protected:
         writer.releaseSprites();
         font = nullptr;
         screens.reset();
+        // What the context released on its way out.
+        RKeepAliveList::releaseIdleAll();
     }
 
     float advanceOf(char16_t c) { return font->fontData()->getGlyphAdvance(font->getGlyphIndex(c)); }

@@ -7,6 +7,7 @@
 
 #include "engine/render/RFrameBuffer.h"
 #include "engine/render/RScreenCompositor.h"
+#include "engine/scene/RModelNode.h"
 #include "engine/scene/RNode.h"
 #include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RRenderTargetNode.h"
@@ -123,6 +124,15 @@ TEST_F(RScreenCompositorTest, DistortionParticlesBeforeAndAfterSetup)
     // The group stays locked.
     early->setRenderGroup(2);
     EXPECT_EQ(groupOf(*early), 8u);
+
+    // A model node already in a tree stays where it is.
+    const rs_ptr<RNode> parent = new RNode();
+    const rs_ptr<RModelNode> model = new RModelNode(rs_ptr<RNode>(new RNode()));
+    parent->addChild(model.get());
+    EXPECT_EQ(RScreenCompositor::attachModelToDistortPass(*model, false), 8);
+    EXPECT_EQ(queueOf(*model), 3u);
+    EXPECT_EQ(groupOf(*model), 8u);
+    EXPECT_EQ(model->getParent(), parent.get());
 }
 
 TEST_F(RScreenCompositorTest, AFrameThroughTheCompositorLooksLikeTheSceneDrawnStraight)

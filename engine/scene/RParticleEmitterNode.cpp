@@ -214,15 +214,15 @@ void RParticleEmitterNode::copySettings(const RParticleEmitterNode& o)
         &RParticleEmitterNode::scaleZ,      &RParticleEmitterNode::rotateX,       &RParticleEmitterNode::rotateY,
         &RParticleEmitterNode::rotateZ,     &RParticleEmitterNode::colorR,        &RParticleEmitterNode::colorG,
         &RParticleEmitterNode::colorB,      &RParticleEmitterNode::colorA,        &RParticleEmitterNode::gravityIntensity,
-        &RParticleEmitterNode::animMoveSpeed, &RParticleEmitterNode::animScaleXYZ, &RParticleEmitterNode::animScaleX,
-        &RParticleEmitterNode::animScaleY,  &RParticleEmitterNode::animScaleZ,    &RParticleEmitterNode::animRotateX,
-        &RParticleEmitterNode::animRotateY, &RParticleEmitterNode::animRotateZ,   &RParticleEmitterNode::animColorR,
-        &RParticleEmitterNode::animColorG,  &RParticleEmitterNode::animColorB,    &RParticleEmitterNode::animColorA,
+        &RParticleEmitterNode::anim_moveSpeed, &RParticleEmitterNode::anim_scaleXYZ, &RParticleEmitterNode::anim_scaleX,
+        &RParticleEmitterNode::anim_scaleY,  &RParticleEmitterNode::anim_scaleZ,    &RParticleEmitterNode::anim_rotateX,
+        &RParticleEmitterNode::anim_rotateY, &RParticleEmitterNode::anim_rotateZ,   &RParticleEmitterNode::anim_colorR,
+        &RParticleEmitterNode::anim_colorG,  &RParticleEmitterNode::anim_colorB,    &RParticleEmitterNode::anim_colorA,
     };
     for (RParticleParam RParticleEmitterNode::* const p : params)
         (this->*p).copyFrom(o.*p);
     scaleSettingXYZ = o.scaleSettingXYZ;
-    animScaleSettingXYZ = o.animScaleSettingXYZ;
+    anim_scaleSettingXYZ = o.anim_scaleSettingXYZ;
     followEmitter = o.followEmitter;
     billboardEnable = o.billboardEnable;
     referenceNode = o.referenceNode;
@@ -269,13 +269,16 @@ void RParticleEmitterNode::setMaterial(const rs_ptr<RMaterial>& material)
 
 void RParticleEmitterNode::setFollowEmitter(bool follow)
 {
-    forEachNode(
-        [](RNode* node, void* user) -> int32_t {
-            if (node->getNodeKind() == RNodeKind::kParticleEmitter)
-                static_cast<RParticleEmitterNode*>(node)->followEmitter = *static_cast<bool*>(user);
-            return 0;
-        },
-        &follow);
+    followEmitter = follow;
+    // Every descendant, including those behind the no-propagation flag.
+    const auto walk = [follow](const auto& self, RNode& node) -> void {
+        for (RNode* child = node.getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getNodeKind() == RNodeKind::kParticleEmitter)
+                static_cast<RParticleEmitterNode*>(child)->followEmitter = follow;
+            self(self, *child);
+        }
+    };
+    walk(walk, *this);
 }
 
 void RParticleEmitterNode::clearParticles()
@@ -491,22 +494,22 @@ void RParticleEmitterNode::moveParticles(float emitterTime)
         RParticle& p = *m_live[i];
         const float t = p.life == 0.0f ? 0.0f : p.age / p.life;
         p.age += 1.0f;
-        const float speed = evaluateParam(animMoveSpeed, t);
-        if (animScaleSettingXYZ) {
-            const float s = evaluateParam(animScaleXYZ, t);
+        const float speed = evaluateParam(anim_moveSpeed, t);
+        if (anim_scaleSettingXYZ) {
+            const float s = evaluateParam(anim_scaleXYZ, t);
             p.animScale = {s, s, s};
         } else {
-            const float sx = evaluateParam(animScaleX, t);
-            const float sy = evaluateParam(animScaleY, t);
-            p.animScale = {sx, sy, evaluateParam(animScaleZ, t)};
+            const float sx = evaluateParam(anim_scaleX, t);
+            const float sy = evaluateParam(anim_scaleY, t);
+            p.animScale = {sx, sy, evaluateParam(anim_scaleZ, t)};
         }
-        const float ax = evaluateParam(animRotateX, t);
-        const float ay = evaluateParam(animRotateY, t);
-        p.animRotation = {ax, ay, evaluateParam(animRotateZ, t)};
-        const float cr = evaluateParam(animColorR, t);
-        const float cg = evaluateParam(animColorG, t);
-        const float cb = evaluateParam(animColorB, t);
-        p.animColor = {cr, cg, cb, evaluateParam(animColorA, t)};
+        const float ax = evaluateParam(anim_rotateX, t);
+        const float ay = evaluateParam(anim_rotateY, t);
+        p.animRotation = {ax, ay, evaluateParam(anim_rotateZ, t)};
+        const float cr = evaluateParam(anim_colorR, t);
+        const float cg = evaluateParam(anim_colorG, t);
+        const float cb = evaluateParam(anim_colorB, t);
+        p.animColor = {cr, cg, cb, evaluateParam(anim_colorA, t)};
         if (morphing)
             p.morph = evaluateParam(morph, t);
         if (gravityEnable)

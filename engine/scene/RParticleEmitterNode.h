@@ -29,11 +29,6 @@ public:
     static constexpr int32_t kGeomPoint = 0;
     static constexpr int32_t kGeomPlane = 1;
     static constexpr int32_t kGeomCube = 2;
-    // The mesh draw options a node's flags pass on.
-    static constexpr uint32_t kFlagDepthAlways = 0x80;
-    static constexpr uint32_t kFlagDepthFog = 0x4000;
-    static constexpr uint32_t kFlagPlaneFog = 0x8000;
-    static constexpr uint32_t kFlagLighting = 0x10000;
 
     static void* operator new(size_t size) noexcept { return s_pool.newBlock(size); }
     static void operator delete(void* block) noexcept { s_pool.releaseBlock(block); }
@@ -134,21 +129,21 @@ public:
     RParticleParam colorB{1.0f};
     RParticleParam colorA{1.0f};
     RParticleParam gravityIntensity{0.0f};
-    RParticleParam animMoveSpeed{1.0f};
-    RParticleParam animScaleXYZ{1.0f};
-    RParticleParam animScaleX{1.0f};
-    RParticleParam animScaleY{1.0f};
-    RParticleParam animScaleZ{1.0f};
-    RParticleParam animRotateX{0.0f};
-    RParticleParam animRotateY{0.0f};
-    RParticleParam animRotateZ{0.0f};
-    RParticleParam animColorR{1.0f};
-    RParticleParam animColorG{1.0f};
-    RParticleParam animColorB{1.0f};
-    RParticleParam animColorA{1.0f};
+    RParticleParam anim_moveSpeed{1.0f};
+    RParticleParam anim_scaleXYZ{1.0f};
+    RParticleParam anim_scaleX{1.0f};
+    RParticleParam anim_scaleY{1.0f};
+    RParticleParam anim_scaleZ{1.0f};
+    RParticleParam anim_rotateX{0.0f};
+    RParticleParam anim_rotateY{0.0f};
+    RParticleParam anim_rotateZ{0.0f};
+    RParticleParam anim_colorR{1.0f};
+    RParticleParam anim_colorG{1.0f};
+    RParticleParam anim_colorB{1.0f};
+    RParticleParam anim_colorA{1.0f};
 
     bool scaleSettingXYZ = true;
-    bool animScaleSettingXYZ = true;
+    bool anim_scaleSettingXYZ = true;
     bool followEmitter = false;
     bool billboardEnable = false;
     rs_ptr<RNode> referenceNode;

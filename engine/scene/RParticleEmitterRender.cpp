@@ -13,7 +13,9 @@
 #include "engine/render/RUniformTable.h"
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
+#include "engine/scene/RBone.h"
 #include "engine/scene/RCameraNode.h"
+#include "engine/scene/RMeshNode.h"
 #include "engine/scene/RNodeBoundsView.h"
 
 #include <algorithm>
@@ -246,10 +248,11 @@ bool RParticleEmitterNode::render()
     args.color = getBlendColor();
     args.colorMode = getBlendColorMode();
     args.vertexColor = true;
-    args.depthAlways = flags & kFlagDepthAlways;
-    args.depthFog = flags & kFlagDepthFog;
-    args.planeFog = flags & kFlagPlaneFog;
-    args.lighting = flags & kFlagLighting;
+    // The mesh draw options of the node's flags, as mesh nodes pass them.
+    args.depthAlways = flags & RMeshNode::kFlagDepthAlways;
+    args.depthFog = flags & RMeshNode::kFlagDepthFog;
+    args.planeFog = flags & RMeshNode::kFlagPlaneFog;
+    args.lighting = flags & RMeshNode::kFlagLighting;
     RRender::drawMesh(*shader, m_material->rimPower, args);
     RIndexBuffer& ib = *m_indexBuffers[m_bufferIndex];
     RRender::submitDraw(this, RRender::kTriangles, *shader, ib, *m_vertexBuffers[m_bufferIndex], 0, ib.indexCount(),

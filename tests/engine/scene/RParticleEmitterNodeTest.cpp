@@ -12,7 +12,7 @@
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RParticleEmitterNode.h"
-#include "tests/engine/scene/ParticleTestUtil.h"
+#include "tests/engine/scene/GlSceneTest.h"
 #include "tests/engine/scene/SceneTestUtil.h"
 
 namespace {
@@ -368,7 +368,14 @@ TEST_F(RParticleEmitterNodeTest, FollowingParticlesMoveWithTheirEmitter)
 {
     const rs_ptr<RParticleEmitterNode> follow = running(10, 1.0f);
     const rs_ptr<RParticleEmitterNode> free = running(10, 1.0f);
+    const rs_ptr<RNode> group = new RNode;
+    group->flags |= RNode::kFlagNoPropagation;
+    const rs_ptr<RParticleEmitterNode> child = new RParticleEmitterNode;
+    group->addChild(child.get());
+    follow->addChild(group.get());
     follow->setFollowEmitter(true);
+    EXPECT_TRUE(child->followEmitter);
+    follow->removeChild(group.get());
     follow->step();
     free->step();
     follow->stopEmission();

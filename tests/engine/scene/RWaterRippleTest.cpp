@@ -13,7 +13,7 @@
 #include "engine/scene/RCameraNode.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RWaterRipple.h"
-#include "tests/engine/scene/ParticleTestUtil.h"
+#include "tests/engine/scene/GlSceneTest.h"
 
 namespace {
 
@@ -243,6 +243,12 @@ TEST_F(RWaterRippleTest, MeshesAreTheWaterNodesWithTheirMaterial)
     EXPECT_TRUE(state.dirty & RRenderState::kCull);
     w->topNode->postRenderHook();
     EXPECT_EQ(state.cullMode, 0);
+
+    // A mesh node that outlives its surface keeps no hook into it.
+    const rs_ptr<RMeshNode> kept = w->topNode;
+    w = nullptr;
+    EXPECT_FALSE(kept->preRenderHook);
+    EXPECT_FALSE(kept->postRenderHook);
 }
 
 }

@@ -57,7 +57,7 @@ size_t changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return n;
 }
 
-class SceneDrawTest : public ::testing::Test {
+class ParticleWaterDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ protected:
     RFileSystem m_fs;
 };
 
-TEST_F(SceneDrawTest, AnEmitterAndAWaterSurfaceChangeTheirPixels)
+TEST_F(ParticleWaterDrawTest, AnEmitterAndAWaterSurfaceChangeTheirPixels)
 {
     qx::test::PipelineTestContext pipeline;
     ASSERT_TRUE(pipeline.started());

@@ -33,6 +33,10 @@ public:
         std::fill_n(room(count), count, static_cast<Char>(c));
         m_used += count;
     }
+    // Room for at most count units, written straight through the pointer
+    // and then counted by commit.
+    Char* reserve(size_t count) { return room(count); }
+    void commit(size_t count) { m_used += count; }
     // The text written so far.
     std::basic_string_view<Char> view() const { return {m_data, m_used}; }
     // The same text as a slice of the buffer's block, without a copy.
@@ -117,6 +121,11 @@ public:
     {
         flush();
         put(units, count);
+    }
+    char* reserve(size_t count)
+    {
+        flush();
+        return RJsonTextBuffer::reserve(count);
     }
     void text(const char16_t* units, size_t count)
     {

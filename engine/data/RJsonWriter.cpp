@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -258,6 +259,10 @@ private:
 
     void member(int level, std::u16string_view key, const RJsonValue& v, bool last, uint32_t depth)
     {
+        if (v.type() == RJsonValue::Int && level >= 0 && m_plainNewline && plainEnd(key.data(), 0, key.size()) == key.size()) {
+            intMember(static_cast<size_t>(level) + 1, key, v.m_u.i, last);
+            return;
+        }
         indent(level + 1);
         m_out.ascii('"');
         escaped(key);
@@ -266,6 +271,27 @@ private:
         if (m_options.commaAfterEvery || !last)
             m_out.ascii(',');
         newline();
+    }
+
+    // The usual member line, an int under a key without escapes, written
+    // in one piece: the same text as the general path.
+    void intMember(size_t tabs, std::u16string_view key, int32_t value, bool last)
+    {
+        const std::u16string& newline = m_options.newline;
+        auto* const start = m_out.reserve(tabs + key.size() + 16 + newline.size());
+        using Char = std::remove_pointer_t<decltype(start)>;
+        auto* w = std::fill_n(start, tabs, Char('\t'));
+        *w++ = Char('"');
+        w = std::transform(key.begin(), key.end(), w, [](char16_t u) { return static_cast<Char>(u); });
+        *w++ = Char('"');
+        *w++ = Char(':');
+        *w++ = Char(' ');
+        char text[12];
+        w = std::copy(text, std::to_chars(text, text + sizeof text, value).ptr, w);
+        if (m_options.commaAfterEvery || !last)
+            *w++ = Char(',');
+        w = std::transform(newline.begin(), newline.end(), w, [](char16_t u) { return static_cast<Char>(u); });
+        m_out.commit(static_cast<size_t>(w - start));
     }
 
     void table(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)

@@ -298,6 +298,7 @@ TEST_F(RSceneNodeBoneTest, WalksRestartAndHoldBoneModelsAndEmitters)
     EXPECT_EQ(model->animeState.currentFrame, 2.0f);
     EXPECT_FALSE(model->animeState.flags & RBoneMdlNode::kStatusClamped);
     EXPECT_EQ(emitter->time(), 0.0f);
+    EXPECT_TRUE(emitter->emitting());
     EXPECT_FALSE(scene.isAnimationFinished()) << "without an animation only the models and emitters count";
     for (int i = 0; i < 2; ++i)
         emitter->step();
@@ -307,6 +308,7 @@ TEST_F(RSceneNodeBoneTest, WalksRestartAndHoldBoneModelsAndEmitters)
     EXPECT_TRUE(model->control & RBoneMdlNode::kPaused);
     EXPECT_EQ(model->animeState.currentFrame, 20.0f);
     EXPECT_TRUE(model->control & RBoneMdlNode::kPoseDirty) << "the held pose is shown";
+    EXPECT_FALSE(emitter->emitting());
     int steps = 0;
     for (; !emitter->isFinished() && steps < 20; ++steps) {
         EXPECT_FALSE(scene.isAnimationFinished()) << steps;

@@ -11,6 +11,7 @@
 #include "engine/core/RWeakPtr.h"
 #include "engine/core/rs_ptr.h"
 #include "engine/data/RJsonValue.h"
+#include "engine/scene/RSceneOptions.h"
 
 class RNode;
 
@@ -123,10 +124,18 @@ public:
     // Version-100 curves ran over endTime frames; later ones over 180.
     static void rescaleCurveV100(ParticleParam& param, float endTime);
 
+    // The scene root built from the descriptions, or null when the root is
+    // no scene or fails; a child that fails is skipped and sets incomplete.
+    rs_ptr<RNode> instantiate(const std::u16string& baseDirectory, const RSceneOptions& options);
+    // One node and, recursively, its children; null on failure.
+    rs_ptr<RNode> instantiateNode(NodeDesc& desc, const std::u16string& baseDirectory,
+                                  const RSceneOptions& options, int32_t& counter);
+
     rs_ptr<NodeDesc> root;
     std::vector<std::u16string> modelPaths;
     std::map<std::u16string, NodeOverride> nodeOverrides;
     bool incomplete = false;
+    rs_ptr<RTextureServer> textureServer;
 
 private:
     static void readParticle(ParticleSettings& p, const RJsonValue& node, int32_t version);

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/RKeepAliveList.h"
+#include "engine/fs/RDirFileLoader.h"
+#include "engine/fs/RExpandedMemfsFileLoader.h"
+#include "engine/fs/RFileLoader.h"
+#include "engine/fs/RResourceUtil.h"
+#include "engine/render/RBuiltinPackage.h"
+#include "engine/render/RGraphicContext.h"
+#include "engine/render/RIndexBuffer.h"
+#include "engine/render/RMaterial.h"
+#include "engine/render/RMesh.h"
+#include "engine/render/RShader.h"
+#include "engine/render/RVertexBuffer.h"
+#include "engine/render/RVertexFormat.h"
+#include "engine/scene/RBone.h"
+#include "engine/scene/RMeshNode.h"
+#include "engine/scene/RModelLoader.h"
+#include "engine/scene/RModelNode.h"
+#include "engine/scene/RModelRequest.h"
+#include "engine/scene/RRenderKey.h"
+#include "engine/scene/RSceneLoader.h"
+#include "engine/scene/RSceneNode.h"
+#include "engine/scene/RXSceneData.h"
+#include "engine/data/RJsonUtil.h"
+#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/engine/render/ShaderTestApp.h"
+#include "tests/engine/scene/SceneTestUtil.h"
+#include "tests/support/GlTestContext.h"
+#include "tools/memfs/RMemfsWriter.h"
+#include "tools/model/RmdlWriter.h"
+#include "tools/model/RxSceneBuilder.h"
+#include "tools/model/RxmodelWriter.h"
+
+namespace {
+
+using B = RxSceneBuilder;
+using namespace RRenderKeyLayout;
+
+std::string bytesOf(const rs_ptr<RMemBlock>& block)
+{
+    return std::string(reinterpret_cast<const char*>(block->data()), size_t(block->size()));
+}
+
+std::vector<RNode*> childrenOf(const RNode& node)
+{
+    std::vector<RNode*> out;
+    for (RNode* c = node.getFirstChild(); c; c = c->getNextSibling())
+        out.push_back(c);
+    return out;
+}
+
+// One triangle in the simple PC layout.
+RmdlWriter::Node triangle(const std::u16string& shaderName, int32_t layoutShader)
+{
+    RmdlWriter::Node n;
+    n.shaderName = shaderName;
+    n.indexCount = 3;
+    n.vertexCount = 3;
+    n.indices = {0, 1, 2};
+    n.vertices = RmdlWriter::vertices(layoutShader, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1},
+                                      {0, 0, 1, 0, 0, 1});
+    return n;
+}
+
+// The data tree in a temporary folder, with the PC shaders set up so that
+// meshes get their buffers.
+class RSceneLoaderTest : public FsTestRoot {
+protected:
+    void SetUp() override
+    {
+        QX_REQUIRE_GL_CONTEXT();
+        FsTestRoot::SetUp();
+        ASSERT_TRUE(m_app.started());
+        m_context.initScreens(std::vector<RAppRect>{{0, 0, 64, 64}});
+        m_context.setGlslEnabled(true);
+        m_context.setupPipeline();
+    }
+    void TearDown() override
+    {
+        m_context.releasePipeline();
+        RShader::releaseAll();
+        RKeepAliveList::releaseIdleAll();
+        FsTestRoot::TearDown();
+    }
+
+    void putRmdl(const std::string& path, const std::vector<RmdlWriter::Node>& nodes)
+    {
+        put(path, bytesOf(RxmodelWriter::text(RmdlWriter::document({}, nodes))));
+    }
+
+    rs_ptr<RNode> instantiate(const RJsonValue& document, RXSceneData& scene, const RSceneOptions& options = {})
+    {
+        EXPECT_TRUE(scene.read(RJsonUtil::parse(B::text(document))));
+        return scene.instantiate(u"/s", options);
+    }
+
+    RGraphicContext m_context;
+    qx::test::ShaderTestApp m_app{RBuiltinPackage::data(), RBuiltinPackage::size()};
+};
+
+TEST_F(RSceneLoaderTest, InstantiationBuildsOnlyUnderASceneRoot)
+{
+    RXSceneData scene;
+    RJsonValue nullRoot = B::node(u"NULL", u"r");
+    B::addChild(nullRoot, B::node(u"NULL", u"a"));
+    EXPECT_FALSE(instantiate(B::document(nullRoot), scene));
+
+    RJsonValue root = B::node(u"SCENE", u"r");
+    B::addChild(root, B::node(u"NULL", u"a"));
+    rs_ptr<RNode> built = instantiate(B::document(root), scene);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->getNodeKind(), RNodeKind::kScene);
+    EXPECT_FALSE(scene.incomplete);
+    ASSERT_EQ(built->getChildCount(), 1);
+    EXPECT_EQ(built->getFirstChild()->getNodeKind(), RNodeKind::kNull);
+    EXPECT_EQ(static_cast<RSceneNode&>(*built).findNode(u"a").get(), built->getFirstChild());
+}
+
+TEST_F(RSceneLoaderTest, ChildrenThatFailAreSkippedAndMarkTheSceneIncomplete)
+{
+    struct Case {
+        const char* name;
+        RJsonValue child;
+    };
+    const Case cases[] = {
+        {"nested scene", B::node(u"SCENE", u"x")},
+        {"model id -1", B::model(u"x", -1)},
+        {"model id past the list", B::model(u"x", 1)},
+        {"camera", B::node(u"CAMERA", u"x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RJsonValue root = B::node(u"SCENE", u"r");
+        B::addChild(root, B::node(u"NULL", u"kept"));
+        B::addChild(root, c.child);
+        RXSceneData scene;
+        EXPECT_TRUE(scene.read(RJsonUtil::parse(B::text(B::document(root, {u"a.rmdl"})))));
+        rs_ptr<RNode> built = scene.instantiate(u"/s", {});
+        ASSERT_TRUE(built);
+        EXPECT_TRUE(scene.incomplete);
+        EXPECT_EQ(built->getChildCount(), 1);
+    }
+}
+
+TEST_F(RSceneLoaderTest, CommonSettingsOrderAndModelsWithoutLoading)
+{
+    RJsonValue root = B::node(u"SCENE", u"r");
+    for (const char16_t* name : {u"A", u"B", u"C"})
+        B::addChild(root, B::node(u"NULL", name));
+    RJsonValue high = B::node(u"NULL", u"high");
+    high.set(u"renderOrder", RJsonValue(400));
+    B::addChild(root, high);
+    RJsonValue low = B::node(u"NULL", u"low");
+    low.set(u"renderOrder", RJsonValue(-400));
+    B::addChild(root, low);
+    RJsonValue over = B::model(u"over", 0);
+    over.set(u"shaderExtension", RJsonValue(u"distortOver"));
+    B::addChild(root, over);
+
+    RXSceneData scene;
+    RSceneOptions options;
+    options.loadModels = false;
+    EXPECT_TRUE(scene.read(RJsonUtil::parse(B::text(B::document(root, {u"/missing.rmdl"})))));
+    rs_ptr<RNode> built = scene.instantiate(u"/s", options);
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(scene.incomplete);
+    const RSceneNode& s = static_cast<const RSceneNode&>(*built);
+
+    const std::vector<RNode*> order = childrenOf(*built);
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order[3], s.findNode(u"C").get());
+    EXPECT_EQ(order[4], s.findNode(u"B").get());
+    EXPECT_EQ(order[5], s.findNode(u"A").get());
+
+    const auto orderOf = [&](const char16_t* name) {
+        return int32_t(scenetest::keyField(s.findNode(name)->renderKey, kOrderShift, 9)) - 256;
+    };
+    EXPECT_EQ(orderOf(u"high"), 255);
+    EXPECT_EQ(orderOf(u"low"), -255);
+
+    const rs_ptr<RNode> model = s.findNode(u"over");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->getNodeKind(), RNodeKind::kModel);
+    ASSERT_TRUE(model->getFirstChild());
+    EXPECT_EQ(model->getFirstChild()->getChildCount(), 0);
+    EXPECT_EQ(scenetest::keyField(model->renderKey, kQueueShift, 2), 3u);
+    EXPECT_EQ(scenetest::keyField(model->renderKey, kGroupShift, 4), 9u);
+}
+
+TEST_F(RSceneLoaderTest, ExtensionsChooseTheReaderInAnyCase)
+{
+    put("/m/a.obj", "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    put("/m/a.mtl", "newmtl m\nKd 1 1 1\n");
+    put("/m/b.OBJ", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    put("/m/c.Obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    put("/m/d.objx", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    put("/m/e.obj", "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    struct Case {
+        const char16_t* path;
+        bool loaded;
+        int32_t meshes;
+    };
+    const Case cases[] = {
+        {u"/m/a.obj", true, 1}, {u"/m/b.OBJ", true, 1}, {u"/m/c.Obj", true, 1},
+        {u"/m/d.objx", false, 0}, {u"/m/e.obj", false, 0}, {u"/m/none.rxmodel", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+        rs_ptr<RNode> parent(new RNode());
+        EXPECT_EQ(RModelLoader::load(c.path, parent, {}), c.loaded);
+        EXPECT_EQ(parent->getChildCount(), c.meshes);
+    }
+}
+
+TEST_F(RSceneLoaderTest, RmdlNodeListAndShaders)
+{
+    put("/m/empty.rmdl", "{\"node\": []}");
+    put("/m/none.rmdl", "{\"texture\": []}");
+    put("/m/table.rmdl", "{\"node\": {}}");
+    putRmdl("/m/vita.rmdl", {triangle(u"SIMPLE_VITA", 39)});
+    putRmdl("/m/pc.rmdl", {triangle(u"SIMPLE_PC", 2)});
+    RmdlWriter::Node lit = triangle(u"FS_LIGHTING_PC", 9);
+    lit.packRZ = true;
+    putRmdl("/m/lit.rmdl", {lit});
+
+    for (const auto& [path, loaded] : {std::pair{u"/m/empty.rmdl", true}, std::pair{u"/m/none.rmdl", false},
+                                       std::pair{u"/m/table.rmdl", false}}) {
+        rs_ptr<RNode> parent(new RNode());
+        EXPECT_EQ(RModelLoader::load(path, parent, {}), loaded);
+        EXPECT_EQ(parent->getChildCount(), 0);
+    }
+
+    // Each model gives one mesh whose shader and colours are those expected.
+    struct Case {
+        const char16_t* path;
+        int32_t shaderId;
+        int32_t meshShader;
+    };
+    for (const Case c : {Case{u"/m/vita.rmdl", 0, 2}, Case{u"/m/pc.rmdl", 2, 2}, Case{u"/m/lit.rmdl", 2, 2},
+                         Case{u"/m/lit.rmdl", 0, 9}}) {
+        SCOPED_TRACE(c.meshShader);
+        rs_ptr<RNode> parent(new RNode());
+        RSceneOptions options;
+        options.shaderId = c.shaderId;
+        ASSERT_TRUE(RModelLoader::load(c.path, parent, options));
+        ASSERT_EQ(parent->getChildCount(), 1);
+        RMeshNode& node = static_cast<RMeshNode&>(*parent->getFirstChild());
+        const RVertexArray& vertices = node.getMesh()->getCurrentVertexBuffer()->array();
+        EXPECT_EQ(vertices.vertexFormat, uint32_t(c.meshShader));
+        EXPECT_EQ(node.getMesh()->getCurrentIndexBuffer()->indexCount(), 3u);
+        const float* position = vertices.at(RVertexFormat::kSemanticPosition, 1);
+        EXPECT_FLOAT_EQ(position[0], 1.0f);
+        if (vertices.has(RVertexFormat::kSemanticColor)) {
+            const float* colour = vertices.at(RVertexFormat::kSemanticColor, 1);
+            EXPECT_FLOAT_EQ(colour[1], 1.0f);
+        }
+        if (vertices.has(RVertexFormat::kSemanticTexCoord0)) {
+            EXPECT_FLOAT_EQ(vertices.at(RVertexFormat::kSemanticTexCoord0, 1)[0], 1.0f);
+        }
+    }
+}
+
+TEST_F(RSceneLoaderTest, RmdlCountsAndIndicesAreChecked)
+{
+    struct Case {
+        const char* name;
+        int32_t indexCount;
+        int32_t vertexCount;
+        std::vector<uint16_t> indices;
+        bool loaded;
+        uint32_t usedIndices;
+    };
+    const Case cases[] = {
+        {"short payload counts only what it holds", 6, 3, {0, 1, 2}, true, 3},
+        {"index at the vertex count", 3, 3, {0, 1, 3}, false, 0},
+        {"negative index count", -3, 3, {0, 1, 2}, false, 0},
+        {"negative vertex count", 3, -1, {0, 1, 2}, false, 0},
+        {"too many vertices", 3, 65537, {0, 1, 2}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RmdlWriter::Node n = triangle(u"SIMPLE_PC", 2);
+        n.indexCount = c.indexCount;
+        n.vertexCount = c.vertexCount;
+        n.indices = c.indices;
+        putRmdl("/m/c.rmdl", {n});
+        rs_ptr<RNode> parent(new RNode());
+        EXPECT_EQ(RModelLoader::load(u"/m/c.rmdl", parent, {}), c.loaded);
+        if (!c.loaded) {
+            EXPECT_EQ(parent->getChildCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(parent->getChildCount(), 1);
+        const RMeshNode& node = static_cast<const RMeshNode&>(*parent->getFirstChild());
+        EXPECT_EQ(node.getMesh()->getCurrentIndexBuffer()->indexCount(), c.usedIndices);
+    }
+}
+
+TEST_F(RSceneLoaderTest, ScenesFromFilesPackagesAndLoaderSlots)
+{
+    RJsonValue root = B::node(u"SCENE", u"r");
+    B::addChild(root, B::model(u"body", 0));
+    const std::string sceneText = bytesOf(B::text(B::document(root, {u"body.rmdl"})));
+    const std::string modelText = bytesOf(RxmodelWriter::text(RmdlWriter::document({}, {triangle(u"SIMPLE_PC", 2)})));
+    put("/s/index.rxscene", sceneText);
+    put("/s/body.rmdl", modelText);
+
+    RMemfsWriter package;
+    package.add(u"/index.rxscene", sceneText);
+    package.add(u"/body.rmdl", modelText);
+    putPackage("/p/scene.rscn", package);
+    RMemfsWriter empty;
+    empty.add(u"/other.rxscene", sceneText);
+    putPackage("/p/empty.rscn", empty);
+
+    // The model node's mesh takes the node's alias name.
+    const auto expectScene = [](const rs_ptr<RNode>& scene) {
+        ASSERT_TRUE(scene);
+        const rs_ptr<RNode> model = static_cast<RSceneNode&>(*scene).findNode(u"body");
+        ASSERT_TRUE(model);
+        RNode* container = model->getFirstChild();
+        ASSERT_TRUE(container && container->getFirstChild());
+        EXPECT_EQ(static_cast<RMeshNode*>(container->getFirstChild())->name(), "body");
+    };
+    expectScene(RSceneLoader::load(u"/s/index.rxscene", {}));
+    expectScene(RSceneLoader::load(u"/p/scene.rscn", {}));
+    EXPECT_FALSE(RSceneLoader::load(u"/p/empty.rscn", {}));
+    EXPECT_FALSE(RSceneLoader::load(u"/s", {}));
+
+    expectScene(RResourceUtil::loadScene(RResourceUtil::kSpecPrefix, u"/s/index.rxscene", 0, {}));
+    expectScene(RResourceUtil::loadScene(RResourceUtil::kSpecPrefix, u"/p/scene.rscn", 0, {}));
+    expectScene(RResourceUtil::loadScene(RResourceUtil::kSpecPrefix, u"/s", 0, {}));
+
+    const rs_ptr<RDirFileLoader> dir = RDirFileLoader::create(u"/s");
+    expectScene(dir->loadScene(u"/index.rxscene", {}));
+    RModelRequest request{u"/body.rmdl", rs_ptr<RNode>(new RNode()), {}};
+    EXPECT_TRUE(dir->loadModel(request));
+    EXPECT_EQ(request.parent->getChildCount(), 1);
+
+    const RMemfsWriter::Package memfs = package.write({});
+    const rs_ptr<RExpandedMemfsFileLoader> memory = RExpandedMemfsFileLoader::create(blockOf(memfs.document));
+    ASSERT_TRUE(memory);
+    expectScene(memory->loadScene(u"/index.rxscene", {}));
+    RModelRequest fromMemory{u"/body.rmdl", rs_ptr<RNode>(new RNode()), {}};
+    EXPECT_TRUE(memory->loadModel(fromMemory));
+    EXPECT_EQ(fromMemory.parent->getChildCount(), 1);
+}
+
+TEST_F(RSceneLoaderTest, CloneWithBonesCopiesTheSkeleton)
+{
+    RJsonValue root = B::node(u"SCENE", u"r");
+    B::addChild(root, B::node(u"NULL", u"a"));
+    RXSceneData scene;
+    const rs_ptr<RNode> built = instantiate(B::document(root), scene);
+    ASSERT_TRUE(built);
+
+    const rs_ptr<RNode> plain = RSceneLoader::cloneWithBones(built);
+    ASSERT_TRUE(plain);
+    EXPECT_NE(plain.get(), built.get());
+    EXPECT_EQ(plain->getChildCount(), 1);
+    EXPECT_FALSE(static_cast<RSceneNode&>(*plain).bone);
+
+    RSceneNode& original = static_cast<RSceneNode&>(*built);
+    original.attachBone(rs_ptr<RBone>(new RBone(1)));
+    const rs_ptr<RNode> boned = RSceneLoader::cloneWithBones(built);
+    ASSERT_TRUE(boned);
+    const rs_ptr<RBone>& copy = static_cast<RSceneNode&>(*boned).bone;
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), original.bone.get());
+}
+
+}

@@ -125,6 +125,15 @@ bool fillVertices(RMesh& mesh, const rs_ptr<RMemBlock>& block, int32_t shader, i
     return true;
 }
 
+// The shader of the graphic context's default material; the simple one
+// before there is a context.
+int32_t defaultShader()
+{
+    const RGraphicContext* context = RGraphicContext::instance();
+    const rs_ptr<RMaterial> material = context ? context->getDefaultMaterial() : nullptr;
+    return material ? material->type : 2;
+}
+
 void applyTextures(RMeshNode& node, const RJsonValue& list, const std::vector<rs_ptr<RTexture>>& textures)
 {
     for (int32_t i = 0; i < list.count(); ++i) {
@@ -169,8 +178,7 @@ bool RModelJsonReader::read(int32_t shaderId, const rs_ptr<RNode>& parent, const
             return false;
         node->setMesh(mesh, false);
         parent->addChild(node.get());
-        const rs_ptr<RMaterial> fallback = RGraphicContext::instance()->getDefaultMaterial();
-        if (!fallback || shader != fallback->type) {
+        if (shader != defaultShader()) {
             const rs_ptr<RMaterial> material(new RMaterial(shader));
             material->setDefaults();
             node->setMaterial(material);

@@ -91,7 +91,8 @@ void loadTextures(RModelData& model, const std::u16string& path, const RSceneOpt
         if (entry.texture)
             continue;
         if (entry.name.empty()) {
-            entry.texture = RGraphicContext::instance()->getBlackTexture();
+            if (const RGraphicContext* context = RGraphicContext::instance())
+                entry.texture = context->getBlackTexture();
             continue;
         }
         std::u16string texturePath =

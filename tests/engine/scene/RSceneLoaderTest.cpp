@@ -32,6 +32,7 @@
 #include "tests/support/GlTestContext.h"
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/model/RmdlWriter.h"
+#include "tools/model/RscnWriter.h"
 #include "tools/model/RxSceneBuilder.h"
 #include "tools/model/RxmodelWriter.h"
 
@@ -304,14 +305,13 @@ TEST_F(RSceneLoaderTest, ScenesFromFilesPackagesAndLoaderSlots)
 {
     RJsonValue root = B::node(u"SCENE", u"r");
     B::addChild(root, B::model(u"body", 0));
-    const std::string sceneText = bytesOf(B::text(B::document(root, {u"body.rmdl"})));
-    const std::string modelText = bytesOf(RxmodelWriter::text(RmdlWriter::document({}, {triangle(u"SIMPLE_PC", 2)})));
+    const rs_ptr<RMemBlock> sceneFile = B::text(B::document(root, {u"body.rmdl"}));
+    const rs_ptr<RMemBlock> modelFile = RxmodelWriter::text(RmdlWriter::document({}, {triangle(u"SIMPLE_PC", 2)}));
+    const std::string sceneText = bytesOf(sceneFile);
     put("/s/index.rxscene", sceneText);
-    put("/s/body.rmdl", modelText);
+    put("/s/body.rmdl", bytesOf(modelFile));
 
-    RMemfsWriter package;
-    package.add(u"/index.rxscene", sceneText);
-    package.add(u"/body.rmdl", modelText);
+    const RMemfsWriter package = RscnWriter::package(sceneFile, {{u"/body.rmdl", modelFile}});
     putPackage("/p/scene.rscn", package);
     RMemfsWriter empty;
     empty.add(u"/other.rxscene", sceneText);

@@ -45,6 +45,8 @@ public:
     // The nodes built from the descriptions below root, in pre-order, with
     // their alias names; once, on a new scene.
     void buildNodeTable(const rs_ptr<RXSceneData::NodeDesc>& root);
+    // Emitters named "-c-..." follow their emitter; the root is not used.
+    void applyEmitterFollowFlags(const rs_ptr<RXSceneData::NodeDesc>& root);
 
     // The node of the first entry of that exact name; null when there is
     // none or that entry's node is gone.

@@ -14,6 +14,8 @@
 #include "engine/scene/RSceneOptions.h"
 
 class RNode;
+class RParticleEmitterNode;
+struct RParticleParam;
 
 // An rxscene document read into a tree of node descriptions and the list of
 // model files its model nodes index. It builds no node itself; a reader
@@ -128,6 +130,9 @@ public:
     // no scene or fails; a child that fails is skipped and sets incomplete.
     rs_ptr<RNode> instantiate(const std::u16string& baseDirectory, const RSceneOptions& options);
     // One node and, recursively, its children; null on failure.
+    // The mode and values, and the curve when it has the four points a
+    // curve needs (at most ten kept), else the flat four-point default.
+    static void copyParticleParam(RParticleParam& record, const ParticleParam& param);
     rs_ptr<RNode> instantiateNode(NodeDesc& desc, const std::u16string& baseDirectory,
                                   const RSceneOptions& options, int32_t& counter);
 
@@ -138,5 +143,9 @@ public:
     rs_ptr<RTextureServer> textureServer;
 
 private:
+    // The emitter's geometry, settings and texture; false for a particle
+    // geometry without a builder.
+    bool setupEmitter(RParticleEmitterNode& emitter, const NodeDesc& desc, const std::u16string& baseDirectory,
+                      const RSceneOptions& options) const;
     static void readParticle(ParticleSettings& p, const RJsonValue& node, int32_t version);
 };

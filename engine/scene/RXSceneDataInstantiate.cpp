@@ -9,6 +9,7 @@
 #include "engine/scene/RModelLoader.h"
 #include "engine/scene/RModelNode.h"
 #include "engine/scene/RNodeUtil.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RSceneNode.h"
 #include "engine/scene/RXSceneData.h"
 
@@ -101,7 +102,9 @@ rs_ptr<RNode> RXSceneData::instantiate(const std::u16string& baseDirectory, cons
     const rs_ptr<RNode> scene = RNodeUtil::asSceneNode(built);
     if (!scene)
         return nullptr;
-    static_cast<RSceneNode*>(scene.get())->buildNodeTable(root);
+    RSceneNode& sceneNode = static_cast<RSceneNode&>(*scene);
+    sceneNode.buildNodeTable(root);
+    sceneNode.applyEmitterFollowFlags(root);
     return scene;
 }
 
@@ -125,6 +128,9 @@ rs_ptr<RNode> RXSceneData::instantiateNode(NodeDesc& d, const std::u16string& ba
         node = rs_ptr<RNode>(new RModelNode(container));
         break;
     }
+    case RNodeKind::kParticleEmitter:
+        node = rs_ptr<RNode>(new RParticleEmitterNode());
+        break;
     case RNodeKind::kScene:
         if (visited != 0)
             return nullptr;
@@ -143,6 +149,11 @@ rs_ptr<RNode> RXSceneData::instantiateNode(NodeDesc& d, const std::u16string& ba
         applyCommon(*node, d);
     if (RNodeKind(d.type) == RNodeKind::kModel) {
         applyBlendColor(*node, d);
+        applyShaderExtension(*node, d.shaderExtension);
+    }
+    if (RNodeKind(d.type) == RNodeKind::kParticleEmitter) {
+        if (!setupEmitter(static_cast<RParticleEmitterNode&>(*node), d, baseDirectory, options))
+            return nullptr;
         applyShaderExtension(*node, d.shaderExtension);
     }
 

@@ -21,6 +21,7 @@
 #include "engine/scene/RModelLoader.h"
 #include "engine/scene/RModelNode.h"
 #include "engine/scene/RModelRequest.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RRenderKey.h"
 #include "engine/scene/RSceneLoader.h"
 #include "engine/scene/RSceneNode.h"
@@ -190,6 +191,57 @@ TEST_F(RSceneLoaderTest, CommonSettingsOrderAndModelsWithoutLoading)
     EXPECT_EQ(model->getFirstChild()->getChildCount(), 0);
     EXPECT_EQ(scenetest::keyField(model->renderKey, kQueueShift, 2), 3u);
     EXPECT_EQ(scenetest::keyField(model->renderKey, kGroupShift, 4), 9u);
+}
+
+TEST_F(RSceneLoaderTest, ParticleSettingsReachTheEmitter)
+{
+    std::vector<std::array<float, 2>> twelve;
+    for (int32_t i = 0; i < 12; ++i)
+        twelve.push_back({float(i), float(i) * 0.5f});
+    const int32_t tiles[] = {0, 255, 256, 1000};
+    const uint8_t stored[] = {1, 255, 0, 0};
+
+    RJsonValue root = B::node(u"SCENE", u"r");
+    for (int32_t i = 0; i < 4; ++i) {
+        RJsonValue e = B::emitter(std::u16string(i == 0 ? u"-c-e" : u"e") + char16_t(u'0' + i), 60.0f);
+        RJsonValue p = e.get(u"particle");
+        p.set(u"uvTileAnimeTileCountX", RJsonValue(tiles[i]));
+        p.set(u"emitRate", B::curve({{0, 1}, {0.5f, 2}, {1, 3}}));
+        p.set(u"lifeTime", B::curve(twelve));
+        p.set(u"partGeomType", RJsonValue(u"MODEL"));
+        p.set(u"modelId", RJsonValue(-1));
+        p.set(u"texFilePath", RJsonValue(u""));
+        if (i == 1)
+            e.set(u"shaderExtension", RJsonValue(u"distortOver"));
+        B::addChild(root, e);
+    }
+    RXSceneData scene;
+    const rs_ptr<RNode> built = instantiate(B::document(root), scene);
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(scene.incomplete);
+    const RSceneNode& s = static_cast<const RSceneNode&>(*built);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(tiles[i]);
+        const rs_ptr<RNode> node = s.findNode(std::u16string(i == 0 ? u"-c-e" : u"e") + char16_t(u'0' + i));
+        ASSERT_TRUE(node);
+        ASSERT_EQ(node->getNodeKind(), RNodeKind::kParticleEmitter);
+        const RParticleEmitterNode& e = static_cast<const RParticleEmitterNode&>(*node);
+        EXPECT_EQ(e.uvTileAnimeTileCountX, stored[i]);
+        EXPECT_EQ(e.partGeomType(), 1);
+        EXPECT_EQ(e.followEmitter, i == 0);
+        ASSERT_EQ(e.emitRate.pointCount, 4);
+        EXPECT_FLOAT_EQ(e.emitRate.points[0].x, -1.0f);
+        EXPECT_FLOAT_EQ(e.emitRate.points[3].x, 2.0f);
+        EXPECT_FLOAT_EQ(e.emitRate.points[2].y, 0.0f);
+        ASSERT_EQ(e.lifeTime.pointCount, 10);
+        EXPECT_EQ(e.lifeTime.pointCapacity, 10);
+        EXPECT_FLOAT_EQ(e.lifeTime.points[9].x, twelve[9][0]);
+        EXPECT_FLOAT_EQ(e.lifeTime.points[9].y, twelve[9][1]);
+        if (i == 1) {
+            EXPECT_EQ(scenetest::keyField(node->renderKey, kQueueShift, 2), 3u);
+            EXPECT_EQ(scenetest::keyField(node->renderKey, kGroupShift, 4), 9u);
+        }
+    }
 }
 
 TEST_F(RSceneLoaderTest, ExtensionsChooseTheReaderInAnyCase)

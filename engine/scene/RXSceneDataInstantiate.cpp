@@ -5,6 +5,7 @@
 #include "engine/core/RStringUtil.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
+#include "engine/render/RScreenCompositor.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RModelLoader.h"
 #include "engine/scene/RModelNode.h"
@@ -66,7 +67,12 @@ void applyBlendColor(RNode& node, const RXSceneData::NodeDesc& d)
 
 void applyShaderExtension(RNode& node, const std::u16string& extension)
 {
-    if (extension == u"distortOver") {
+    if (extension == u"distortDraw") {
+        if (node.getNodeKind() == RNodeKind::kModel)
+            RScreenCompositor::attachModelToDistortPass(static_cast<RModelNode&>(node), true);
+        else
+            RScreenCompositor::attachParticleToDistortPass(static_cast<RParticleEmitterNode&>(node), true);
+    } else if (extension == u"distortOver") {
         node.lockRenderGroup(false);
         node.setRenderingId(3);
         node.setRenderGroup(9);

@@ -162,6 +162,10 @@ TEST_F(RSceneLoaderTest, CommonSettingsOrderAndModelsWithoutLoading)
     RJsonValue over = B::model(u"over", 0);
     over.set(u"shaderExtension", RJsonValue(u"distortOver"));
     B::addChild(root, over);
+    RJsonValue distort = B::model(u"distort", 0);
+    distort.set(u"shaderExtension", RJsonValue(u"distortDraw"));
+    distort.set(u"visible", RJsonValue(true));
+    B::addChild(root, distort);
 
     RXSceneData scene;
     RSceneOptions options;
@@ -173,10 +177,12 @@ TEST_F(RSceneLoaderTest, CommonSettingsOrderAndModelsWithoutLoading)
     const RSceneNode& s = static_cast<const RSceneNode&>(*built);
 
     const std::vector<RNode*> order = childrenOf(*built);
-    ASSERT_EQ(order.size(), 6u);
-    EXPECT_EQ(order[3], s.findNode(u"C").get());
-    EXPECT_EQ(order[4], s.findNode(u"B").get());
-    EXPECT_EQ(order[5], s.findNode(u"A").get());
+    ASSERT_EQ(order.size(), 7u);
+    EXPECT_EQ(order[4], s.findNode(u"C").get());
+    EXPECT_EQ(order[5], s.findNode(u"B").get());
+    EXPECT_EQ(order[6], s.findNode(u"A").get());
+    // Without a compositor the distortion pass hides the node.
+    EXPECT_TRUE(s.findNode(u"distort")->renderKey & kHidden);
 
     const auto orderOf = [&](const char16_t* name) {
         return int32_t(scenetest::keyField(s.findNode(name)->renderKey, kOrderShift, 9)) - 256;

@@ -1,11 +1,9 @@
 #include "engine/scene/RModelLoader.h"
 
 #include "engine/core/RPathUtil.h"
-#include "engine/core/RScopedLock.h"
 #include "engine/data/RJsonUtil.h"
 #include "engine/fs/RFile.h"
 #include "engine/fs/RMaterialReader.h"
-#include "engine/render/RGraphicContext.h"
 #include "engine/render/RTexture.h"
 #include "engine/scene/RLwoReader.h"
 #include "engine/render/RMaterial.h"
@@ -13,6 +11,7 @@
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RModelData.h"
 #include "engine/scene/RModelJsonReader.h"
+#include "engine/scene/RModelTextures.h"
 #include "engine/scene/RNode.h"
 #include "engine/scene/RObjReader.h"
 
@@ -73,45 +72,6 @@ bool readModel(const std::u16string& extension, const std::u16string& path, cons
     return false;
 }
 
-void loadTextures(RModelData& model, const std::u16string& path, const RSceneOptions& options)
-{
-    const std::u16string directory = RPathUtil::directory(path);
-    RFileLoadOptions source = options.fileOptions();
-    source.heapIndex = 0;
-    for (const auto& mesh : model.meshes) {
-        if (mesh->materialIndex < 0 || size_t(mesh->materialIndex) >= model.materials.size())
-            continue;
-        const RModelData::Material& material = *model.materials[size_t(mesh->materialIndex)];
-        if (material.textureCount <= 0)
-            continue;
-        const int32_t textureId = material.textureIds[0];
-        if (textureId < 0 || size_t(textureId) >= model.textures.size())
-            continue;
-        RModelData::Texture& entry = *model.textures[size_t(textureId)];
-        if (entry.texture)
-            continue;
-        if (entry.name.empty()) {
-            if (const RGraphicContext* context = RGraphicContext::instance())
-                entry.texture = context->getBlackTexture();
-            continue;
-        }
-        std::u16string texturePath =
-            RPathUtil::isAbsolute(entry.name) ? entry.name : RPathUtil::join(directory, entry.name, u"/");
-        uint32_t textureOption = uint32_t(options.textureOption);
-        if (options.modelFlags & kRtxFlag) {
-            texturePath = RPathUtil::join(RPathUtil::directory(texturePath), RPathUtil::baseName(texturePath), u"/") +
-                          u".rtx";
-            textureOption = kRtxTextureOption;
-        }
-        entry.texture = RFile::loadTexture(source, texturePath, textureOption);
-        if (!entry.texture)
-            continue;
-        RScopedLock guard(RTexture::lock());
-        entry.texture->setFilter(RTextureFilter(entry.filter));
-        entry.texture->setWrap(RTextureWrap(entry.wrap));
-    }
-}
-
 }
 
 bool RModelLoader::load(const std::u16string& path, const rs_ptr<RNode>& parent, const RSceneOptions& options)
@@ -122,7 +82,13 @@ bool RModelLoader::load(const std::u16string& path, const rs_ptr<RNode>& parent,
     RModelData model;
     if (!readModel(extension, path, options, model))
         return false;
-    loadTextures(model, path, options);
+    RFileLoadOptions source = options.fileOptions();
+    source.heapIndex = 0;
+    const bool rtx = options.modelFlags & kRtxFlag;
+    const uint32_t textureOption = rtx ? kRtxTextureOption : uint32_t(options.textureOption);
+    RModelTextures::load(model, RPathUtil::directory(path), rtx, [&](const std::u16string& texturePath) {
+        return RFile::loadTexture(source, texturePath, textureOption);
+    });
     const int32_t variant = (options.modelFlags & kVariant1Flag)   ? 1
                             : (options.modelFlags & kVariant8Flag) ? 8
                                                                    : RModelData::kNoAlphaBlendMode;

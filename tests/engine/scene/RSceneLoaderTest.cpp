@@ -31,6 +31,7 @@
 #include "tests/engine/render/ShaderTestApp.h"
 #include "tests/engine/scene/SceneTestUtil.h"
 #include "tests/support/GlTestContext.h"
+#include "tools/image/ImageSamples.h"
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/model/RmdlWriter.h"
 #include "tools/model/RscnWriter.h"
@@ -272,6 +273,26 @@ TEST_F(RSceneLoaderTest, ExtensionsChooseTheReaderInAnyCase)
         rs_ptr<RNode> parent(new RNode());
         EXPECT_EQ(RModelLoader::load(c.path, parent, {}), c.loaded);
         EXPECT_EQ(parent->getChildCount(), c.meshes);
+    }
+}
+
+TEST_F(RSceneLoaderTest, RtxFlagLoadsTheRtxFileBesideTheNamedTexture)
+{
+    const auto samples = qx::tools::ImageSamples::all();
+    const auto png = std::find_if(samples.begin(), samples.end(),
+                                  [](const auto& s) { return s.first.ends_with(".png"); });
+    ASSERT_NE(png, samples.end());
+    put("/m/t.obj", "mtllib t.mtl\nusemtl skin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n");
+    put("/m/t.mtl", "newmtl skin\nmap_Kd tex/a.png\n");
+    put("/m/tex/a.rtx", std::string(png->second.begin(), png->second.end()));
+    for (const int32_t flags : {0x10, 0}) {
+        SCOPED_TRACE(flags);
+        rs_ptr<RNode> parent(new RNode());
+        RSceneOptions options;
+        options.modelFlags = flags;
+        ASSERT_TRUE(RModelLoader::load(u"/m/t.obj", parent, options));
+        ASSERT_EQ(parent->getChildCount(), 1);
+        EXPECT_EQ(bool(static_cast<RMeshNode&>(*parent->getFirstChild()).getTexture()), flags == 0x10);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <string>
 #include <vector>
 
@@ -7,7 +9,9 @@
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
+#include "engine/scene/RCameraNode.h"
 #include "engine/scene/RSceneNode.h"
+#include "engine/scene/RWorldNode.h"
 #include "game/app/CTovModel.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/engine/render/ShaderTestApp.h"
@@ -20,6 +24,10 @@ namespace {
 
 using B = RxSceneBuilder;
 using W = RxanimaWriter;
+
+// The test window's size.
+constexpr int32_t kWidth = 1280;
+constexpr int32_t kHeight = 720;
 
 std::string bytesOf(const rs_ptr<RMemBlock>& block)
 {
@@ -43,7 +51,7 @@ protected:
         QX_REQUIRE_GL_CONTEXT();
         FsTestRoot::SetUp();
         ASSERT_TRUE(m_app.started());
-        m_context.initScreens(std::vector<RAppRect>{{0, 0, 64, 64}});
+        m_context.initScreens(std::vector<RAppRect>{{0, 0, kWidth, kHeight}});
         m_context.setGlslEnabled(true);
         m_context.setupPipeline();
 
@@ -54,6 +62,8 @@ protected:
         RxmodelWriter::Model model = RxmodelWriter::grid(4, false);
         model.nodes[0].name = u"arm";
         model.materials[0].textureIds.clear();
+        model.materials[0].emissive = {1.0f, 1.0f, 1.0f, 1.0f};
+        model.nodes[0].normal.clear();
         model.texturePaths.clear();
         put("/spec_win/set/a.rxmodel", bytesOf(RxmodelWriter::text(RxmodelWriter::document(model))));
         put("/spec_win/set/one.rxanima",
@@ -139,7 +149,9 @@ TEST_F(CTovModelTest, InstancesShareTheSetAndMoveOnlyTheirOwnNodes)
 {
     rs_ptr<CTovModel> loaded(new CTovModel());
     ASSERT_TRUE(loaded->load(paths({u"set/one.rxanima", u"set/one.rxanima"}), 13, 0));
-    loaded->additive->setAdapter1(loaded->secondAnimations.at(1));
+    // Binding leaves each scene's "arm" at the last set's first key (x 7);
+    // the additive plays the first (x 5).
+    loaded->additive->setAdapter1(loaded->secondAnimations.at(0));
 
     rs_ptr<CTovModel> first(new CTovModel());
     first->instantiate(loaded);
@@ -152,12 +164,13 @@ TEST_F(CTovModelTest, InstancesShareTheSetAndMoveOnlyTheirOwnNodes)
     EXPECT_EQ(second->animations.size(), 2u);
 
     ASSERT_TRUE(second->additive);
-    EXPECT_EQ(second->additive->adapter1.lock().get(), second->secondAnimations.at(1).get());
+    EXPECT_EQ(second->additive->adapter1.lock().get(), second->secondAnimations.at(0).get());
     EXPECT_FALSE(second->additive->adapter2.lock());
 
     const RVector3 before = armOf(*loaded)->position;
+    EXPECT_FLOAT_EQ(before.x, 7.0f);
     second->additive->update();
-    EXPECT_FLOAT_EQ(armOf(*second)->position.x, 7.0f);
+    EXPECT_FLOAT_EQ(armOf(*second)->position.x, 5.0f);
     EXPECT_EQ(armOf(*loaded)->position, before);
     EXPECT_EQ(armOf(*first)->position, before);
 }
@@ -173,4 +186,51 @@ TEST_F(CTovModelTest, DaxSetWithAMissingMotionStaysEmpty)
     EXPECT_FALSE(model->boneNode);
     EXPECT_EQ(model->motionCount, 0);
     EXPECT_FALSE(model->modelBlock);
+}
+
+TEST_F(CTovModelTest, ALoadedSetDrawsAndItsAnimatedNodeMoves)
+{
+    // Frame 0 at the origin, frame 1 off to the side.
+    W::Animation away;
+    away.name = u"away";
+    away.tracks.push_back({u"arm", {{0, 0, 0, 0, 0, 0, 1, 1, 1}, {3, 0, 0, 0, 0, 0, 1, 1, 1}}});
+    put("/spec_win/set/away.rxanima", bytesOf(RxmodelWriter::text(W::document({away}, W::Form::FlatArrays))));
+    // Without a model node the mesh hangs under the node of its name.
+    RJsonValue root = B::node(u"SCENE", u"r");
+    RJsonValue arm = B::node(u"NULL", u"arm");
+    arm.set(u"visible", RJsonValue(true));
+    arm.set(u"scale", B::numbers({1, 1, 1}));
+    B::addChild(root, arm);
+    put("/spec_win/set/plain.rxscene", bytesOf(B::text(B::document(root))));
+    std::vector<std::u16string> set = paths({u"set/away.rxanima"});
+    set[2] = u"set/plain.rxscene";
+    rs_ptr<CTovModel> model(new CTovModel());
+    ASSERT_TRUE(model->load(set, 0, 0));
+    ASSERT_EQ(armOf(*model)->getChildCount(), 1);
+
+    rs_ptr<RWorldNode> world = new RWorldNode();
+    model->root->setVisible(true);
+    world->addChild(model->root.get());
+    rs_ptr<RCameraNode> camera = new RCameraNode();
+    camera->aspect = float(kWidth) / float(kHeight);
+    camera->invAspect = float(kHeight) / float(kWidth);
+    world->setCamera(camera);
+    const auto centre = [&] {
+        m_context.beginScreen(0);
+        m_context.setViewportAndScissor(0, 0, kWidth, kHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        world->clearNodeList();
+        world->collectVisible(*world);
+        world->treeChanged = false;
+        world->drawVisibleNodes();
+        glFinish();
+        const RVector3 at = m_context.projectToScreen(camera, {0.0f, 0.0f, 0.0f});
+        return qx::test::GlTestContext::readBackBufferPixel(int32_t(at.x), kHeight - 1 - int32_t(at.y)) & 0xFFFFFF;
+    };
+    EXPECT_NE(centre(), 0u);
+    model->getCurrentAnimation()->time = 0.5f;
+    model->getCurrentAnimation()->update();
+    EXPECT_FLOAT_EQ(armOf(*model)->position.x, 3.0f);
+    EXPECT_EQ(centre(), 0u);
 }

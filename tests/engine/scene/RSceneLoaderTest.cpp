@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/RKeepAliveList.h"
 #include "engine/fs/RDirFileLoader.h"
 #include "engine/fs/RExpandedMemfsFileLoader.h"
 #include "engine/fs/RFileLoader.h"
 #include "engine/fs/RResourceUtil.h"
-#include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RIndexBuffer.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
-#include "engine/render/RShader.h"
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RBone.h"
@@ -27,10 +24,8 @@
 #include "engine/scene/RSceneNode.h"
 #include "engine/scene/RXSceneData.h"
 #include "engine/data/RJsonUtil.h"
-#include "tests/engine/fs/FsTestRoot.h"
-#include "tests/engine/render/ShaderTestApp.h"
+#include "tests/engine/scene/PipelineFsTest.h"
 #include "tests/engine/scene/SceneTestUtil.h"
-#include "tests/support/GlTestContext.h"
 #include "tools/image/ImageSamples.h"
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/model/RmdlWriter.h"
@@ -69,27 +64,8 @@ RmdlWriter::Node triangle(const std::u16string& shaderName, int32_t layoutShader
     return n;
 }
 
-// The data tree in a temporary folder, with the PC shaders set up so that
-// meshes get their buffers.
-class RSceneLoaderTest : public FsTestRoot {
+class RSceneLoaderTest : public scenetest::PipelineFsTest {
 protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        FsTestRoot::SetUp();
-        ASSERT_TRUE(m_app.started());
-        m_context.initScreens(std::vector<RAppRect>{{0, 0, 64, 64}});
-        m_context.setGlslEnabled(true);
-        m_context.setupPipeline();
-    }
-    void TearDown() override
-    {
-        m_context.releasePipeline();
-        RShader::releaseAll();
-        RKeepAliveList::releaseIdleAll();
-        FsTestRoot::TearDown();
-    }
-
     void putRmdl(const std::string& path, const std::vector<RmdlWriter::Node>& nodes)
     {
         put(path, bytesOf(RxmodelWriter::text(RmdlWriter::document({}, nodes))));
@@ -101,8 +77,6 @@ protected:
         return scene.instantiate(u"/s", options);
     }
 
-    RGraphicContext m_context;
-    qx::test::ShaderTestApp m_app{RBuiltinPackage::data(), RBuiltinPackage::size()};
 };
 
 TEST_F(RSceneLoaderTest, InstantiationBuildsOnlyUnderASceneRoot)

@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/RKeepAliveList.h"
-#include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
-#include "engine/render/RShader.h"
 #include "engine/scene/RCameraNode.h"
 #include "engine/scene/RSceneNode.h"
 #include "engine/scene/RWorldNode.h"
 #include "game/app/CTovModel.h"
-#include "tests/engine/fs/FsTestRoot.h"
-#include "tests/engine/render/ShaderTestApp.h"
-#include "tests/support/GlTestContext.h"
+#include "tests/engine/scene/PipelineFsTest.h"
 #include "tools/model/RxSceneBuilder.h"
 #include "tools/model/RxanimaWriter.h"
 #include "tools/model/RxmodelWriter.h"
@@ -25,9 +20,6 @@ namespace {
 using B = RxSceneBuilder;
 using W = RxanimaWriter;
 
-// The test window's size.
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 720;
 
 std::string bytesOf(const rs_ptr<RMemBlock>& block)
 {
@@ -44,16 +36,13 @@ W::Animation moving(const std::u16string& name, float x)
 
 // A scene under "/spec_win/set/": a model node and a plain node "arm" that
 // the model's one mesh hangs under; animations that move "arm".
-class CTovModelTest : public FsTestRoot {
+class CTovModelTest : public scenetest::PipelineFsTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        FsTestRoot::SetUp();
-        ASSERT_TRUE(m_app.started());
-        m_context.initScreens(std::vector<RAppRect>{{0, 0, kWidth, kHeight}});
-        m_context.setGlslEnabled(true);
-        m_context.setupPipeline();
+        PipelineFsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
 
         RJsonValue root = B::node(u"SCENE", u"r");
         B::addChild(root, B::node(u"NULL", u"arm"));
@@ -71,13 +60,6 @@ protected:
         put("/spec_win/set/three.rxanima",
             bytesOf(RxmodelWriter::text(W::document({moving(u"wave", 9)}, W::Form::Binary))));
     }
-    void TearDown() override
-    {
-        m_context.releasePipeline();
-        RShader::releaseAll();
-        RKeepAliveList::releaseIdleAll();
-        FsTestRoot::TearDown();
-    }
 
     static std::vector<std::u16string> paths(std::vector<std::u16string> animations)
     {
@@ -85,9 +67,6 @@ protected:
         out.insert(out.end(), animations.begin(), animations.end());
         return out;
     }
-
-    RGraphicContext m_context;
-    qx::test::ShaderTestApp m_app{RBuiltinPackage::data(), RBuiltinPackage::size()};
 };
 
 RNode* armOf(const CTovModel& model)

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <vector>
 
 #include "engine/app/RKeepAliveList.h"
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
+#include "engine/scene/RCameraNode.h"
+#include "engine/scene/RWorldNode.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/engine/render/ShaderTestApp.h"
 #include "tests/support/GlTestContext.h"
@@ -37,6 +41,31 @@ protected:
         RShader::releaseAll();
         RKeepAliveList::releaseIdleAll();
         FsTestRoot::TearDown();
+    }
+
+    // A default camera with the window's aspect, set on the world.
+    static rs_ptr<RCameraNode> attachCamera(RWorldNode& world)
+    {
+        rs_ptr<RCameraNode> camera = new RCameraNode();
+        camera->aspect = float(kWidth) / float(kHeight);
+        camera->invAspect = float(kHeight) / float(kWidth);
+        world.setCamera(camera);
+        return camera;
+    }
+
+    // The world drawn into the cleared back buffer as the adapter's draw
+    // sets up screen 0.
+    void drawWorld(RWorldNode& world)
+    {
+        m_context.beginScreen(0);
+        m_context.setViewportAndScissor(0, 0, kWidth, kHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        world.clearNodeList();
+        world.collectVisible(world);
+        world.treeChanged = false;
+        world.drawVisibleNodes();
+        glFinish();
     }
 
     RGraphicContext m_context;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
 
 #include <string>
 #include <vector>
@@ -190,20 +189,9 @@ TEST_F(CTovModelTest, ALoadedSetDrawsAndItsAnimatedNodeMoves)
     rs_ptr<RWorldNode> world = new RWorldNode();
     model->root->setVisible(true);
     world->addChild(model->root.get());
-    rs_ptr<RCameraNode> camera = new RCameraNode();
-    camera->aspect = float(kWidth) / float(kHeight);
-    camera->invAspect = float(kHeight) / float(kWidth);
-    world->setCamera(camera);
+    const rs_ptr<RCameraNode> camera = attachCamera(*world);
     const auto centre = [&] {
-        m_context.beginScreen(0);
-        m_context.setViewportAndScissor(0, 0, kWidth, kHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        world->clearNodeList();
-        world->collectVisible(*world);
-        world->treeChanged = false;
-        world->drawVisibleNodes();
-        glFinish();
+        drawWorld(*world);
         const RVector3 at = m_context.projectToScreen(camera, {0.0f, 0.0f, 0.0f});
         return qx::test::GlTestContext::readBackBufferPixel(int32_t(at.x), kHeight - 1 - int32_t(at.y)) & 0xFFFFFF;
     };

@@ -6,6 +6,7 @@
 #include "engine/fs/RDirFileLoader.h"
 #include "engine/fs/RExpandedMemfsFileLoader.h"
 #include "engine/fs/RFileLoader.h"
+#include "engine/fs/RMemfsFileLoader.h"
 #include "engine/fs/RResourceUtil.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RIndexBuffer.h"
@@ -30,6 +31,7 @@
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/model/RmdlWriter.h"
 #include "tools/model/RscnWriter.h"
+#include "tools/model/RxanimaWriter.h"
 #include "tools/model/RxSceneBuilder.h"
 #include "tools/model/RxmodelWriter.h"
 
@@ -394,6 +396,13 @@ TEST_F(RSceneLoaderTest, ScenesFromFilesPackagesAndLoaderSlots)
     EXPECT_TRUE(dir->loadModel(request));
     EXPECT_EQ(request.parent->getChildCount(), 1);
 
+    const rs_ptr<RMemfsFileLoader> onDisk = RMemfsFileLoader::create(u"/p/scene.rscn");
+    ASSERT_TRUE(onDisk);
+    expectScene(onDisk->loadScene(u"/index.rxscene", {}));
+    RModelRequest fromPackage{u"/body.rmdl", rs_ptr<RNode>(new RNode()), {}};
+    EXPECT_TRUE(onDisk->loadModel(fromPackage));
+    EXPECT_EQ(fromPackage.parent->getChildCount(), 1);
+
     const RMemfsWriter::Package memfs = package.write({});
     const rs_ptr<RExpandedMemfsFileLoader> memory = RExpandedMemfsFileLoader::create(blockOf(memfs.document));
     ASSERT_TRUE(memory);
@@ -419,11 +428,28 @@ TEST_F(RSceneLoaderTest, CloneWithBonesCopiesTheSkeleton)
 
     RSceneNode& original = static_cast<RSceneNode&>(*built);
     original.attachBone(rs_ptr<RBone>(new RBone(1)));
+    RxanimaWriter::Animation move;
+    move.name = u"move";
+    move.tracks.push_back({u"a", {{4, 0, 0, 0, 0, 0, 1, 1, 1}}});
+    RNodeUtil::RAnimaPrototype::NamedList animations;
+    ASSERT_TRUE(RNodeUtil::RAnimaPrototype::read(
+        animations, RJsonUtil::parse(B::text(RxanimaWriter::document({move}, RxanimaWriter::Form::FrameList)))));
+    ASSERT_EQ(animations.size(), 1u);
+    original.attachAnimation(animations[0].second);
     const rs_ptr<RNode> boned = RSceneLoader::cloneWithBones(built);
     ASSERT_TRUE(boned);
     const rs_ptr<RBone>& copy = static_cast<RSceneNode&>(*boned).bone;
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.get(), original.bone.get());
+
+    // The copy's animation moves the copy's node alone.
+    RSceneNode& cloned = static_cast<RSceneNode&>(*boned);
+    EXPECT_EQ(cloned.animaPrototype.get(), original.animaPrototype.get());
+    ASSERT_TRUE(cloned.animaInstance);
+    original.findNode(u"a")->setPosition({0, 0, 0});
+    cloned.animaInstance->setFrame(0);
+    EXPECT_FLOAT_EQ(cloned.findNode(u"a")->position.x, 4.0f);
+    EXPECT_FLOAT_EQ(original.findNode(u"a")->position.x, 0.0f);
 }
 
 }

@@ -153,6 +153,21 @@ TEST_F(CTovModelTest, InstancesShareTheSetAndMoveOnlyTheirOwnNodes)
     EXPECT_EQ(armOf(*first)->position, before);
 }
 
+TEST_F(CTovModelTest, ATexturedModelHasItsMeshesUnderAPlainRoot)
+{
+    rs_ptr<CTovModel> model(new CTovModel());
+    EXPECT_TRUE(model->loadWithTextures({u"set/a.rxmodel", u"set"}));
+    ASSERT_TRUE(model->root);
+    EXPECT_EQ(model->root->getChildCount(), 1);
+    EXPECT_FALSE(model->isLoaded());
+
+    rs_ptr<CTovModel> instance(new CTovModel());
+    instance->instantiate(model);
+    ASSERT_TRUE(instance->root);
+    EXPECT_NE(instance->root.get(), model->root.get());
+    EXPECT_EQ(instance->root->getChildCount(), 1);
+}
+
 TEST_F(CTovModelTest, DaxSetWithAMissingMotionStaysEmpty)
 {
     put("/spec_win/dax/m.bmdl", "model");

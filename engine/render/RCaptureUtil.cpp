@@ -37,6 +37,9 @@ R2dScreen* findScreen(int32_t id, int32_t number)
     if (!byId)
         return nullptr;
     const uint16_t wanted = number < 0 ? byId->screenNumber : static_cast<uint16_t>(number);
+    // Several screens may share a number; the one with the id comes first.
+    if (byId->screenNumber == wanted)
+        return byId;
     for (R2dScreen* s = R2dScreen::first(); s; s = s->nextScreen)
         if (s->screenNumber == wanted)
             return s;

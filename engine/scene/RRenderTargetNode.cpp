@@ -52,16 +52,21 @@ bool RRenderTargetNode::render()
         return false;
     if (!(((flags & kPassMaskBits) >> kPassMaskShift) & RWorldNode::currentPassMask()))
         return false;
+    switchTarget(target, clearOnBegin);
+    if (onDraw)
+        onDraw(target);
+    return true;
+}
+
+void RRenderTargetNode::switchTarget(const rs_ptr<RFrameBuffer>& target, bool clear)
+{
     if (target) {
         target->begin();
-        if (clearOnBegin)
+        if (clear)
             target->clear();
     } else {
         RFrameBuffer::end();
     }
-    if (onDraw)
-        onDraw(target);
-    return true;
 }
 
 void RRenderTargetNode::updateTransform(bool, RCameraNode*) {}

@@ -32,6 +32,8 @@ public:
     void setSortKeyMax();
 
     bool render() override;
+    // Begins the target (clearing it when asked) or, for null, ends the current one.
+    static void switchTarget(const rs_ptr<RFrameBuffer>& target, bool clear);
     // The node has no transform of its own.
     void updateTransform(bool withBounds, RCameraNode* camera) override;
     rs_ptr<RNode> clone() const override;

@@ -1,6 +1,7 @@
 #include "engine/scene/RRenderTargetSprite.h"
 
 #include "engine/render/RGraphicContext.h"
+#include "engine/scene/RRenderTargetNode.h"
 #include "engine/scene/RSprite.h"
 
 constinit RObjectPool RRenderTargetSprite::s_pool;
@@ -23,13 +24,7 @@ bool RRenderTargetSprite::render()
 {
     if (isHidden())
         return false;
-    if (target) {
-        target->begin();
-        if (clearOnBegin)
-            target->clear();
-    } else {
-        RFrameBuffer::end();
-    }
+    RRenderTargetNode::switchTarget(target, clearOnBegin);
     if (RGraphicContext* context = RGraphicContext::instance())
         context->renderState().dirty = RRenderState::kAll;
     if (onDraw)

@@ -128,16 +128,23 @@ struct GlyphText {
     }
 };
 
+// False after a skip.
+bool writeText(benchmark::State& state, const std::unique_ptr<Gl2dScreens>& screens, GlyphText& text)
+{
+    if (!screens)
+        return false;
+    if (text.write())
+        return true;
+    state.SkipWithError("font did not load");
+    return false;
+}
+
 void BM_AtlasText_engine(benchmark::State& state)
 {
     const std::unique_ptr<Gl2dScreens> screens = openScreens(state);
-    if (!screens)
-        return;
     GlyphText text;
-    if (!text.write()) {
-        state.SkipWithError("font did not load");
+    if (!writeText(state, screens, text))
         return;
-    }
     TextMember member;
     for (const rs_ptr<RSprite>& s : text.sprites)
         if (s)
@@ -167,13 +174,9 @@ void BM_AtlasText_engine(benchmark::State& state)
 void BM_AtlasText_reference(benchmark::State& state)
 {
     const std::unique_ptr<Gl2dScreens> screens = openScreens(state);
-    if (!screens)
-        return;
     GlyphText text;
-    if (!text.write()) {
-        state.SkipWithError("font did not load");
+    if (!writeText(state, screens, text))
         return;
-    }
     for (auto _ : state) {
         Gl2dScreens::clear();
         Gl2dScreens::frame(*screens->main);

@@ -10,7 +10,7 @@
 #include "engine/scene/RNode.h"
 #include "engine/scene/RRenderTargetSprite.h"
 #include "engine/scene/RSprite.h"
-#include "tests/support/Gl2dScreens.h"
+#include "tests/engine/render/ScreensTest.h"
 
 namespace {
 
@@ -34,22 +34,19 @@ public:
 uint32_t queueOf(const R2dRenderObject& o) { return uint32_t((o.renderKey >> 61) & 0x3); }
 uint32_t groupOf(const R2dRenderObject& o) { return uint32_t((o.renderKey >> 57) & 0xF); }
 
-class RCaptureUtilTest : public ::testing::Test {
+class RCaptureUtilTest : public qx::test::CompositorScreensTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        root = new RNode();
-        RScreenCompositor::setup(root.get(), nullptr, screens->main.get(), screens->foreground.get());
+        CompositorScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        setupCompositor();
     }
     void TearDown() override
     {
         capture.reset();
-        RScreenCompositor::teardown();
-        root = nullptr;
-        screens.reset();
+        CompositorScreensTest::TearDown();
     }
     void frame()
     {
@@ -57,8 +54,6 @@ protected:
         capture->advanceFrame();
     }
 
-    std::unique_ptr<Gl2dScreens> screens;
-    rs_ptr<RNode> root;
     std::unique_ptr<RCaptureUtil> capture = std::make_unique<RCaptureUtil>();
 };
 

@@ -5,13 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/RAppBase.h"
 #include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "engine/render/RRenderdTexReserveMember.h"
 #include "engine/scene/RRenderTargetSprite.h"
 #include "engine/scene/RSprite.h"
-#include "tests/support/Gl2dScreens.h"
+#include "tests/engine/render/ScreensTest.h"
 
 namespace {
 
@@ -67,19 +66,16 @@ uint32_t atlasPixel(const RRenderdTexBuffer& buffer, int32_t x, int32_t y)
     return value;
 }
 
-class RRenderdTexBufferTest : public ::testing::Test {
+class RRenderdTexBufferTest : public qx::test::ScreensTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
+        ScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         RRenderOrderReserver::instance().reset();
     }
-    void TearDown() override { screens.reset(); }
 
-    std::unique_ptr<Gl2dScreens> screens;
 };
 
 } // namespace

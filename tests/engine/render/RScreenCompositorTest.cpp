@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/RAppBase.h"
 #include "engine/render/RFrameBuffer.h"
 #include "engine/render/RScreenCompositor.h"
+#include "engine/scene/RModelNode.h"
 #include "engine/scene/RNode.h"
 #include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RRenderTargetNode.h"
 #include "engine/scene/RRenderTargetSprite.h"
 #include "engine/scene/RSprite.h"
-#include "tests/support/Gl2dScreens.h"
+#include "tests/engine/render/ScreensTest.h"
 
 namespace {
 
@@ -43,27 +43,7 @@ std::pair<int32_t, int32_t> screenObjects(R2dScreen& screen)
     return n;
 }
 
-class RScreenCompositorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
-        root = new RNode();
-    }
-    void TearDown() override
-    {
-        RScreenCompositor::teardown();
-        root = nullptr;
-        screens.reset();
-    }
-    void setup() { RScreenCompositor::setup(root.get(), nullptr, screens->main.get(), screens->foreground.get()); }
-
-    std::unique_ptr<Gl2dScreens> screens;
-    rs_ptr<RNode> root;
-};
+using RScreenCompositorTest = qx::test::CompositorScreensTest;
 
 // Four blocks of colour drawn 1:1, so that a shift below a pixel changes no sample.
 rs_ptr<RTexture> sceneTexture()
@@ -90,7 +70,7 @@ rs_ptr<RSprite> sceneSprite(R2dScreen& screen, const rs_ptr<RTexture>& texture)
 
 TEST_F(RScreenCompositorTest, BuildingAgainLeavesOneSetOfMarkers)
 {
-    setup();
+    setupCompositor();
     EXPECT_EQ(targetChildren(*root), 4);
     const std::pair<int32_t, int32_t> first = screenObjects(*screens->main);
     EXPECT_EQ(first.first, 3);
@@ -136,7 +116,7 @@ TEST_F(RScreenCompositorTest, DistortionParticlesBeforeAndAfterSetup)
     EXPECT_EQ(groupOf(*early), 4u);
     EXPECT_FALSE(early->getParent());
 
-    setup();
+    setupCompositor();
     EXPECT_EQ(RScreenCompositor::attachParticleToDistortPass(*early, true), 8);
     EXPECT_EQ(queueOf(*early), 3u);
     EXPECT_EQ(groupOf(*early), 8u);
@@ -144,6 +124,15 @@ TEST_F(RScreenCompositorTest, DistortionParticlesBeforeAndAfterSetup)
     // The group stays locked.
     early->setRenderGroup(2);
     EXPECT_EQ(groupOf(*early), 8u);
+
+    // A model node already in a tree stays where it is.
+    const rs_ptr<RNode> parent = new RNode();
+    const rs_ptr<RModelNode> model = new RModelNode(rs_ptr<RNode>(new RNode()));
+    parent->addChild(model.get());
+    EXPECT_EQ(RScreenCompositor::attachModelToDistortPass(*model, false), 8);
+    EXPECT_EQ(queueOf(*model), 3u);
+    EXPECT_EQ(groupOf(*model), 8u);
+    EXPECT_EQ(model->getParent(), parent.get());
 }
 
 TEST_F(RScreenCompositorTest, AFrameThroughTheCompositorLooksLikeTheSceneDrawnStraight)
@@ -159,7 +148,7 @@ TEST_F(RScreenCompositorTest, AFrameThroughTheCompositorLooksLikeTheSceneDrawnSt
         for (const auto& p : samples)
             straight.push_back(Gl2dScreens::pixel(p[0], p[1]));
     }
-    setup();
+    setupCompositor();
     const rs_ptr<RSprite> s = sceneSprite(*screens->main, texture);
     Gl2dScreens::clear();
     // What the game's draw and the world pass do: the scene target first,

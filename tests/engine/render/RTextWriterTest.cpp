@@ -8,7 +8,7 @@
 #include "engine/render/RTextWriter.h"
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/scene/RSprite.h"
-#include "tests/support/Gl2dScreens.h"
+#include "tests/engine/render/ScreensTest.h"
 #include "tools/font/TinyFont.h"
 
 namespace {
@@ -25,13 +25,13 @@ rs_ptr<RMemBlock> blockOf(const std::vector<uint8_t>& bytes)
     return block;
 }
 
-class RTextWriterTest : public ::testing::Test {
+class RTextWriterTest : public qx::test::ScreensTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
+        ScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         font = new RFont();
         ASSERT_TRUE(font->load(1, blockOf(Rfnt2Writer::write(TinyFont::rfnt2()))));
         ASSERT_TRUE(font->fontData()->isValid());
@@ -41,13 +41,12 @@ protected:
     {
         writer.releaseSprites();
         font = nullptr;
-        screens.reset();
+        ScreensTest::TearDown();
     }
 
     float advanceOf(char16_t c) { return font->fontData()->getGlyphAdvance(font->getGlyphIndex(c)); }
     float lineHeight() { return font->fontData()->getCellHeight(); }
 
-    std::unique_ptr<Gl2dScreens> screens;
     rs_ptr<RFont> font;
     std::vector<rs_ptr<RSprite>> sprites = std::vector<rs_ptr<RSprite>>(4);
     RTextWriter writer;

@@ -10,6 +10,9 @@
 #include "engine/scene/RWorldNode.h"
 #include "game/app/CTovModel.h"
 #include "tests/engine/scene/PipelineFsTest.h"
+#include "tools/dax/BmdlWriter.h"
+#include "tools/dax/DaxMotionHeader.h"
+#include "tools/dax/DaxWriter.h"
 #include "tools/model/RxSceneBuilder.h"
 #include "tools/model/RxanimaWriter.h"
 #include "tools/model/RxmodelWriter.h"
@@ -215,4 +218,32 @@ TEST_F(CTovModelTest, ALoadedSetDrawsAndItsAnimatedNodeMoves)
     model->getCurrentAnimation()->update();
     EXPECT_FLOAT_EQ(armOf(*model)->position.x, 3.0f);
     EXPECT_EQ(centre(), 0u);
+}
+
+TEST_F(CTovModelTest, DaxMotionTimeCountsGameFramesAtTheMotionsRate)
+{
+    using namespace qx::tools;
+    const auto text = [](const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    put("/spec_win/dax/m.bmdl", text(writeBmdl(skinnedStrip(1, false, "skin"))));
+    DaxBoneSource bone;
+    bone.length = 1.0f;
+    put("/spec_win/dax/m.skl", text(writeSkeleton({bone})));
+    DaxMotionHeader header;
+    header.firstFrame = 10;
+    header.lastFrame = 100;
+    header.framesPerSecond = 30;
+    put("/spec_win/dax/a.mot", text(writeMotion(header, {DaxTrack()})));
+
+    rs_ptr<CTovModel> model(new CTovModel());
+    model->loadDax({u"dax/m.bmdl", u"dax", u"dax/m.skl"}, {u"dax/a.mot"}, 1, nullptr);
+    ASSERT_TRUE(model->boneNode);
+    ASSERT_TRUE(model->boneNode->motionBlock());
+    model->setMotionTime(30.0f);
+    EXPECT_FLOAT_EQ(model->boneNode->animeState.currentFrame, 25.0f);
+
+    rs_ptr<CTovModel> instance(new CTovModel());
+    instance->instantiate(model);
+    ASSERT_TRUE(instance->boneNode);
+    EXPECT_NE(instance->boneNode.get(), model->boneNode.get());
+    EXPECT_EQ(instance->motionCount, 1);
 }

@@ -1,35 +1,30 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 
-#include "engine/app/RAppBase.h"
 #include "engine/render/RMesh.h"
 #include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "game/app/World3DText.h"
-#include "tests/support/Gl2dScreens.h"
+#include "tests/engine/render/ScreensTest.h"
 #include "tests/support/TextTestFonts.h"
 
 namespace {
 
-using qx::test::Gl2dScreens;
-
-class World3DTextTest : public ::testing::Test {
+class World3DTextTest : public qx::test::ScreensTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
+        ScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         RRenderOrderReserver::instance().reset();
         fonts.emplace();
     }
     void TearDown() override
     {
         fonts.reset();
-        screens.reset();
+        ScreensTest::TearDown();
     }
 
     // A text in the atlas whose region is width texels wide and 30 high,
@@ -46,7 +41,6 @@ protected:
         r.texelBottom = 688.5f;
     }
 
-    std::unique_ptr<Gl2dScreens> screens;
     std::optional<qx::test::TextTestFonts> fonts;
 };
 

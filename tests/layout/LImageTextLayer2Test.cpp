@@ -1,33 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "layout/LImageTextLayer2.h"
-#include "tests/engine/render/ScreensTest.h"
 #include "tests/support/FixedTextLanguage.h"
-#include "tests/support/TextTestFonts.h"
+#include "tests/support/TextAtlasTest.h"
 
 namespace {
 
-class LImageTextLayer2Test : public qx::test::ScreensTest {
+class LImageTextLayer2Test : public qx::test::TextAtlasTest {
 protected:
-    void SetUp() override
-    {
-        ScreensTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        RRenderOrderReserver::instance().reset();
-        fonts.emplace();
-    }
-    void TearDown() override
-    {
-        fonts.reset();
-        ScreensTest::TearDown();
-    }
-
-    std::optional<qx::test::TextTestFonts> fonts;
     qx::test::FixedTextLanguage language;
 };
 

@@ -1,32 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "engine/render/RMesh.h"
-#include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "game/app/World3DText.h"
-#include "tests/engine/render/ScreensTest.h"
-#include "tests/support/TextTestFonts.h"
+#include "tests/support/TextAtlasTest.h"
 
 namespace {
 
-class World3DTextTest : public qx::test::ScreensTest {
+class World3DTextTest : public qx::test::TextAtlasTest {
 protected:
-    void SetUp() override
-    {
-        ScreensTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        RRenderOrderReserver::instance().reset();
-        fonts.emplace();
-    }
-    void TearDown() override
-    {
-        fonts.reset();
-        ScreensTest::TearDown();
-    }
-
     // A text in the atlas whose region is width texels wide and 30 high,
     // its glyphs already drawn and taken down.
     static void drawnText(util::World3DText& text, float width)
@@ -40,8 +22,6 @@ protected:
         r.texelTop = 718.5f;
         r.texelBottom = 688.5f;
     }
-
-    std::optional<qx::test::TextTestFonts> fonts;
 };
 
 TEST_F(World3DTextTest, MeshAndPanelSizeFollowTheRegion)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/R2dScreen.h"
+#include "layout/LSsDataService.h"
 
 constinit RObjectPool LSsLayer::s_pool;
 
@@ -23,6 +24,14 @@ LSsLayer::LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& 
     setData(cells, data);
 }
 
+LSsLayer::LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& cells, int32_t dataIndex)
+    : LLayer(viewId, priority)
+{
+    LSsDataService* service = LSsDataService::get();
+    setData(cells, service ? service->ssData(dataIndex) : nullptr);
+    m_dataIndex = dataIndex;
+}
+
 LSsLayer::~LSsLayer()
 {
     for (const rs_ptr<RSprite>& sprite : m_sprites)
@@ -31,6 +40,7 @@ LSsLayer::~LSsLayer()
 
 void LSsLayer::setData(const rs_ptr<LAnimeData>& cells, const rs_ptr<RMemBlock>& data)
 {
+    m_dataIndex = -1;
     m_data = data;
     bindData(cells);
 }

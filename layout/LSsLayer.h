@@ -36,6 +36,8 @@ public:
     };
 
     LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& cells, const rs_ptr<RMemBlock>& data);
+    // The block of the application's SS table row; empty without one.
+    LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& cells, int32_t dataIndex);
     ~LSsLayer() override;
 
     static void* operator new(size_t size) noexcept { return s_pool.newBlock(size); }
@@ -69,6 +71,7 @@ public:
     void onScaleChanged(float sx, float sy) override;
 
     bool isEmpty() const { return m_empty; }
+    int32_t dataIndex() const { return m_dataIndex; }
     const std::vector<rs_ptr<RSprite>>& sprites() const { return m_sprites; }
     float framePosition() const { return m_framePosition; }
     int16_t anime() const { return m_anime; }
@@ -105,6 +108,7 @@ private:
     bool m_empty = true;
     std::vector<PartOverride> m_overrides;
     LSsBlock m_block;
+    int32_t m_dataIndex = -1;
     int16_t m_ssOffsetX = 0;
     int16_t m_ssOffsetY = 0;
     float m_layerScaleX = 1.0f;

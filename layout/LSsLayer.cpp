@@ -375,12 +375,13 @@ void LSsLayer::drawFrame(uint16_t frame)
     size_t used = 0;
     const uint16_t keys = m_block.keyCount(m_anime, frame);
     LSsBlock::Key key;
+    R2dScreen* screen = R2dScreen::findById(m_viewId);
     for (uint16_t slot = 0; slot < keys && used < m_sprites.size(); ++slot) {
         const uint16_t index = m_block.keyIndex(m_anime, frame, slot);
         if (m_block.isEmptyKey(index))
             continue;
         // A key running past the block is not drawn.
-        if (m_block.readKey(index, key) && drawKey(*m_sprites[used], key))
+        if (m_block.readKey(index, key) && drawKey(*m_sprites[used], screen, key))
             ++used;
     }
     for (size_t i = 0; i < m_sprites.size(); ++i)
@@ -406,7 +407,7 @@ rs_ptr<RTexture> LSsLayer::keyTexture(uint16_t part, bool& fromOverride) const
     return m_cells->getTexture(frame.texture);
 }
 
-bool LSsLayer::drawKey(RSprite& sprite, const LSsBlock::Key& key)
+bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& key)
 {
     // A part number past the animation's parts has no state and no record.
     if (key.part >= m_block.partCount(m_anime))
@@ -434,7 +435,6 @@ bool LSsLayer::drawKey(RSprite& sprite, const LSsBlock::Key& key)
     if (fromOverride)
         sx = sy = 0;
 
-    R2dScreen* screen = R2dScreen::findById(m_viewId);
     if (sprite.screen != screen)
         sprite.setScreen(screen);
     if (sprite.texture != texture)

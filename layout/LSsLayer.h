@@ -13,6 +13,8 @@
 #include "layout/LLayer.h"
 #include "layout/LSsBlock.h"
 
+class R2dScreen;
+
 // Plays an SS animation block in place: each frame draws its keys, each key
 // one part through a sprite of its own. The parts' pictures come from the
 // cell source.
@@ -97,7 +99,7 @@ private:
     void applyEndMode();
     void redraw();
     void drawFrame(uint16_t frame);
-    bool drawKey(RSprite& sprite, const LSsBlock::Key& key);
+    bool drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& key);
     rs_ptr<RTexture> keyTexture(uint16_t part, bool& fromOverride) const;
     void hideSprites();
     int32_t findPart(int32_t anime, std::string_view name) const;

@@ -109,6 +109,10 @@ bool RFrameBuffer::begin()
     m_texture->setWriting(true);
     if (!m_texture->pixels())
         return false;
+    // A pending pixel image goes to GL now, under what is rendered: left for
+    // the next bind, it would be copied over the rendering (an atlas shown
+    // in the frame it is drawn would come out empty).
+    m_texture->upload();
     glBindFramebuffer(GL_FRAMEBUFFER, m_glName);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         m_texture->setWriting(false);

@@ -4,8 +4,32 @@
 #include "layout/LImageTextLayer2.h"
 #include "tests/support/FixedTextLanguage.h"
 #include "tests/support/TextAtlasTest.h"
+#include "tests/support/Gl2dScreens.h"
+#include "tests/support/GlTestContext.h"
+
+#include <GL/glew.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
+
+using qx::test::Gl2dScreens;
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBlack = 0xFF000000;
+
+// A pixel of the atlas, y down from the top as drawn.
+uint32_t atlasPixel(const RRenderdTexBuffer& buffer, int32_t x, int32_t y)
+{
+    const std::vector<uint8_t> texels =
+        qx::test::GlTestContext::readTexture(buffer.getTexture()->glName(), GL_RGBA, GL_UNSIGNED_BYTE);
+    const size_t row = size_t(RRenderdTexBuffer::kTextureHeight - 1 - y);
+    const size_t at = (row * RRenderdTexBuffer::kTextureWidth + size_t(x)) * 4;
+    uint32_t value = 0;
+    std::memcpy(&value, &texels[at], 4);
+    return value;
+}
 
 class LImageTextLayer2Test : public qx::test::TextAtlasTest {
 protected:
@@ -127,6 +151,13 @@ TEST_F(LImageTextLayer2Test, GlyphsGoToTheAtlasAndTheMainSpriteShowsTheirRegion)
     EXPECT_EQ(layer->glyphSprites()[0]->position[0], r.pixelLeft);
     EXPECT_EQ(layer->glyphSprites()[0]->position[1], r.pixelTop);
     EXPECT_TRUE(layer->drawn);
+
+    Gl2dScreens::clear();
+    Gl2dScreens::frame(*screens->main);
+    // The white glyph box of "A" lies at the region's corner of the atlas,
+    // and the frame that draws it also shows the atlas without wiping it.
+    EXPECT_EQ(atlasPixel(buffer, int32_t(r.pixelLeft) + 5, int32_t(r.pixelTop) + 5), kWhite);
+    EXPECT_EQ(atlasPixel(buffer, int32_t(r.pixelRight) + 5, int32_t(r.pixelTop) + 5), kBlack);
     RRenderdTexBuffer::releasePending();
 }
 

@@ -6,8 +6,9 @@ namespace qx::tools {
 
 namespace {
 
-// The RTEX pixel-format word of 8-bit alpha.
-constexpr uint32_t kAlpha8 = 60;
+// The RTEX pixel-format word of 8-bit luminance with 8-bit alpha: white
+// glyphs, so that the sprite colour tints them.
+constexpr uint32_t kLuminanceAlpha8 = 50;
 
 } // namespace
 
@@ -23,7 +24,7 @@ Rfnt2Writer::Font TextFont::rfnt2()
     Rfnt2Writer::Font font;
     font.charWidth = 20;
     font.charHeight = 24;
-    std::vector<uint8_t> pixels(kPageSize * kPageSize, 0);
+    std::vector<uint8_t> pixels(kPageSize * kPageSize * 2, 0);
     int32_t x = 0;
     for (const Metrics& m : metrics()) {
         Rfnt2Writer::Glyph glyph;
@@ -36,14 +37,15 @@ Rfnt2Writer::Font TextFont::rfnt2()
         if (m.character != u' ')
             for (int32_t py = 0; py < m.height; ++py)
                 for (int32_t px = 0; px < m.advance; ++px)
-                    pixels[static_cast<size_t>(py * kPageSize + x + px)] = 0xFF;
+                    for (int32_t c = 0; c < 2; ++c)
+                        pixels[static_cast<size_t>((py * kPageSize + x + px) * 2 + c)] = 0xFF;
         x += m.advance;
     }
     RtexWriter::Options options;
     options.width = kPageSize;
     options.height = kPageSize;
-    options.format = kAlpha8;
-    options.pitch = kPageSize;
+    options.format = kLuminanceAlpha8;
+    options.pitch = kPageSize * 2;
     font.pages.push_back(RtexWriter::write(options, pixels.data(), pixels.size()));
     return font;
 }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <vector>
 
 using qx::test::GlCallRecorder;
 
@@ -133,17 +135,41 @@ TEST_F(RFrameBufferTest, WritingAndDirtyAfterAnEnd)
     EXPECT_TRUE(texture->isDirty());
     ASSERT_TRUE(a->begin());
     EXPECT_TRUE(texture->isWriting());
-    // Not found writing, so the begin keeps the pending upload.
-    EXPECT_TRUE(texture->isDirty());
+    // The pending image went to GL before the rendering.
+    EXPECT_FALSE(texture->isDirty());
     RFrameBuffer::end();
     EXPECT_FALSE(texture->isWriting());
 
     texture->setWriting(true);
+    texture->setDirty(true);
     ASSERT_TRUE(a->begin());
     EXPECT_FALSE(texture->isDirty()) << "rendered pixels must not be overwritten by the stale image";
     RFrameBuffer::end();
     EXPECT_FALSE(texture->isWriting());
     EXPECT_FALSE(texture->isDirty());
+}
+
+TEST_F(RFrameBufferTest, PendingPixelsGoUnderTheRenderingAndABindKeepsIt)
+{
+    context().setClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    const rs_ptr<RFrameBuffer> a = target(8, 8, 8, 8);
+    const rs_ptr<RTexture> texture = a->texture();
+    texture->beginPixelWrite();
+    std::memset(texture->pixels(), 0xFF, texture->dataSize());
+    texture->endPixelWrite();
+    ASSERT_TRUE(a->begin());
+    // The CPU image reached GL: the target starts white.
+    uint8_t pixel[4] = {};
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    a->clear();
+    RFrameBuffer::end();
+    // Binding the texture afterwards uploads nothing over the green.
+    EXPECT_FALSE(texture->upload());
+    const std::vector<uint8_t> texels = qx::test::GlTestContext::readTexture(texture->glName(), GL_RGBA, GL_UNSIGNED_BYTE);
+    ASSERT_EQ(texels.size(), 8u * 8u * 4u);
+    EXPECT_EQ(texels[0], 0);
+    EXPECT_EQ(texels[1], 255);
 }
 
 TEST_F(RFrameBufferTest, FailedBeginsStayOnTheStack)

@@ -139,10 +139,11 @@ void LImageTextLayer2::setText(std::u16string_view text)
     if (!RRenderdTexBuffer::reserve(*this, nullptr) || !buffer)
         return;
     const rs_ptr<RTexture> atlas = buffer->getTexture();
-    // The region's rectangle in the atlas's pixels, as sprites take it.
-    const float w = region.pixelRight - region.pixelLeft;
-    const float h = region.pixelBottom - region.pixelTop;
-    bothSprites([&](RSprite& sprite) { sprite.setTextureAndRect(atlas, region.pixelLeft, region.pixelTop, w, h); });
+    // The region's texel rectangle: rows count from the bottom of what was
+    // rendered, so its height is negative and the sprites show it upright.
+    const float w = region.texelRight - region.texelLeft;
+    const float h = region.texelBottom - region.texelTop;
+    bothSprites([&](RSprite& sprite) { sprite.setTextureAndRect(atlas, region.texelLeft, region.texelTop, w, h); });
     m_main->setVisible(isVisible());
     m_shadow->setVisible(isVisible() && shadowEnabled);
 }

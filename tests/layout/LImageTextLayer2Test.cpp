@@ -139,10 +139,10 @@ TEST_F(LImageTextLayer2Test, GlyphsGoToTheAtlasAndTheMainSpriteShowsTheirRegion)
     const RRenderdTexRegion& r = layer->region;
     EXPECT_EQ(layer->mainSprite()->texture, buffer.getTexture());
     EXPECT_EQ(layer->shadowSprite()->texture, buffer.getTexture());
-    EXPECT_EQ(layer->mainSprite()->sourceRect[0], r.pixelLeft);
-    EXPECT_EQ(layer->mainSprite()->sourceRect[1], r.pixelTop);
-    EXPECT_EQ(layer->mainSprite()->sourceRect[2], r.pixelRight - r.pixelLeft);
-    EXPECT_EQ(layer->mainSprite()->sourceRect[3], r.pixelBottom - r.pixelTop);
+    EXPECT_EQ(layer->mainSprite()->sourceRect[0], r.texelLeft);
+    EXPECT_EQ(layer->mainSprite()->sourceRect[1], r.texelTop);
+    EXPECT_EQ(layer->mainSprite()->sourceRect[2], r.texelRight - r.texelLeft);
+    EXPECT_EQ(layer->mainSprite()->sourceRect[3], r.texelBottom - r.texelTop);
 
     // The glyphs go to the region's screen pass, at the region's corner.
     ASSERT_TRUE(buffer.render());
@@ -152,12 +152,20 @@ TEST_F(LImageTextLayer2Test, GlyphsGoToTheAtlasAndTheMainSpriteShowsTheirRegion)
     EXPECT_EQ(layer->glyphSprites()[0]->position[1], r.pixelTop);
     EXPECT_TRUE(layer->drawn);
 
+    layer->setPosition(100.0f, 200.0f);
     Gl2dScreens::clear();
     Gl2dScreens::frame(*screens->main);
-    // The white glyph box of "A" lies at the region's corner of the atlas,
-    // and the frame that draws it also shows the atlas without wiping it.
+    // The white glyph box of "A" (20 x 24) lies at the region's corner of
+    // the atlas; the main sprite at (100, 200) shows the region upright, its
+    // black shadow two pixels right of and below it.
     EXPECT_EQ(atlasPixel(buffer, int32_t(r.pixelLeft) + 5, int32_t(r.pixelTop) + 5), kWhite);
     EXPECT_EQ(atlasPixel(buffer, int32_t(r.pixelRight) + 5, int32_t(r.pixelTop) + 5), kBlack);
+    const struct {
+        int32_t x, y;
+        uint32_t colour;
+    } shown[] = {{101, 201, kWhite}, {115, 212, kWhite}, {125, 210, kBlack}, {110, 226, kBlack}, {95, 195, kBlack}};
+    for (const auto& p : shown)
+        EXPECT_EQ(Gl2dScreens::pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
     RRenderdTexBuffer::releasePending();
 }
 

@@ -3,9 +3,20 @@
 #include "engine/render/RMesh.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "game/app/World3DText.h"
+#include "engine/render/RGraphicContext.h"
+#include "engine/scene/RCameraNode.h"
+#include "engine/scene/RWorldNode.h"
+#include "tests/support/Gl2dScreens.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/TextAtlasTest.h"
 
+#include <GL/glew.h>
+
+#include <cmath>
+
 namespace {
+
+using qx::test::Gl2dScreens;
 
 class World3DTextTest : public qx::test::TextAtlasTest {
 protected:
@@ -87,6 +98,47 @@ TEST_F(World3DTextTest, OnlyPictureZeroAndOnlyTextsInTheAtlasBuild)
     text->textLayer()->setText(u"A");
     text->updateGeometry(0.0f);
     EXPECT_FALSE(text->built());
+}
+
+TEST_F(World3DTextTest, TheBuiltMeshShowsTheAtlasTexelsInAWorld)
+{
+    rs_ptr<util::World3DText> text = new util::World3DText();
+    text->textLayer()->setText(u"A");
+    RRenderdTexBuffer& buffer = *text->textLayer()->getBuffer();
+    // One game frame draws the glyphs into the atlas, the next takes them down.
+    ASSERT_TRUE(buffer.render());
+    buffer.dirty = 0;
+    buffer.pendingRelease = 1;
+    Gl2dScreens::clear();
+    Gl2dScreens::frame(*screens->main);
+    RRenderdTexBuffer::releasePending();
+    text->updateGeometry(0.0f);
+    ASSERT_TRUE(text->built());
+
+    // The white box of "A" fills the mesh; the world around it stays black.
+    rs_ptr<RWorldNode> world = new RWorldNode();
+    world->addChild(text.get());
+    rs_ptr<RCameraNode> camera = new RCameraNode();
+    camera->aspect = float(Gl2dScreens::kWidth) / float(Gl2dScreens::kHeight);
+    camera->invAspect = float(Gl2dScreens::kHeight) / float(Gl2dScreens::kWidth);
+    world->setCamera(camera);
+    RGraphicContext& context = screens->context();
+    context.beginScreen(0);
+    context.setViewportAndScissor(0, 0, Gl2dScreens::kWidth, Gl2dScreens::kHeight);
+    Gl2dScreens::clear();
+    world->clearNodeList();
+    world->collectVisible(*world);
+    world->treeChanged = false;
+    world->drawVisibleNodes();
+    glFinish();
+    const RVector3 centre = context.projectToScreen(camera, {0.0f, 0.0f, 0.0f});
+    const RVector3 outside = context.projectToScreen(camera, {0.5f, 0.0f, 0.0f});
+    const auto pixelAt = [](const RVector3& at) {
+        return qx::test::GlTestContext::readBackBufferPixel(int32_t(std::lround(at.x)),
+                                                           Gl2dScreens::kHeight - 1 - int32_t(std::lround(at.y)));
+    };
+    EXPECT_EQ(pixelAt(centre), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(outside), 0xFF000000u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameFade.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/GameScriptData.h"
 
@@ -32,6 +33,14 @@ public:
     GameModeStack& modes() { return m_modes; }
     GameScriptData& scriptData() { return m_scriptData; }
 
+    // The colour fade; every screen index means the one picture.
+    void fadeOut(int32_t screen, float r, float g, float b, float a, int32_t frames);
+    void fadeOutBlack(int32_t screen, int32_t frames) { fadeOut(screen, 0.0f, 0.0f, 0.0f, 1.0f, frames); }
+    void fadeOutWhite(int32_t screen, int32_t frames) { fadeOut(screen, 1.0f, 1.0f, 1.0f, 1.0f, frames); }
+    void fadeIn(int32_t screen, int32_t frames);
+    bool isFading(int32_t screen) const;
+    GameFade& fade() { return m_fade; }
+
 private:
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
@@ -48,6 +57,7 @@ private:
 
     GameModeStack m_modes;
     GameScriptData m_scriptData;
+    GameFade m_fade;
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
 };

@@ -37,6 +37,7 @@ void GameApp::update()
 void GameApp::updateModes()
 {
     m_modes.step();
+    m_fade.step();
     LLayer::dispatchPointer();
     forSelectedLayers([](LLayer& layer) { layer.update(); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameCountdown.h"
 #include "game/app/GameFade.h"
+#include "game/app/GameFastForward.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/GameScriptData.h"
 
@@ -32,6 +34,10 @@ public:
     void updateTopSubMode() { m_modes.updateTopSubMode(); }
     GameModeStack& modes() { return m_modes; }
     GameScriptData& scriptData() { return m_scriptData; }
+    // Whether the arcade credit overlay may show.
+    bool isCreditScreen() const;
+    GameFastForward& fastForward() { return m_fastForward; }
+    GameCountdown& countdown() { return m_countdown; }
 
     // The colour fade; every screen index means the one picture.
     void fadeOut(int32_t screen, float r, float g, float b, float a, int32_t frames);
@@ -58,6 +64,8 @@ private:
     GameModeStack m_modes;
     GameScriptData m_scriptData;
     GameFade m_fade;
+    GameFastForward m_fastForward;
+    GameCountdown m_countdown;
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
 };

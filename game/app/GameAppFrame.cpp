@@ -1,10 +1,16 @@
 #include "game/app/GameApp.h"
 
+#include "engine/input/RInputUtil.h"
 #include "layout/LLayer.h"
 
 #include <cmath>
 
 namespace {
+
+// The story scene's layers.
+constexpr uint32_t kStoryViewBit = 1u << 19;
+// The fast-forward button of story scenes.
+constexpr uint32_t kFastForwardButton = 1u << 2;
 
 template <class Work>
 void forSelectedLayers(Work work)
@@ -27,10 +33,17 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
         m_playTime -= whole;
     }
     m_modes.beginFrame();
+    const bool held = RInputUtil::isHeld(RInputUtil::getActivePlayer(), kFastForwardButton);
+    setSpeedMultiplier(m_fastForward.frameSpeed(isViewSelected(kStoryViewBit), held));
+    const GameModeId id = m_modes.currentId();
+    LGameMode* mode = m_modes.currentMode();
+    if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
+        mode->onTimeUp();
 }
 
 void GameApp::update()
 {
+    m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
     updateModes();
 }
 

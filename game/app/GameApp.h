@@ -2,6 +2,7 @@
 
 #include "engine/app/RAppBase.h"
 #include "game/app/GameCountdown.h"
+#include "game/app/GameErrorHook.h"
 #include "game/app/GameFade.h"
 #include "game/app/GameFastForward.h"
 #include "game/app/GameModeStack.h"
@@ -14,6 +15,8 @@ public:
     GameApp();
     ~GameApp() override;
 
+    // The base's error box, the fade lifted, and the in-game dialog.
+    void showError(const std::u16string& caption, const std::u16string& text) override;
     // The base initialisation (adapter callbacks), 60 frames a second and
     // the game's set-up.
     void initialize() override;
@@ -66,6 +69,7 @@ private:
     GameFade m_fade;
     GameFastForward m_fastForward;
     GameCountdown m_countdown;
+    GameErrorHook m_errorHook;
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
 };

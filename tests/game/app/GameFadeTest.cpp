@@ -1,4 +1,5 @@
 #include "game/app/GameApp.h"
+#include "game/app/GameDialogService.h"
 
 #include "engine/core/RSystem.h"
 #include "tests/support/Gl2dScreens.h"
@@ -93,6 +94,50 @@ TEST(GameFadeTest, HalfwayBlackFadeReadsBackHalfGrey)
         const uint32_t red = Gl2dScreens::pixel(x, y) & 0xFFu;
         EXPECT_NEAR(static_cast<int32_t>(red), 128, 3) << x << ", " << y;
     }
+}
+
+} // namespace
+
+namespace {
+
+class RecordingDialogs final : public GameDialogService {
+public:
+    void openMessage(int32_t type, const std::u16string& text) override
+    {
+        opened.emplace_back(type, text);
+    }
+    std::vector<std::pair<int32_t, std::u16string>> opened;
+};
+
+TEST(GameErrorTest, LayoutErrorsLiftTheFadeReachTheSinkAndOpenTheDialog)
+{
+    RSystem::initialize();
+    std::vector<std::u16string> shown;
+    RSystem::setMessageSink([&shown](const RMessageBox& box) { shown.push_back(box.caption); });
+    RecordingDialogs dialogs;
+    GameDialogSlot::install(&dialogs);
+    {
+        GameApp app;
+        app.fadeOutBlack(0, 0);
+        LErrorDisplay::show(u"anime", u"no file");
+        EXPECT_EQ(shown, (std::vector<std::u16string>{u"anime"}));
+        EXPECT_FALSE(app.fade().isCovered());
+        EXPECT_TRUE(app.fade().isShown()) << "lifted, gone in the next step";
+        app.updateModes();
+        EXPECT_FALSE(app.fade().isShown());
+        ASSERT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_EQ(dialogs.opened[0], (std::pair<int32_t, std::u16string>{1, u"no file"}));
+
+        app.showError(u"again", u"uncovered");
+        EXPECT_FALSE(app.fade().isShown()) << "an uncovered picture stays as it is";
+        EXPECT_EQ(dialogs.opened.size(), 2u);
+    }
+    EXPECT_EQ(LErrorDisplaySlot::get(), nullptr);
+    LErrorDisplay::show(u"after", u"box only");
+    EXPECT_EQ(shown.back(), u"after");
+    EXPECT_EQ(dialogs.opened.size(), 2u);
+    GameDialogSlot::install(nullptr);
+    RSystem::setMessageSink({});
 }
 
 } // namespace

@@ -39,6 +39,10 @@ public:
     GameScriptData& scriptData() { return m_scriptData; }
     // Whether the arcade credit overlay may show.
     bool isCreditScreen() const;
+    // Heartbeats go out this often while playing online.
+    static constexpr int32_t kHeartbeatPeriod = 18000;
+    // The end-of-game save gives up after this long.
+    static constexpr uint32_t kEndGameSaveDeadlineMs = 10000;
     GameFastForward& fastForward() { return m_fastForward; }
     GameCountdown& countdown() { return m_countdown; }
 
@@ -63,6 +67,10 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+    // The platform's per-frame work, or the end of the game.
+    void runPlatformFrame();
+    void endGame();
+    void stepHeartbeat();
 
     GameModeStack m_modes;
     GameScriptData m_scriptData;
@@ -72,4 +80,5 @@ private:
     GameErrorHook m_errorHook;
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
+    int32_t m_heartbeat = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/input/RInputUtil.h"
 #include "layout/LLayer.h"
+#include "platform/arcade/ArcadeLibrary.h"
 
 #include <cmath>
 
@@ -11,6 +12,8 @@ namespace {
 constexpr uint32_t kStoryViewBit = 1u << 19;
 // The fast-forward button of story scenes.
 constexpr uint32_t kFastForwardButton = 1u << 2;
+// The cabinet's switch that ends the game.
+constexpr int32_t kExitSwitch = 0;
 
 template <class Work>
 void forSelectedLayers(Work work)
@@ -25,6 +28,7 @@ void forSelectedLayers(Work work)
 
 void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
 {
+    runPlatformFrame();
     m_playTime += rawSpeed;
     if (m_playTime >= 1.0f) {
         const float whole = std::floor(m_playTime);
@@ -39,10 +43,13 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
     LGameMode* mode = m_modes.currentMode();
     if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
         mode->onTimeUp();
+    stepHeartbeat();
 }
 
 void GameApp::update()
 {
+    if (qx::arcadelib::Input_isOnNow(kExitSwitch))
+        requestGameExit();
     m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
     updateModes();
 }

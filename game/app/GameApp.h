@@ -43,6 +43,7 @@ public:
     static constexpr int32_t kHeartbeatPeriod = 18000;
     // The end-of-game save gives up after this long.
     static constexpr uint32_t kEndGameSaveDeadlineMs = 10000;
+    bool isRebindLatched() const { return m_rebindLatched; }
     GameFastForward& fastForward() { return m_fastForward; }
     GameCountdown& countdown() { return m_countdown; }
 
@@ -71,6 +72,8 @@ private:
     void runPlatformFrame();
     void endGame();
     void stepHeartbeat();
+    // F5 rebuilds the input bindings once per press.
+    void stepRebindKey();
 
     GameModeStack m_modes;
     GameScriptData m_scriptData;
@@ -81,4 +84,5 @@ private:
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
     int32_t m_heartbeat = 0;
+    bool m_rebindLatched = false;
 };

@@ -56,6 +56,7 @@ void GameApp::update()
 
 void GameApp::updateModes()
 {
+    stepRebindKey();
     m_modes.step();
     m_fade.step();
     LLayer::dispatchPointer();

@@ -1,8 +1,10 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameCardService.h"
+#include "game/app/GameDaemonService.h"
 #include "game/app/GamePlatformManager.h"
 
 #include "engine/core/RSystem.h"
+#include "engine/input/RKeyStateSource.h"
 #include "platform/arcade/ArcadeTestControl.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,44 @@ TEST_F(GameAppPlatformTest, HeartbeatEveryPeriodWhileOnline)
     for (int32_t i = 0; i < GameApp::kHeartbeatPeriod; ++i)
         app.preUpdate(1.0f, 1.0f);
     EXPECT_EQ(cards.heartbeats, 2);
+}
+
+} // namespace
+
+namespace {
+
+class HeldKeys final : public RKeyStateSource {
+public:
+    void read(qx::platform::KeyStateTable& state) override { state = keys; }
+    qx::platform::KeyStateTable keys{};
+};
+
+class FakeDaemon final : public GameDaemonService {
+public:
+    void setupBackupRecords(std::span<const uint32_t>) override {}
+};
+
+TEST(GameRebindKeyTest, F5LatchesWhileHeldWhereTheGameOwnsTheKey)
+{
+    RSystem::initialize();
+    HeldKeys keys;
+    RKeyStateSource::install(&keys);
+    GameApp app;
+    keys.keys[0x74] = 0x80;
+    app.updateModes();
+    EXPECT_FALSE(app.isRebindLatched()) << "no daemon and no window in the foreground";
+
+    FakeDaemon daemon;
+    GameDaemonService::install(&daemon);
+    app.updateModes();
+    EXPECT_TRUE(app.isRebindLatched());
+    app.updateModes();
+    EXPECT_TRUE(app.isRebindLatched());
+    keys.keys[0x74] = 0x01;
+    app.updateModes();
+    EXPECT_FALSE(app.isRebindLatched()) << "a toggle bit is not a held key";
+    GameDaemonService::install(nullptr);
+    RKeyStateSource::install(nullptr);
 }
 
 } // namespace

@@ -72,6 +72,8 @@ private:
     void runPlatformFrame();
     void endGame();
     void stepHeartbeat();
+    // The story scene's script and pictures, while its layers are shown.
+    void stepStoryScript();
     // F5 rebuilds the input bindings once per press.
     void stepRebindKey();
 

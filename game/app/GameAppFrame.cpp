@@ -1,6 +1,8 @@
 #include "game/app/GameApp.h"
 
 #include "engine/input/RInputUtil.h"
+#include "game/app/GameStoryFastForward.h"
+#include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
 #include "platform/arcade/ArcadeLibrary.h"
 
@@ -58,9 +60,26 @@ void GameApp::updateModes()
 {
     stepRebindKey();
     m_modes.step();
+    stepStoryScript();
     m_fade.step();
     LLayer::dispatchPointer();
     forSelectedLayers([](LLayer& layer) { layer.update(); });
+}
+
+void GameApp::stepStoryScript()
+{
+    GameStoryScript* script = GameStoryScriptSlot::get();
+    if (!script || !isViewSelected(kStoryViewBit))
+        return;
+    if (script->state() == GameStoryScript::kStateRunning && script->hasPendingJump()) {
+        script->clearPendingJump();
+        script->jumpTo(script->currentPictureLabel());
+    }
+    if (GameStoryFastForward::isActive() && script->isWaiting())
+        script->clearWaits();
+    if (script->state() == GameStoryScript::kStateRunning)
+        script->run();
+    script->stepPictures();
 }
 
 void GameApp::endFrame(float frameTime)

@@ -37,6 +37,27 @@ public:
             destroy();
     }
 
+    // The parser is done: it drops its hold. From then on, as long as no
+    // storage in the arena is shared or changed, the root container is the
+    // only way into every storage, so when it dies the whole arena can go
+    // at once instead of storage by storage.
+    void close()
+    {
+        m_open.store(false, std::memory_order_relaxed);
+        drop();
+    }
+    // A storage was shared, or a container changed.
+    void touch() { m_touched.store(true, std::memory_order_relaxed); }
+    // Frees the arena with its dying root container when nothing else can
+    // reach it; false when each storage must be released on its own.
+    bool freeWithRoot()
+    {
+        if (m_open.load(std::memory_order_relaxed) || m_touched.load(std::memory_order_relaxed))
+            return false;
+        destroy();
+        return true;
+    }
+
 private:
     struct Chunk;
     RJsonArena() = default;
@@ -49,6 +70,8 @@ private:
     size_t m_left = 0;
     size_t m_chunkSize = 0;
     std::atomic<int64_t> m_live{1};
+    std::atomic<bool> m_open{true};
+    std::atomic<bool> m_touched{false};
 };
 
 // A standard-container allocator over an arena, or over the heap when it

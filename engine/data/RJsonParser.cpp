@@ -161,8 +161,14 @@ RJsonParser::RJsonParser(const uint8_t* begin, const uint8_t* end, RTextEncoding
 {
 }
 
-// The values still in the stacks after an error hold the arena on their own.
-RJsonParser::~RJsonParser() { m_arena->drop(); }
+// The values still in the stacks after an error go first, so that once the
+// arena is closed only the document's root can reach its storages.
+RJsonParser::~RJsonParser()
+{
+    m_items.clear();
+    m_members.clear();
+    m_arena->close();
+}
 
 // Sorts the members of a table by key, stably, and keeps the last of each
 // run of equal keys; returns how many are kept at the front. Documents
@@ -773,6 +779,8 @@ bool RJsonParser::parseBinary(const RJsonValue& text, RJsonValue& out)
         if (!block)
             return fail(u"圧縮バイナリデータが壊れています");
     }
+    // The binary's block lives outside the arena: the tree must release it.
+    m_arena->touch();
     out.setBinary(std::move(block));
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <climits>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/core/RMemBlock.h"
 #include "engine/core/RTextConverter.h"
 
 // The output of the rson writer: one buffer grown geometrically, into which
@@ -30,8 +33,17 @@ public:
         std::fill_n(room(count), count, static_cast<Char>(c));
         m_used += count;
     }
+    // Room for at most count units, written straight through the pointer
+    // and then counted by commit.
+    Char* reserve(size_t count) { return room(count); }
+    void commit(size_t count) { m_used += count; }
     // The text written so far.
-    std::basic_string_view<Char> view() const { return {m_data.get(), m_used}; }
+    std::basic_string_view<Char> view() const { return {m_data, m_used}; }
+    // The same text as a slice of the buffer's block, without a copy.
+    rs_ptr<RMemBlock> block() const
+    {
+        return m_block ? m_block->makeRef(0, static_cast<int32_t>(m_used * sizeof(Char))) : rs_ptr<RMemBlock>();
+    }
 
 protected:
     template <typename In>
@@ -48,19 +60,27 @@ private:
     {
         if (m_capacity - m_used < count) [[unlikely]]
             grow(count);
-        return m_data.get() + m_used;
+        return m_data + m_used;
     }
     // New room is left unfilled: every unit is written before it is read.
     [[gnu::noinline]] void grow(size_t count)
     {
         const size_t capacity = std::max(m_capacity * 2, m_used + count + 256);
-        std::unique_ptr<Char[]> data(new Char[capacity]);
-        std::copy_n(m_data.get(), m_used, data.get());
-        m_data = std::move(data);
+        if (capacity > INT32_MAX / sizeof(Char))
+            throw std::bad_alloc();
+        rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(capacity * sizeof(Char)), 4);
+        if (!block)
+            throw std::bad_alloc();
+        Char* data = reinterpret_cast<Char*>(block->data());
+        std::copy_n(m_data, m_used, data);
+        m_block = std::move(block);
+        m_data = data;
         m_capacity = capacity;
     }
 
-    std::unique_ptr<Char[]> m_data;
+    // An engine block, so that a file image can be a slice of it.
+    rs_ptr<RMemBlock> m_block;
+    Char* m_data = nullptr;
     size_t m_capacity = 0;
     size_t m_used = 0;
 };
@@ -75,6 +95,12 @@ public:
 
 class RJsonUtf8Sink : public RJsonTextBuffer<char> {
 public:
+    // Bytes that are not text, such as a byte-order mark.
+    void raw(std::span<const uint8_t> bytes)
+    {
+        flush();
+        put(bytes.data(), bytes.size());
+    }
 
     void ascii(char c)
     {
@@ -96,6 +122,11 @@ public:
         flush();
         put(units, count);
     }
+    char* reserve(size_t count)
+    {
+        flush();
+        return RJsonTextBuffer::reserve(count);
+    }
     void text(const char16_t* units, size_t count)
     {
         for (size_t i = 0; i < count;) {
@@ -112,11 +143,11 @@ public:
             i = end;
         }
     }
-    // The text once every pending unit is converted.
-    std::string_view finish()
+    // The bytes once every pending unit is converted.
+    rs_ptr<RMemBlock> finish()
     {
         flush();
-        return view();
+        return block();
     }
 
 private:

@@ -113,8 +113,16 @@ void freeStore(Store* store)
         delete store;
         return;
     }
+    if (arena->freeWithRoot())
+        return;
     store->~Store();
     arena->drop();
+}
+
+void touchArena(RJsonArena* arena)
+{
+    if (arena)
+        arena->touch();
 }
 
 // The document reader over a packed value's backing block.
@@ -152,15 +160,17 @@ void RJsonValue::share() const
         return;
     switch (type()) {
     case String:
-        ++m_u.s->shares;
+        shareString(m_u.s);
         break;
     case Binary:
         ++m_u.bin->shares;
         break;
     case Array:
+        touchArena(m_u.a->arena);
         ++m_u.a->shares;
         break;
     case Table:
+        touchArena(m_u.t->arena);
         ++m_u.t->shares;
         break;
     default:
@@ -221,6 +231,12 @@ RJsonValue::StringStore* RJsonValue::newString(int32_t length, RJsonArena* arena
     StringStore* s = new (raw) StringStore{1, length, arena};
     s->units()[length] = 0;
     return s;
+}
+
+void RJsonValue::shareString(StringStore* store)
+{
+    touchArena(store->arena);
+    ++store->shares;
 }
 
 void RJsonValue::releaseString(StringStore* store)
@@ -303,20 +319,25 @@ const RJsonValue::Members& RJsonValue::ownedMembers() const { return m_u.t->memb
 
 void RJsonValue::push(const RJsonValue& value)
 {
-    if (type() == Array && !isPacked())
+    if (type() == Array && !isPacked()) {
+        touchArena(m_u.a->arena);
         m_u.a->items.push_back(value);
+    }
 }
 
 void RJsonValue::push(RJsonValue&& value)
 {
-    if (type() == Array && !isPacked())
+    if (type() == Array && !isPacked()) {
+        touchArena(m_u.a->arena);
         m_u.a->items.push_back(std::move(value));
+    }
 }
 
 void RJsonValue::set(std::u16string_view key, const RJsonValue& value)
 {
     if (type() != Table || isPacked())
         return;
+    touchArena(m_u.t->arena);
     auto& members = m_u.t->members;
     auto it = lowerBound(members, key);
     if (it != members.end() && it->keyView() == key)

@@ -183,6 +183,7 @@ private:
     // fill, in the arena when one is given.
     char16_t* makeString(int32_t length, RJsonArena* arena = nullptr);
     static StringStore* newString(int32_t length, RJsonArena* arena);
+    static void shareString(StringStore* store);
     static void releaseString(StringStore* store);
     // The storage of an owned array or table.
     const Items& ownedItems() const;
@@ -241,7 +242,7 @@ public:
     {
         std::memcpy(&m_text, &other.m_text, sizeof m_text);
         if (stored())
-            ++m_text.store->shares;
+            shareString(m_text.store);
     }
     Key(Key&& other) noexcept : m_length(other.m_length)
     {

@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+
+#include <emmintrin.h>
 
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
@@ -35,27 +38,21 @@ constexpr std::array<bool, 0xAE> kEscaped = [] {
 bool isEscaped(char16_t u) { return u < kEscaped.size() && kEscaped[u]; }
 
 // The end of the run from i of ASCII units that need no escape (0x20 to
-// 0x7E but '"' and '\\'), tested four units at a time while they last.
+// 0x7E but '"' and '\\'), tested eight units at a time while they last.
 size_t plainEnd(const char16_t* units, size_t i, size_t count)
 {
-    constexpr uint64_t kLanes = 0x0001000100010001ull;
-    constexpr uint64_t kLaneHigh = 0x0080 * kLanes;
-    for (; count - i >= 4; i += 4) {
-        uint64_t w;
-        std::memcpy(&w, units + i, sizeof w);
-        // Every lane below 0x80 first (the units before a wider one are
-        // found one by one below), so that no sum carries into the next
-        // lane; then bit 7 of each lane that is below 0x20, 0x7F, a quote or
-        // a backslash.
-        if (w & (0xFF80 * kLanes))
-            break;
-        const uint64_t quote = w ^ ('"' * kLanes);
-        const uint64_t backslash = w ^ ('\\' * kLanes);
-        const uint64_t stop =
-            (~(w + 0x60 * kLanes) | (w + kLanes) | ~(quote + 0x7F * kLanes) | ~(backslash + 0x7F * kLanes)) &
-            kLaneHigh;
-        if (stop)
-            return i + (std::countr_zero(stop) >> 4);
+    // A unit is outside 0x20..0x7E when unit - 0x20, compared unsigned, is
+    // above 0x5E; flipping the sign bit makes that a signed comparison.
+    const __m128i shift = _mm_set1_epi16(0x7FE0);
+    const __m128i limit = _mm_set1_epi16(static_cast<int16_t>(0x805E));
+    const __m128i quote = _mm_set1_epi16('"');
+    const __m128i backslash = _mm_set1_epi16('\\');
+    for (; count - i >= 8; i += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i stop = _mm_or_si128(_mm_cmpgt_epi16(_mm_add_epi16(u, shift), limit),
+                                          _mm_or_si128(_mm_cmpeq_epi16(u, quote), _mm_cmpeq_epi16(u, backslash)));
+        if (const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(stop)))
+            return i + (std::countr_zero(mask) >> 1);
     }
     while (i < count && units[i] < 0x7F && !isEscaped(units[i]))
         ++i;
@@ -156,6 +153,19 @@ private:
         }
     }
 
+    // The storages of a table's members are fetched before the first is
+    // written: parsed storages lie in closing order, not in the order they
+    // are written, so each would otherwise cost a cache miss.
+    static void prefetch(const RJsonValue& v)
+    {
+        if (v.ownsStorage()) {
+            // The store's header, and the start of the elements after it.
+            const char* store = static_cast<const char*>(v.m_u.ptr);
+            __builtin_prefetch(store);
+            __builtin_prefetch(store + 64);
+        }
+    }
+
     void newline()
     {
         if (m_plainNewline)
@@ -249,6 +259,10 @@ private:
 
     void member(int level, std::u16string_view key, const RJsonValue& v, bool last, uint32_t depth)
     {
+        if (v.type() == RJsonValue::Int && level >= 0 && m_plainNewline && plainEnd(key.data(), 0, key.size()) == key.size()) {
+            intMember(static_cast<size_t>(level) + 1, key, v.m_u.i, last);
+            return;
+        }
         indent(level + 1);
         m_out.ascii('"');
         escaped(key);
@@ -257,6 +271,27 @@ private:
         if (m_options.commaAfterEvery || !last)
             m_out.ascii(',');
         newline();
+    }
+
+    // The usual member line, an int under a key without escapes, written
+    // in one piece: the same text as the general path.
+    void intMember(size_t tabs, std::u16string_view key, int32_t value, bool last)
+    {
+        const std::u16string& newline = m_options.newline;
+        auto* const start = m_out.reserve(tabs + key.size() + 16 + newline.size());
+        using Char = std::remove_pointer_t<decltype(start)>;
+        auto* w = std::fill_n(start, tabs, Char('\t'));
+        *w++ = Char('"');
+        w = std::transform(key.begin(), key.end(), w, [](char16_t u) { return static_cast<Char>(u); });
+        *w++ = Char('"');
+        *w++ = Char(':');
+        *w++ = Char(' ');
+        char text[12];
+        w = std::copy(text, std::to_chars(text, text + sizeof text, value).ptr, w);
+        if (m_options.commaAfterEvery || !last)
+            *w++ = Char(',');
+        w = std::transform(newline.begin(), newline.end(), w, [](char16_t u) { return static_cast<Char>(u); });
+        m_out.commit(static_cast<size_t>(w - start));
     }
 
     void table(int level, const RJsonValue& v, bool bracketOnOwnLine, uint32_t depth)
@@ -276,6 +311,8 @@ private:
                 member(level, members[i].key, members[i].value, i + 1 == members.size(), depth);
         } else {
             const RJsonValue::Members& members = v.ownedMembers();
+            for (const RJsonValue::TableEntry& m : members)
+                prefetch(m.value);
             for (size_t i = 0; i < members.size() && !m_failed; ++i)
                 member(level, members[i].keyView(), members[i].value, i + 1 == members.size(), depth);
         }
@@ -350,27 +387,25 @@ rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding 
                                          const std::optional<std::u16string>& headerText, bool compress,
                                          bool byteOrderMark)
 {
-    // UTF-8 goes straight into bytes; other encodings are converted from
-    // the UTF-16 text.
-    RJsonUtf8Sink sink;
-    std::string converted;
-    std::string_view bytes;
-    if (encoding == RTextEncoding::UTF8) {
-        if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
-            return {};
-        bytes = sink.finish();
-    } else {
-        const std::u16string text = writeDocument(value, header, newline, headerText, compress);
-        if (text.empty() || !RTextConverter::toStdString(converted, text.data(), text.size(), encoding))
-            return {};
-        bytes = converted;
-    }
+    // UTF-8 goes straight into the file image's bytes; other encodings are
+    // converted from the UTF-16 text.
     std::span<const uint8_t> mark;
     if (byteOrderMark)
         mark = RTextConverter::bomBytes(encoding);
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + bytes.size()), 4);
+    if (encoding == RTextEncoding::UTF8) {
+        RJsonUtf8Sink sink;
+        sink.raw(mark);
+        if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
+            return {};
+        return sink.finish();
+    }
+    std::string converted;
+    const std::u16string text = writeDocument(value, header, newline, headerText, compress);
+    if (text.empty() || !RTextConverter::toStdString(converted, text.data(), text.size(), encoding))
+        return {};
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(mark.size() + converted.size()), 4);
     if (!block)
         return {};
-    std::copy(bytes.begin(), bytes.end(), std::copy(mark.begin(), mark.end(), block->data()));
+    std::copy(converted.begin(), converted.end(), std::copy(mark.begin(), mark.end(), block->data()));
     return block;
 }

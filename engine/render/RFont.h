@@ -9,7 +9,10 @@
 #include "engine/core/RPointT.h"
 #include "engine/core/rs_ptr.h"
 #include "engine/render/RFontData.h"
+#include "engine/core/RVector4.h"
 #include "engine/render/RTexture.h"
+
+class RSprite;
 
 // A glyph drawn from a rectangle of any texture instead of the font's own
 // pages (button symbols); the rectangle is in texels of that texture.
@@ -55,6 +58,17 @@ public:
     // The glyph index of the character, else of the fallback character when
     // fallback is on; -1 for none.
     int32_t getGlyphIndex(uint16_t character);
+
+    // A visible sprite of the character's glyph (a custom glyph first) on
+    // the screen with that id, at the pen; null without a glyph or screen.
+    // offset, when given, receives where the glyph lies relative to the pen.
+    rs_ptr<RSprite> createGlyphSprite(uint16_t character, int16_t screenId, float x, float y, float z,
+                                      const RVector4& colour, int16_t layer, int32_t drawOrder,
+                                      int32_t renderPriority, RPointT<float>* offset);
+    // Only the texture and source rectangle of an existing sprite; false
+    // without a glyph.
+    bool setupGlyphSprite(RSprite& sprite, uint16_t character, RPointT<float>* offset, bool allowCustom);
+    bool setupGlyphSpriteAt(RSprite& sprite, uint16_t character, RPointT<float>* offset);
 
     // An empty table with room for 128 glyphs; false when it cannot be had.
     bool initCustomGlyphs();

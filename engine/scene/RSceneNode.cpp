@@ -5,6 +5,7 @@
 #include "engine/scene/RBone.h"
 #include "engine/scene/RNodeNameBlock.h"
 #include "engine/scene/RNodeUtil.h"
+#include "engine/scene/RParticleEmitterNode.h"
 
 constinit RObjectPool RSceneNode::s_pool;
 
@@ -49,6 +50,14 @@ void RSceneNode::buildNodeTable(const rs_ptr<RXSceneData::NodeDesc>& root)
     // Without the block there are no names: the table stays empty and
     // every look-up finds nothing.
     nameTable.build(RNodeNameBlock::pointers(nameBlock), nameBlock ? uint32_t(names.size()) : 0);
+}
+
+void RSceneNode::applyEmitterFollowFlags(const rs_ptr<RXSceneData::NodeDesc>&)
+{
+    for (const RWeakPtr<RNode>& entry : nodeTable) {
+        if (const rs_ptr<RParticleEmitterNode> emitter = RNodeUtil::asParticleEmitterNode(entry.lock()))
+            emitter->setFollowEmitter(getNodeName(emitter).starts_with(u"-c-"));
+    }
 }
 
 const char16_t* RSceneNode::nameAt(uint32_t i) const

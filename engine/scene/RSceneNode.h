@@ -45,6 +45,9 @@ public:
     // The nodes built from the descriptions below root, in pre-order, with
     // their alias names; once, on a new scene.
     void buildNodeTable(const rs_ptr<RXSceneData::NodeDesc>& root);
+    // Emitters whose name begins with "-c-" follow their emitter; the
+    // others do not. The descriptions are not needed.
+    void applyEmitterFollowFlags(const rs_ptr<RXSceneData::NodeDesc>& root);
 
     // The node of the first entry of that exact name; null when there is
     // none or that entry's node is gone.
@@ -63,8 +66,14 @@ public:
     // without an animation.
     float setClockTime(float t);
     bool isClockFinished() const;
+    // Runs the clock and restarts every bone model at its motion's first
+    // frame and every emitter.
     void startAnimation();
+    // Stops the clock, holds every bone model at its motion's last frame
+    // and stops every emitter's emission.
     void stopAnimation();
+    // True once the clock is finished, every emitter is empty and every
+    // bone model is held at an end; at once without live nodes.
     bool isAnimationFinished() const;
     // Binds the prototype to this scene's nodes; stops the clock.
     void attachAnimation(const rs_ptr<RNodeUtil::RAnimaPrototype>& prototype);

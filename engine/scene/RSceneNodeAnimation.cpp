@@ -6,7 +6,10 @@
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RBone.h"
+#include "engine/scene/RBoneMdlNode.h"
 #include "engine/scene/RMeshNode.h"
+#include "engine/scene/RNodeUtil.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RSceneNode.h"
 
 namespace {
@@ -15,6 +18,14 @@ float clampToClock(float t)
 {
     // NaN, which no comparison passes, counts as the start.
     return t > 0.0f ? std::min(t, RSceneNode::kClockEnd) : 0.0f;
+}
+
+// Sets the bone model's motion to a frame and has its pose follow, which a
+// paused model would otherwise never recompute.
+void showMotionFrame(RBoneMdlNode& model, uint16_t frame)
+{
+    model.animeState.setFrame(float(frame));
+    model.control |= RBoneMdlNode::kPoseDirty;
 }
 
 bool isSkinned(const RMeshNode& mesh)
@@ -100,18 +111,49 @@ bool RSceneNode::isClockFinished() const
 void RSceneNode::startAnimation()
 {
     playClock(0.0f, 1.0f);
+    for (const RWeakPtr<RNode>& entry : nodeTable) {
+        const rs_ptr<RNode> node = entry.lock();
+        if (const rs_ptr<RBoneMdlNode> model = RNodeUtil::asBoneModelNode(node)) {
+            model->control &= static_cast<uint8_t>(~RBoneMdlNode::kPaused);
+            model->setMotion(model->source().anime ? model->motionIndex() : 0, true);
+            if (model->animeState.motion.isValid())
+                showMotionFrame(*model, model->animeState.motion.firstFrame());
+        } else if (const rs_ptr<RParticleEmitterNode> emitter = RNodeUtil::asParticleEmitterNode(node)) {
+            emitter->restart();
+        }
+    }
 }
 
 void RSceneNode::stopAnimation()
 {
     clockSpeed = 0.0f;
+    for (const RWeakPtr<RNode>& entry : nodeTable) {
+        const rs_ptr<RNode> node = entry.lock();
+        if (const rs_ptr<RBoneMdlNode> model = RNodeUtil::asBoneModelNode(node)) {
+            if (model->animeState.motion.isValid())
+                showMotionFrame(*model, model->animeState.motion.lastFrame());
+            model->control |= RBoneMdlNode::kPaused;
+        } else if (const rs_ptr<RParticleEmitterNode> emitter = RNodeUtil::asParticleEmitterNode(node)) {
+            emitter->stopEmission();
+        }
+    }
 }
 
 bool RSceneNode::isAnimationFinished() const
 {
     for (const RWeakPtr<RNode>& entry : nodeTable) {
-        if (entry.lock() && !isClockFinished())
+        const rs_ptr<RNode> node = entry.lock();
+        if (!node)
+            continue;
+        if (!isClockFinished())
             return false;
+        if (const rs_ptr<RBoneMdlNode> model = RNodeUtil::asBoneModelNode(node)) {
+            if (model->animeState.motion.isValid() && !(model->animeState.flags & RBoneMdlNode::kStatusClamped))
+                return false;
+        } else if (const rs_ptr<RParticleEmitterNode> emitter = RNodeUtil::asParticleEmitterNode(node)) {
+            if (!emitter->isFinished())
+                return false;
+        }
     }
     return true;
 }

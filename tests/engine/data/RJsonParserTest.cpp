@@ -320,6 +320,20 @@ TEST(RJsonParser, ValuesOutliveTheirDocument)
     EXPECT_EQ(array.at(101).toInt(), 99);
 }
 
+TEST(RJsonParser, ChangedDocumentsReleaseWhatWasPutIn)
+{
+    // What is put into a parsed document lives outside its arena: freeing
+    // the document must still release it (the leak checker sees it if not).
+    RJsonValue table = parseText("{\"a\": [1]}");
+    table.set(u"a key longer than the inline keys", RJsonValue(u"a string from outside the document"));
+    RJsonValue array = parseText("[1, {\"c\": 2}]");
+    array.push(RJsonValue(u"another string from outside the document"));
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(array.count(), 3);
+    // A decoded binary is the same: its block is not in the arena.
+    EXPECT_EQ(parseText("[[{\"$binary\":\"base64;AAEC\"}]]").count(), 1);
+}
+
 TEST(RJsonParser, StringsAcrossAsciiBoundaries)
 {
     // Every length around the 8-byte scan, with special characters at every

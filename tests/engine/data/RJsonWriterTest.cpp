@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "JsonTestUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "engine/core/RSystem.h"
@@ -69,6 +71,26 @@ TEST(RJsonWriter, MixedArraysAndNesting)
     a.push(inner);
     EXPECT_EQ(written(a, lines()), "[\n\t1,\n\t\"s\",\n\t2, 3, \n\t{\n\t\t\"k\": 1\n\t}\n]");
     EXPECT_EQ(written(a, lines(true)), "[\n\t1,\n\t\"s\",\n\t2, 3, \n\t{\n\t\t\"k\": 1,\n\t},\n]");
+}
+
+TEST(RJsonWriter, IntMembersAtEveryLevelAndStyle)
+{
+    // Plain keys over ints take a one-piece path; an escaped key and a
+    // newline that is not ASCII take the general one. The text is the same.
+    RJsonValue t;
+    t.setTable();
+    t.set(u"a", RJsonValue(std::numeric_limits<int32_t>::min()));
+    t.set(u"b\"q", RJsonValue(7));
+    t.set(u"c", RJsonValue(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(written(t, lines()), "{\n\t\"a\": -2147483648,\n\t\"b\\\"q\": 7,\n\t\"c\": 2147483647\n}");
+    EXPECT_EQ(utf8(RJsonWriter::write(2, t, lines(true))),
+              "{\n\t\t\t\"a\": -2147483648,\n\t\t\t\"b\\\"q\": 7,\n\t\t\t\"c\": 2147483647,\n\t\t}");
+    RJsonWriter::Options wide;
+    wide.newline = u"\u3042";
+    EXPECT_EQ(written(t, wide), "{\u3042\t\"a\": -2147483648,\u3042\t\"b\\\"q\": 7,\u3042\t\"c\": 2147483647\u3042}");
+    const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(t, RTextEncoding::UTF8, false, u"\r\n", std::nullopt, false, true);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
+              "\xEF\xBB\xBF{\r\n\t\"a\": -2147483648,\r\n\t\"b\\\"q\": 7,\r\n\t\"c\": 2147483647\r\n}\r\n");
 }
 
 TEST(RJsonWriter, TablesSortTheirKeys)

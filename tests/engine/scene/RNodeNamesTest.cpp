@@ -1,5 +1,13 @@
+#include "engine/render/RMaterial.h"
+#include "engine/render/RMesh.h"
+#include "engine/render/RTexture.h"
+#include "engine/scene/RBoneMdlNode.h"
+#include "engine/scene/RMeshNode.h"
+#include "engine/scene/RModelNode.h"
 #include "engine/scene/RNodeNames.h"
 #include "engine/scene/RNodeUtil.h"
+#include "engine/scene/RParticleEmitterNode.h"
+#include "engine/scene/RSceneNode.h"
 
 #include <gtest/gtest.h>
 
@@ -42,29 +50,32 @@ TEST(RNodeNames, Table)
     EXPECT_EQ(RNodeUtil::blendModeFromName(std::u16string{u'A', u'D', char16_t(0x144)}), 0);
 }
 
-struct KindNode : RNode {
-    explicit KindNode(RNodeKind kind) { nodeKind = kind; }
-};
-
 TEST(RNodeUtil, DownCastsGoByTheKindByte)
 {
+    // Each cast seen through its node base, beside a node of its own class.
     struct Case {
         rs_ptr<RNode> (*cast)(const rs_ptr<RNode>&);
-        RNodeKind kind;
+        rs_ptr<RNode> match;
     };
     const Case cases[] = {
-        {RNodeUtil::asMeshNode, RNodeKind::kMesh},
-        {RNodeUtil::asModelNode, RNodeKind::kModel},
-        {RNodeUtil::asBoneModelNode, RNodeKind::kBoneModel},
-        {RNodeUtil::asParticleEmitterNode, RNodeKind::kParticleEmitter},
-        {RNodeUtil::asSceneNode, RNodeKind::kScene},
+        {[](const rs_ptr<RNode>& n) -> rs_ptr<RNode> { return RNodeUtil::asMeshNode(n); }, new RMeshNode},
+        {[](const rs_ptr<RNode>& n) -> rs_ptr<RNode> { return RNodeUtil::asModelNode(n); }, new RModelNode(nullptr)},
+        {[](const rs_ptr<RNode>& n) -> rs_ptr<RNode> { return RNodeUtil::asBoneModelNode(n); }, new RBoneMdlNode},
+        {[](const rs_ptr<RNode>& n) -> rs_ptr<RNode> { return RNodeUtil::asParticleEmitterNode(n); },
+         new RParticleEmitterNode},
+        {[](const rs_ptr<RNode>& n) -> rs_ptr<RNode> { return RNodeUtil::asSceneNode(n); }, new RSceneNode},
     };
+    const rs_ptr<RNode> plain(new RNode);
     for (const Case& c : cases) {
-        const rs_ptr<RNode> match(new KindNode(c.kind));
-        const rs_ptr<RNode> other(new KindNode(c.kind == RNodeKind::kMesh ? RNodeKind::kModel : RNodeKind::kMesh));
-        EXPECT_EQ(c.cast(match), match) << int(c.kind);
-        EXPECT_FALSE(c.cast(other)) << int(c.kind);
-        EXPECT_FALSE(c.cast(nullptr)) << int(c.kind);
+        const int kind = int(c.match->getNodeKind());
+        EXPECT_EQ(c.cast(c.match), c.match) << kind;
+        EXPECT_FALSE(c.cast(plain)) << kind;
+        EXPECT_FALSE(c.cast(nullptr)) << kind;
+        for (const Case& other : cases) {
+            if (&other != &c) {
+                EXPECT_FALSE(c.cast(other.match)) << kind << " on " << int(other.match->getNodeKind());
+            }
+        }
     }
 }
 

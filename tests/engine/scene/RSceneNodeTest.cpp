@@ -13,10 +13,13 @@
 #include "engine/render/RVertexBuffer.h"
 #include "engine/render/RVertexFormat.h"
 #include "engine/scene/RBone.h"
+#include "engine/scene/RBoneMdlNode.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RNodeNameTable.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "tests/engine/scene/SceneNodeFixture.h"
 #include "tests/engine/scene/SceneTestUtil.h"
+#include "tools/dax/DaxWriter.h"
 
 using scenetest::buildScene;
 using scenetest::Item;
@@ -244,4 +247,80 @@ TEST_F(RSceneNodeBoneTest, AttachBoneBindsNamesAndSkinnedMeshes)
     EXPECT_FALSE(empty->root.lock());
     b.scene->attachBone(nullptr);
     EXPECT_FALSE(b.scene->bone);
+}
+
+TEST(RSceneNodeTest, EmitterFollowFlagsGoByTheNamePrefix)
+{
+    struct Case {
+        std::u16string name;
+        bool follows;
+    };
+    const Case cases[] = {
+        {u"-c-spark", true}, {u"-c-", true}, {u"fx-c-1", false}, {u"-c", false}, {u"-C-spark", false}, {u"", false},
+    };
+    std::vector<Item> items;
+    for (const Case& c : cases) {
+        const rs_ptr<RParticleEmitterNode> emitter(new RParticleEmitterNode);
+        // Set beforehand, so that a false result shows the flag cleared.
+        emitter->followEmitter = !c.follows;
+        items.push_back({c.name, emitter});
+    }
+    items.push_back({u"-c-holder", plainNode()});
+    const scenetest::BuiltScene b = buildScene(items);
+    b.scene->applyEmitterFollowFlags(b.root);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(static_cast<RParticleEmitterNode&>(*items[i].node).followEmitter, cases[i].follows)
+            << std::string(cases[i].name.begin(), cases[i].name.end());
+}
+
+TEST_F(RSceneNodeBoneTest, WalksRestartAndHoldBoneModelsAndEmitters)
+{
+    const NoGlBuffers noGl;
+    // Frames 2 to 20; the state reads the bytes in place.
+    const std::vector<uint8_t> motion = qx::tools::writeMotion(2, 20, {});
+    const rs_ptr<RBoneMdlNode> model(new RBoneMdlNode);
+    ASSERT_EQ(model->animeState.setAnime(motion.data(), motion.size()), 1);
+    model->animeState.currentFrame = 12.0f;
+    model->control |= RBoneMdlNode::kPaused;
+    const rs_ptr<RParticleEmitterNode> emitter(new RParticleEmitterNode);
+    ASSERT_TRUE(emitter->setup(8, RParticleEmitterNode::kPartQuad, 1.0f, 1.0f, nullptr, nullptr, nullptr));
+    emitter->emitRate = RParticleParam(1.0f);
+    emitter->lifeTime = RParticleParam(3.0f);
+    emitter->setEndTime(6.0f);
+    // A bone model without a motion neither blocks the end nor breaks a walk.
+    std::vector<Item> items = {{u"model", model}, {u"fx", emitter}, {u"bare", rs_ptr<RNode>(new RBoneMdlNode)},
+                               {u"plain", plainNode()}};
+    const scenetest::BuiltScene b = buildScene(items);
+    RSceneNode& scene = *b.scene;
+
+    scene.startAnimation();
+    EXPECT_FALSE(model->control & RBoneMdlNode::kPaused);
+    EXPECT_EQ(model->animeState.currentFrame, 2.0f);
+    EXPECT_FALSE(model->animeState.flags & RBoneMdlNode::kStatusClamped);
+    EXPECT_EQ(emitter->time(), 0.0f);
+    EXPECT_TRUE(emitter->emitting());
+    EXPECT_FALSE(scene.isAnimationFinished()) << "without an animation only the models and emitters count";
+    for (int i = 0; i < 2; ++i)
+        emitter->step();
+    ASSERT_GT(emitter->liveCount(), 0u);
+
+    scene.stopAnimation();
+    EXPECT_TRUE(model->control & RBoneMdlNode::kPaused);
+    EXPECT_EQ(model->animeState.currentFrame, 20.0f);
+    EXPECT_TRUE(model->control & RBoneMdlNode::kPoseDirty) << "the held pose is shown";
+    EXPECT_FALSE(emitter->emitting());
+    int steps = 0;
+    for (; !emitter->isFinished() && steps < 20; ++steps) {
+        EXPECT_FALSE(scene.isAnimationFinished()) << steps;
+        emitter->step();
+    }
+    EXPECT_EQ(emitter->liveCount(), 0u);
+    EXPECT_TRUE(scene.isAnimationFinished());
+
+    // A model moved off its end keeps the scene running.
+    model->animeState.setFrame(5.0f);
+    EXPECT_FALSE(scene.isAnimationFinished());
+    scene.startAnimation();
+    EXPECT_EQ(emitter->time(), 0.0f);
+    EXPECT_FALSE(emitter->isFinished()) << "restarted";
 }

@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/input/RInputUtil.h"
+#include "engine/scene/R2dScreen.h"
 #include "game/app/GameStoryFastForward.h"
 #include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
@@ -23,6 +24,19 @@ void forSelectedLayers(Work work)
     for (LLayer* layer = LLayer::head(); layer != LLayer::endMarker() && layer != nullptr; layer = layer->next()) {
         if (isViewSelected(layer->viewMask))
             work(*layer);
+    }
+}
+
+// "uiWorld0_bg", skipped while it holds nothing, then "uiWorld0" and
+// "uiWorld0_fg".
+void collectUiScreens(float frameTime)
+{
+    R2dScreen* background = R2dScreen::findById(1);
+    if (background && !background->chain.isEnd(background->chain.first()))
+        background->collectObjects(frameTime);
+    for (const uint16_t id : {uint16_t{0}, uint16_t{2}}) {
+        if (R2dScreen* screen = R2dScreen::findById(id))
+            screen->collectObjects(frameTime);
     }
 }
 
@@ -86,4 +100,5 @@ void GameApp::endFrame(float frameTime)
 {
     m_modes.draw();
     forSelectedLayers([frameTime](LLayer& layer) { layer.drawStep(frameTime); });
+    collectUiScreens(frameTime);
 }

@@ -3,28 +3,15 @@
 #include <cstring>
 
 #include "engine/data/RCompressUtil.h"
+#include "tools/rson/JsonTrees.h"
 
 namespace {
 
 constexpr const char16_t* kParts[3] = {u"position", u"rotate", u"scale"};
 
-RJsonValue table()
-{
-    RJsonValue t;
-    t.setTable();
-    return t;
-}
-
-RJsonValue array()
-{
-    RJsonValue a;
-    a.setArray();
-    return a;
-}
-
 RJsonValue vector3(const RxanimaWriter::Key& key, int32_t part)
 {
-    RJsonValue v = array();
+    RJsonValue v = jsonArray();
     for (int32_t c = 0; c < 3; ++c)
         v.push(RJsonValue(key[size_t(3 * part + c)]));
     return v;
@@ -35,19 +22,19 @@ RJsonValue frameArray(const RxanimaWriter::Track& track, RxanimaWriter::Form for
 {
     using Form = RxanimaWriter::Form;
     if (form == Form::FrameList) {
-        RJsonValue frames = array();
+        RJsonValue frames = jsonArray();
         for (const RxanimaWriter::Key& key : track.keys) {
-            RJsonValue frame = table();
+            RJsonValue frame = jsonTable();
             for (int32_t p = 0; p < 3; ++p)
                 frame.set(kParts[p], vector3(key, p));
             frames.push(frame);
         }
         return frames;
     }
-    RJsonValue frames = table();
+    RJsonValue frames = jsonTable();
     for (int32_t p = 0; p < 3; ++p) {
         if (form == Form::FlatArrays) {
-            RJsonValue values = array();
+            RJsonValue values = jsonArray();
             for (const RxanimaWriter::Key& key : track.keys)
                 for (int32_t c = 0; c < 3; ++c)
                     values.push(RJsonValue(key[size_t(3 * p + c)]));
@@ -69,23 +56,23 @@ RJsonValue frameArray(const RxanimaWriter::Track& track, RxanimaWriter::Form for
 RJsonValue RxanimaWriter::document(const std::vector<Animation>& animations, Form form, int32_t version)
 {
     std::vector<uint8_t> bin;
-    RJsonValue animaTable = table();
+    RJsonValue animaTable = jsonTable();
     for (const Animation& animation : animations) {
-        RJsonValue nodes = array();
+        RJsonValue nodes = jsonArray();
         for (const Track& track : animation.tracks) {
-            RJsonValue node = table();
+            RJsonValue node = jsonTable();
             node.set(u"aliasName", RJsonValue(std::u16string_view(track.aliasName)));
             if (form != Form::FrameList)
                 node.set(u"frameCount", RJsonValue(int32_t(track.keys.size())));
             node.set(u"frameArray", frameArray(track, form, bin));
             nodes.push(node);
         }
-        RJsonValue entry = table();
+        RJsonValue entry = jsonTable();
         entry.set(u"timeMode", RJsonValue(std::u16string_view(animation.timeMode)));
         entry.set(u"animaOfNodeArray", nodes);
         animaTable.set(animation.name, entry);
     }
-    RJsonValue doc = table();
+    RJsonValue doc = jsonTable();
     doc.set(u"@fileType", RJsonValue(u"qxlib/animation"));
     doc.set(u"@version", RJsonValue(version));
     doc.set(u"animaTable", animaTable);

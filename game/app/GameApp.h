@@ -6,8 +6,12 @@
 #include "game/app/GameErrorHook.h"
 #include "game/app/GameFade.h"
 #include "game/app/GameFastForward.h"
+#include "game/app/GameLoadingIcon.h"
 #include "game/app/GameModeStack.h"
+#include "game/app/GamePopupNotices.h"
 #include "game/app/GameScriptData.h"
+#include "game/app/GameSystemMessage.h"
+#include "game/app/GameTransition.h"
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -55,6 +59,23 @@ public:
     void fadeIn(int32_t screen, int32_t frames);
     bool isFading(int32_t screen) const;
     GameFade& fade() { return m_fade; }
+
+    // The transition animation between screens, kinds 0..2; uncovering also
+    // lifts the colour fade at once.
+    void playTransitionOut(int32_t kind);
+    void playTransitionIn(int32_t kind);
+    bool isTransitionPlaying() const { return m_transition.isPlaying(); }
+    // The older name of the same test, which screens wait on.
+    bool isTransitionFinished() const { return isTransitionPlaying(); }
+    GameTransition& transition() { return m_transition; }
+    void showLoadingIcon(int32_t kind) { m_loadingIcon.show(kind); }
+    GameLoadingIcon& loadingIcon() { return m_loadingIcon; }
+    void showSystemMessage(std::u16string_view text);
+    void hideSystemMessage() { m_systemMessage.hide(); }
+    const GameSystemMessage& systemMessage() const { return m_systemMessage; }
+    using PopupNotice = GamePopupNotice;
+    void updatePopupNotices();
+    GamePopupNotices& popupNotices() { return m_notices; }
     // The rows of the anime-data and SS-data tables, loaded on first use
     // and shared while someone holds them; null for a row outside the table
     // or a file that cannot be read.
@@ -78,6 +99,9 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+    // The system message window, the loading icon and the transition layer.
+    void setupScreenLayers();
+    void releaseScreenLayers();
     // The platform's per-frame work, or the end of the game.
     void runPlatformFrame();
     void endGame();
@@ -93,6 +117,10 @@ private:
     GameFastForward m_fastForward;
     GameCountdown m_countdown;
     GameErrorHook m_errorHook;
+    GameTransition m_transition;
+    GameLoadingIcon m_loadingIcon;
+    GameSystemMessage m_systemMessage;
+    GamePopupNotices m_notices;
     // Fractional frames of play not yet counted in the script data.
     float m_playTime = 0.0f;
     int32_t m_heartbeat = 0;

@@ -5,6 +5,8 @@
 #include "game/app/GameStoryFastForward.h"
 #include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
+#include "layout/LLayerBehavior.h"
+#include "layout/LNodeBehavior.h"
 #include "platform/arcade/ArcadeLibrary.h"
 
 #include <cmath>
@@ -76,6 +78,9 @@ void GameApp::updateModes()
     m_modes.step();
     stepStoryScript();
     m_fade.step();
+    updatePopupNotices();
+    LNodeBehavior::stepAll();
+    LLayerBehavior::stepAll();
     LLayer::dispatchPointer();
     forSelectedLayers([](LLayer& layer) { layer.update(); });
 }
@@ -99,6 +104,8 @@ void GameApp::stepStoryScript()
 void GameApp::endFrame(float frameTime)
 {
     m_modes.draw();
+    LNodeBehavior::afterStepAll();
+    LLayerBehavior::afterStepAll();
     forSelectedLayers([frameTime](LLayer& layer) { layer.drawStep(frameTime); });
     collectUiScreens(frameTime);
 }

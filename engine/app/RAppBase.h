@@ -146,8 +146,13 @@ public:
     void setSleep(std::function<void(uint32_t)> sleep);
     void setSleepUntil(std::function<void(uint64_t)> sleepUntil);
 
-private:
+protected:
+    // The clock and the whole-millisecond sleep above, for waits of the
+    // application's own.
     uint64_t now() const;
+    void sleepMilliseconds(uint32_t ms) const { m_sleep(ms); }
+
+private:
     // The whole-millisecond pacing sleep, where no fine sleep exists.
     void sleepWholeMilliseconds(double periodMs, double elapsedMs);
     // The design size: the size of the screens' union bounds.

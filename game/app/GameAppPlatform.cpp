@@ -46,12 +46,12 @@ void GameApp::endGame()
     if (isGameExitRequested() && cards && cards->userId() != GameCardService::kNoUser) {
         cards->requestEndGame();
         // A slot that never frees must not keep the cabinet from ending.
-        const uint32_t start = RSystem::getMilliseconds();
-        while (cards->isFirstSlotBusy() && RSystem::getMilliseconds() - start < kEndGameSaveDeadlineMs) {
+        const uint64_t deadline = now() + uint64_t{kEndGameSaveDeadlineMs} * 1000u;
+        while (cards->isFirstSlotBusy() && now() < deadline) {
             cards->updateRequests();
             if (RTaskQueue* queue = RTaskQueue::findByThread(RSystem::mainThreadId()))
                 queue->runPending();
-            RSystem::sleepPumping(10);
+            sleepMilliseconds(10);
         }
     }
     qx::arcadelib::Core_exitGame(isGameExitRequested());

@@ -1,10 +1,8 @@
 #include "game/app/GameCountdown.h"
 
-#include "engine/core/RStringUtil.h"
-
 namespace {
 
-void setShown(const rs_ptr<LLayer>& layer, bool shown)
+void setShown(LLayer* layer, bool shown)
 {
     if (layer)
         layer->setVisible(shown);
@@ -15,17 +13,18 @@ void setShown(const rs_ptr<LLayer>& layer, bool shown)
 bool GameCountdown::step()
 {
     if (counter < 1) {
-        setShown(frameLayer, false);
-        setShown(textLayer, false);
+        setShown(frameLayer.get(), false);
+        setShown(textLayer.get(), false);
         return false;
     }
     --counter;
     // Two digits need the wider offset.
     const float offset = counter < 10 * kFramesPerSecond ? 26.0f : 46.0f;
-    m_text = RStringUtil::format(u"%d", counter / kFramesPerSecond);
-    if (textLayer)
+    if (textLayer) {
+        textLayer->setTextf(u"%d", counter / kFramesPerSecond);
         textLayer->setPosition(x - offset, y - 21.0f);
-    setShown(frameLayer, true);
-    setShown(textLayer, true);
+    }
+    setShown(frameLayer.get(), true);
+    setShown(textLayer.get(), true);
     return counter == 0;
 }

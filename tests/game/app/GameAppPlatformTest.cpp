@@ -6,6 +6,7 @@
 #include "engine/core/RSystem.h"
 #include "engine/input/RKeyStateSource.h"
 #include "platform/arcade/ArcadeTestControl.h"
+#include "tests/support/RecordingApp.h"
 
 #include <gtest/gtest.h>
 
@@ -96,14 +97,29 @@ TEST_F(GameAppPlatformTest, EndOfGameSaveWaitsForItsSlotUntilTheDeadline)
 {
     cards.user = 7;
     cards.busy = true;
+    qx::test::FakeClock clock;
+    std::vector<uint32_t> sleeps;
+    app.setClock([&clock] { return clock.now; });
+    // Each pause moves the clock by a second.
+    app.setSleep([&](uint32_t ms) {
+        sleeps.push_back(ms);
+        clock.now += 1000000u;
+    });
     app.requestGameExit();
-    const uint32_t start = RSystem::getMilliseconds();
     app.preUpdate(1.0f, 1.0f);
-    const uint32_t waited = RSystem::getMilliseconds() - start;
     EXPECT_EQ(cards.endGames, 1);
-    EXPECT_GT(cards.pumps, 0);
-    EXPECT_GE(waited, GameApp::kEndGameSaveDeadlineMs);
-    EXPECT_LT(waited, GameApp::kEndGameSaveDeadlineMs + 2000);
+    EXPECT_EQ(cards.pumps, 10) << "pumped until the 10-second deadline";
+    EXPECT_EQ(sleeps, std::vector<uint32_t>(10, 10u));
+    EXPECT_EQ(control::exitGameCalls(), std::vector<bool>{true});
+
+    control::reset();
+    GameApp freed;
+    freed.setSleep([&](uint32_t) { cards.busy = false; });
+    cards.pumps = 0;
+    freed.requestGameExit();
+    freed.preUpdate(1.0f, 1.0f);
+    EXPECT_EQ(cards.endGames, 2);
+    EXPECT_EQ(cards.pumps, 1) << "the loop ends once the slot is free";
     EXPECT_EQ(control::exitGameCalls(), std::vector<bool>{true});
 
     control::reset();
@@ -111,7 +127,8 @@ TEST_F(GameAppPlatformTest, EndOfGameSaveWaitsForItsSlotUntilTheDeadline)
     GameApp game;
     game.requestGameExit();
     game.preUpdate(1.0f, 1.0f);
-    EXPECT_EQ(cards.endGames, 1) << "no user logged in: nothing to save";
+    EXPECT_EQ(cards.endGames, 2) << "no user logged in: nothing to save";
+    EXPECT_EQ(control::exitGameCalls(), std::vector<bool>{true});
 }
 
 TEST_F(GameAppPlatformTest, HeartbeatEveryPeriodWhileOnline)

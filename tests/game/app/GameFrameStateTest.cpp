@@ -87,17 +87,17 @@ TEST(GameCountdownTest, SecondsOffsetsAndRunningOut)
         countdown.x = 100.0f;
         countdown.y = 50.0f;
         countdown.frameLayer = new TestLayer();
-        countdown.textLayer = new TestLayer();
+        countdown.textLayer = new LTextLayer(0, 0, 2, 0, -4);
         countdown.frameLayer->setVisible(false);
         EXPECT_FALSE(countdown.step());
-        EXPECT_EQ(countdown.text(), c.text);
+        EXPECT_EQ(countdown.textLayer->text(), c.text);
         EXPECT_FLOAT_EQ(countdown.textLayer->x(), c.x);
         EXPECT_FLOAT_EQ(countdown.textLayer->y(), 29.0f);
         EXPECT_TRUE(countdown.frameLayer->isVisible());
     }
     GameCountdown countdown;
     countdown.counter = 2;
-    countdown.textLayer = new TestLayer();
+    countdown.textLayer = new LTextLayer(0, 0, 2, 0, -4);
     EXPECT_FALSE(countdown.step());
     EXPECT_TRUE(countdown.step()) << "the frame it reaches 0";
     EXPECT_FALSE(countdown.step());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -109,6 +110,140 @@ TEST(LDialogListenerTest, WorkRecordKeepsTheLastChoiceAndNeverClosesEarly)
     EXPECT_EQ(work.result, 2);
     work.onDialogResult(-1);
     EXPECT_EQ(work.result, -1);
+}
+
+// A dialog in the listener's phases: an opening update, a wait of 10, then
+// ready steps that ask the listener before the dialog's own buttons; the
+// update after a close reports the choice and finishes.
+class TestDialog final : public LSubMode {
+public:
+    TestDialog(LDialogListener* listener, bool choices) : m_listener(listener), m_choices(choices) {}
+
+    void close() { m_end = End::Closed; }
+    int32_t update() override
+    {
+        if (m_wait < 0) {
+            m_wait = 10;
+            return 0;
+        }
+        if (m_wait > 0) {
+            --m_wait;
+            return 0;
+        }
+        switch (m_end) {
+        case End::Decided:
+            report(cursor);
+            return 1;
+        case End::Cancelled:
+            if (m_choices)
+                report(-1);
+            return 1;
+        case End::Closed:
+            report(-1);
+            return 1;
+        case End::None:
+            break;
+        }
+        ++m_stepCount;
+        if (exitRequested || (m_listener && m_listener->shouldClose(m_stepCount)) || cancelPressed)
+            m_end = End::Cancelled;
+        else if (decidePressed)
+            m_end = End::Decided;
+        return 0;
+    }
+
+    bool cancelPressed = false;
+    bool decidePressed = false;
+    int32_t cursor = 0;
+
+private:
+    enum class End { None, Decided, Cancelled, Closed };
+    void report(int32_t choice)
+    {
+        if (m_listener)
+            m_listener->onDialogResult(choice);
+    }
+
+    LDialogListener* m_listener;
+    bool m_choices;
+    int32_t m_wait = -1;
+    int32_t m_stepCount = -1;
+    End m_end = End::None;
+};
+
+// Records the results and the step counts it was asked with; closes from
+// its step count on.
+class RecordingListener final : public LDialogListener {
+public:
+    explicit RecordingListener(int32_t closeFrom = -1) : m_closeFrom(closeFrom) {}
+    void onDialogResult(int32_t choice) override { results.push_back(choice); }
+    bool shouldClose(int32_t stepCount) override
+    {
+        asked.push_back(stepCount);
+        return m_closeFrom >= 0 && stepCount >= m_closeFrom;
+    }
+
+    std::vector<int32_t> results;
+    std::vector<int32_t> asked;
+
+private:
+    int32_t m_closeFrom;
+};
+
+// The update (from 1) in which the dialog finishes, at most 100.
+int32_t updatesUntilDone(TestDialog& dialog, int32_t pressAt = 0)
+{
+    for (int32_t update = 1; update <= 100; ++update) {
+        if (update == pressAt)
+            dialog.close();
+        if (dialog.update() == 1)
+            return update;
+    }
+    return -1;
+}
+
+TEST(LDialogListenerTest, DialogsReportOnceInTheUpdateThatFinishes)
+{
+    struct Case {
+        const char* what;
+        bool choices, cancel, decide;
+        int32_t closeFrom, closeAt, doneAt;
+        std::vector<int32_t> results;
+    };
+    const Case cases[] = {
+        {"cancelled", true, true, false, -1, 0, 13, {-1}},
+        {"decided on row 2", true, false, true, -1, 0, 13, {2}},
+        {"listener closes a choice dialog at step 0", true, false, false, 0, 0, 13, {-1}},
+        {"listener closes a message dialog at step 0", false, false, false, 0, 0, 13, {}},
+        {"message dialog closed from outside", false, false, false, -1, 5, 12, {-1}},
+    };
+    for (const Case& c : cases) {
+        RecordingListener listener(c.closeFrom);
+        TestDialog dialog(&listener, c.choices);
+        dialog.cancelPressed = c.cancel;
+        dialog.decidePressed = c.decide;
+        dialog.cursor = 2;
+        EXPECT_EQ(updatesUntilDone(dialog, c.closeAt), c.doneAt) << c.what;
+        EXPECT_EQ(listener.results, c.results) << c.what;
+        if (c.closeAt == 0) {
+            EXPECT_EQ(listener.asked, std::vector<int32_t>{0}) << c.what << ": asked from step 0, once";
+        }
+    }
+    for (const bool cancel : {true, false}) {
+        DialogListnerWork work;
+        TestDialog dialog(&work, true);
+        dialog.cancelPressed = cancel;
+        dialog.decidePressed = !cancel;
+        dialog.cursor = 2;
+        updatesUntilDone(dialog);
+        EXPECT_EQ(work.result, cancel ? -1 : 2);
+    }
+    TestDialog withListener(nullptr, true);
+    DialogListnerWork work;
+    TestDialog withWork(&work, true);
+    withListener.exitRequested = withWork.exitRequested = 1;
+    EXPECT_EQ(updatesUntilDone(withListener), updatesUntilDone(withWork))
+        << "a null listener closes exactly as one that never closes early";
 }
 
 TEST(LListUtilTest, ScrollTopKeepsTheCursorInTheWindow)

@@ -1,5 +1,7 @@
 #include "game/app/GameScriptData.h"
 
+#include "engine/core/RByteReader.h"
+
 #include <cstring>
 
 GameScriptData::GameScriptData()
@@ -10,12 +12,15 @@ GameScriptData::GameScriptData()
 uint64_t GameScriptData::playFrames() const
 {
     uint64_t frames = 0;
-    std::memcpy(&frames, m_bytes.data() + kPlayFramesOffset, sizeof frames);
+    RByteReader reader(m_bytes.data() + kPlayFramesOffset, sizeof frames);
+    reader.u64(frames);
     return frames;
 }
 
 void GameScriptData::addPlayFrames(uint64_t frames)
 {
+    // Little-endian, as the block is saved.
     const uint64_t total = playFrames() + frames;
-    std::memcpy(m_bytes.data() + kPlayFramesOffset, &total, sizeof total);
+    for (size_t i = 0; i < sizeof total; ++i)
+        m_bytes[kPlayFramesOffset + i] = static_cast<uint8_t>(total >> (8 * i));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main of a benchmark program that, after the usual table, prints the
 // time ratio of every pair of runs named "<case>/engine" and
-// "<case>/reference" (engine time over reference time: 1.00 is parity).
+// "<case>/reference" (engine time over reference time: 1.00 is parity), and
+// of "<case>/engine" over "<case>/floor" where no peer exists.
 // Include it in exactly one source file of the program.
 #include <benchmark/benchmark.h>
 
@@ -36,10 +37,14 @@ public:
     {
         for (const auto& [name, sides] : m_times) {
             const auto engine = sides.find("engine");
-            const auto reference = sides.find("reference");
-            if (engine != sides.end() && reference != sides.end() && reference->second > 0)
-                std::printf("ratio %-40s engine/reference = %.3f\n", name.c_str(),
-                            engine->second / reference->second);
+            if (engine == sides.end())
+                continue;
+            for (const char* peer : {"reference", "floor"}) {
+                const auto other = sides.find(peer);
+                if (other != sides.end() && other->second > 0)
+                    std::printf("ratio %-40s engine/%s = %.3f\n", name.c_str(), peer,
+                                engine->second / other->second);
+            }
         }
     }
 

@@ -39,12 +39,14 @@ void GameApp::initialize()
     switchShadersOn();
     setupInput();
     preloadCaches();
+    setupScreenLayers();
 }
 
 void GameApp::terminate()
 {
     LNodeBehavior::deleteAll();
     LLayerBehavior::deleteAll();
+    releaseScreenLayers();
     releaseCaches();
     if (RGraphicContext* context = RGraphicContext::instance())
         context->releasePipeline();

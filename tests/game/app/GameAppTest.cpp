@@ -41,7 +41,24 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         // The base initialisation ran: the callbacks are in place.
         EXPECT_NE(adapter.idle, nullptr);
         EXPECT_FALSE(input.directMode()) << "players read their virtual devices";
+        struct Layer {
+            const rs_ptr<LSsLayer>& layer;
+            int32_t priority;
+        };
+        for (const Layer& l : {Layer{app.transition().layer, 6}, Layer{app.loadingIcon().layer, 2}}) {
+            ASSERT_TRUE(l.layer);
+            EXPECT_EQ(l.layer->priority(), l.priority);
+            EXPECT_FLOAT_EQ(l.layer->x(), 640.0f);
+            EXPECT_FLOAT_EQ(l.layer->y(), 360.0f);
+        }
+        EXPECT_FALSE(app.isTransitionPlaying()) << "no SS data: nothing plays";
+        ASSERT_TRUE(app.systemMessage().frame());
+        EXPECT_FALSE(app.systemMessage().frame()->isVisible());
+        EXPECT_FALSE(app.systemMessage().isShown());
         app.shutdown();
+        EXPECT_FALSE(app.transition().layer);
+        EXPECT_FALSE(app.loadingIcon().layer);
+        EXPECT_FALSE(app.systemMessage().frame());
         EXPECT_FALSE(context.getWhiteTexture()) << "the teardown released the pipeline";
         EXPECT_TRUE(context.getDefaultLightNode());
     }

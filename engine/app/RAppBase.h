@@ -100,6 +100,10 @@ public:
     bool isQuitRequested() const { return m_quitRequested != 0; }
     void requestQuit() { m_quitRequested = 1; }
     void clearQuitRequest() { m_quitRequested = 0; }
+    // The picture changed outside the frame's own work: draw it again.
+    void requestRedraw() { m_redrawRequested = true; }
+    bool isRedrawRequested() const { return m_redrawRequested; }
+    void clearRedrawRequest() { m_redrawRequested = false; }
     int32_t pacingMode() const { return m_pacingMode; }
     void setPacingMode(int32_t mode) { m_pacingMode = mode; }
     int32_t targetFps() const { return m_targetFps; }
@@ -149,6 +153,7 @@ private:
     bool m_started = false;
     bool m_running = false;
     int32_t m_quitRequested = 0;
+    bool m_redrawRequested = false;
     int m_argc = 0;
     char** m_argv = nullptr;
     int32_t m_pacingMode = kPacingNone;

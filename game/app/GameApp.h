@@ -1,6 +1,11 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameCountdown.h"
+#include "game/app/GameFade.h"
+#include "game/app/GameFastForward.h"
+#include "game/app/GameModeStack.h"
+#include "game/app/GameScriptData.h"
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -18,6 +23,30 @@ public:
     // The one game application, or null.
     static GameApp* instance();
 
+    // The frame work: the play clock and the modes' frame hooks, the fixed
+    // steps, then the draw hooks and the layers' draw step.
+    void preUpdate(float scaledSpeed, float rawSpeed) override;
+    void update() override;
+    void updateModes();
+    void endFrame(float frameTime) override;
+    bool requestChangeMode(GameModeId id) { return m_modes.requestChangeMode(id); }
+    bool pushSubMode(LSubMode* subMode) { return m_modes.pushSubMode(subMode); }
+    void updateTopSubMode() { m_modes.updateTopSubMode(); }
+    GameModeStack& modes() { return m_modes; }
+    GameScriptData& scriptData() { return m_scriptData; }
+    // Whether the arcade credit overlay may show.
+    bool isCreditScreen() const;
+    GameFastForward& fastForward() { return m_fastForward; }
+    GameCountdown& countdown() { return m_countdown; }
+
+    // The colour fade; every screen index means the one picture.
+    void fadeOut(int32_t screen, float r, float g, float b, float a, int32_t frames);
+    void fadeOutBlack(int32_t screen, int32_t frames) { fadeOut(screen, 0.0f, 0.0f, 0.0f, 1.0f, frames); }
+    void fadeOutWhite(int32_t screen, int32_t frames) { fadeOut(screen, 1.0f, 1.0f, 1.0f, 1.0f, frames); }
+    void fadeIn(int32_t screen, int32_t frames);
+    bool isFading(int32_t screen) const;
+    GameFade& fade() { return m_fade; }
+
 private:
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
@@ -31,4 +60,12 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+
+    GameModeStack m_modes;
+    GameScriptData m_scriptData;
+    GameFade m_fade;
+    GameFastForward m_fastForward;
+    GameCountdown m_countdown;
+    // Fractional frames of play not yet counted in the script data.
+    float m_playTime = 0.0f;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/data/RJsonValue.h"
+
 #include "engine/core/RObject.h"
 #include "engine/core/rs_ptr.h"
 #include "game/app/LGameGuideBar.h"
@@ -12,7 +14,6 @@
 #include "game/app/TovPlayTables.h"
 
 class GamePlayLink;
-class RJsonValue;
 class RTexture;
 
 // The one game-wide play data: items, gauges, money, the running quest with

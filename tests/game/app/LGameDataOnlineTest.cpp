@@ -115,8 +115,9 @@ TEST_F(LGameDataOnlineTest, RankingRecords)
     EXPECT_EQ(data.rankingScores[0], 44);
     EXPECT_EQ(data.rankingScores[239], 21599999);
     for (int32_t s = 1; s < 239; ++s) {
-        if (s != 16)
+        if (s != 16) {
             EXPECT_EQ(data.rankingScores[s], 21599999) << s;
+        }
     }
     data.parseRankingRecords(parse(R"({"ranking_id": 2, "records": [{"score": 1}]})"));
     EXPECT_EQ(data.rankingScores[1], 21599999);

@@ -11,6 +11,7 @@
 #include "game/app/LGameGuideBar.h"
 #include "game/app/LGamePlayTimer.h"
 #include "game/app/LGameRecord.h"
+#include "game/app/TovBackpack.h"
 #include "game/app/TovPlayTables.h"
 
 class GamePlayLink;
@@ -43,9 +44,15 @@ public:
     static LGameData* instance();
     static void setInstance(LGameData* data);
 
-    // Icons, START cleared, every ranking score and best time to no record.
+    // The backpack tables, the guide bar, the icons and the remaining-time
+    // panel; START cleared, every ranking score and best time to no record.
     void initialize();
     void resetPlay();
+
+    rs_ptr<GamePlay::TovBackpack> getBackpack() const { return m_backpack; }
+    // A thumbnail per item row (null without its file) and an icon per buff
+    // kind (the default texture without its file).
+    void loadItemIcons();
 
     bool addItem(int32_t item, int32_t count);
     bool consumeItem(int32_t item);
@@ -157,6 +164,7 @@ private:
     void raiseGaugesFor(int32_t item);
     void markSeen(int32_t flag);
 
+    rs_ptr<GamePlay::TovBackpack> m_backpack;
     LGameGuideBar m_guideBar;
     LGamePlayTimer m_playTimer;
     bool m_startRequested = false;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const RJsonValue document = RJsonParser::parse(data, size);
     LGameData play;
-    play.initialize();
+    play.bestClearTimes.fill(LGameData::kNoRecordTime);
     play.readUserSaveData(document);
     play.parseRankingRecords(document);
     for (int32_t time : play.bestClearTimes) {

@@ -149,7 +149,12 @@ bool LGameData::consumeItem(int32_t item)
 
 bool LGameData::registerEnemySeen(int32_t enemyId)
 {
-    const int32_t row = TovLibraryEnemyTable::findRow(TovLibraryEnemyTable::rows(), enemyId);
+    return registerEnemySeen(TovLibraryEnemyTable::rows(), enemyId);
+}
+
+bool LGameData::registerEnemySeen(std::span<const TovLibraryEnemyInfo> rows, int32_t enemyId)
+{
+    const int32_t row = TovLibraryEnemyTable::findRow(rows, enemyId);
     if (row < 0)
         return false;
     markSeen(kLibraryFlagBase + row);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/data/RJsonValue.h"
@@ -58,12 +59,20 @@ public:
     bool consumeItem(int32_t item);
     void addGauge(float points, int32_t gauge);
     bool registerEnemySeen(int32_t enemyId);
+    // The same over other library rows than the compiled table's.
+    bool registerEnemySeen(std::span<const TovLibraryEnemyInfo> rows, int32_t enemyId);
     void loadItemsFromSave();
     void storeItemsToSave();
 
+    // Nothing for a row without data.
     void startQuest(int32_t questIndex);
+    // The quest of that index as the row describes it.
+    void startQuest(int32_t questIndex, const TovQuestInfo& row);
     bool isQuestCleared() const;
     void reportEnemyDefeated(int32_t area, int32_t enemyId);
+    // Whether the capture is the row's defeat goal: its enemy in the area of
+    // its target pair, a target inside the area list.
+    static bool completesDefeatGoal(const TovQuestInfo& row, int32_t area, int32_t enemyId);
     // The running quest's row, or null.
     const TovQuestInfo* questRow() const;
 

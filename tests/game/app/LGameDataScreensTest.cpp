@@ -72,6 +72,20 @@ TEST(LGameGuideBar, StackPushPopAndReset)
     EXPECT_TRUE(bar.stack().empty());
 }
 
+TEST(LGameGuideBar, AModeChangeResetsIt)
+{
+    GameApp app;
+    LGameData data;
+    LGameData::setInstance(&data);
+    data.guideBar().set(3);
+    data.guideBar().push();
+    app.requestChangeMode(kGameModeTitle);
+    EXPECT_FALSE(data.guideBar().isBarShown());
+    EXPECT_TRUE(data.guideBar().stack().empty());
+    EXPECT_EQ(data.guideBar().currentId(), 0);
+    LGameData::setInstance(nullptr);
+}
+
 TEST(LGamePlayTimer, LastMinutesColourAndChime)
 {
     LGamePlayTimer timer;

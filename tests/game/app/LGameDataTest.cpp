@@ -125,6 +125,11 @@ TEST_F(LGameDataTest, StartQuestSetsGaugesGoalsAndKind)
         data.startQuest(refused);
         EXPECT_EQ(data.questIndex, 2) << refused;
     }
+
+    TovQuestInfo row;
+    row.startGauges = {0, -5, 100, 7, 0};
+    data.startQuest(60, row);
+    EXPECT_EQ(data.gauges, (std::array<float, 5>{1, 0, 0, 7, 0})) << "gauge 0 starts at 1, none below 0";
 }
 
 TEST_F(LGameDataTest, DefeatGoalNeedsTheAreaAndEnemyOfATargetInside0To31)
@@ -143,6 +148,36 @@ TEST_F(LGameDataTest, DefeatGoalNeedsTheAreaAndEnemyOfATargetInside0To31)
     data.questRunning = 0;
     data.reportEnemyDefeated(0, 62);
     EXPECT_EQ(data.goalC, 0) << "no quest running";
+
+    // Every pair past the last reads field 0, so only the bounds keep a
+    // target outside the list from matching area 0.
+    TovQuestInfo row;
+    row.defeatEnemy = 62;
+    row.areas[31].fieldId = 5;
+    const struct {
+        int16_t target;
+        int32_t area;
+        bool completes;
+    } cases[] = {{31, 5, true}, {31, 0, false}, {0, 0, true}, {-1, 0, false}, {32, 0, false}, {1000, 0, false}};
+    for (const auto& c : cases) {
+        row.defeatTarget = c.target;
+        EXPECT_EQ(LGameData::completesDefeatGoal(row, c.area, 62), c.completes) << c.target;
+    }
+}
+
+TEST_F(LGameDataTest, EnemySeenSetsTheLibraryFlagOfItsRow)
+{
+    std::vector<TovLibraryEnemyInfo> rows(4);
+    rows[1] = {1, 1, 12, 0};
+    rows[3] = {3, 1, 304, 308};
+    EXPECT_TRUE(data.registerEnemySeen(rows, 306));
+    EXPECT_TRUE(SystemSaveData::getFlag(3 + 532));
+    EXPECT_TRUE(SystemSaveData::isFlagNew(3 + 532));
+    EXPECT_FALSE(data.registerEnemySeen(rows, 309));
+    EXPECT_FALSE(data.registerEnemySeen(rows, 0)) << "unlisted rows hold no enemy";
+    EXPECT_FALSE(SystemSaveData::getFlag(2 + 532));
+    EXPECT_FALSE(data.registerEnemySeen(0));
+    EXPECT_FALSE(SystemSaveData::getFlag(1 + 532));
 }
 
 TEST_F(LGameDataTest, RestoreRestartPointFillsGaugesAtACamp)
@@ -207,11 +242,33 @@ TEST_F(LGameDataTest, CampSetValuesFillTheFieldRowDuringPlayOnly)
 {
     GameApp app;
     RecordingPlay play;
-    play.values = {1, 2, 3};
+    for (int16_t v = 1; v <= 20; ++v)
+        play.values.push_back(v);
     data.gamePlay = &play;
     data.fieldNumber = 4;
     data.storeCampSetValues();
     EXPECT_EQ(data.fieldValue(4, 0), 0) << "not the game-play mode";
+
+    constexpr GameModeId kGamePlay = 6;
+    LGameMode::registerCreator(kGamePlay, [] { return new LGameMode(); });
+    app.requestChangeMode(kGamePlay);
+    app.modes().beginFrame();
+    ASSERT_EQ(app.modes().currentId(), kGamePlay);
+    data.storeCampSetValues();
+    for (int32_t k = 0; k < 16; ++k)
+        EXPECT_EQ(data.fieldValue(4, k), k + 1) << k;
+    EXPECT_EQ(data.fieldValue(4, 16), 0) << "at most 16 values";
+
+    data.fieldTable[31].fill(0);
+    for (int32_t refused : {32, -1}) {
+        data.fieldNumber = refused;
+        data.storeCampSetValues();
+    }
+    data.fieldNumber = 31;
+    data.gamePlay = nullptr;
+    data.storeCampSetValues();
+    EXPECT_EQ(data.fieldValue(31, 0), 0) << "no play mode";
+    LGameMode::registerCreator(kGamePlay, nullptr);
 }
 
 TEST_F(LGameDataTest, ItemsAndMoneyGoToAndFromTheSaveData)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
+#include "engine/render/RGraphicContext.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TovBackpack.h"
@@ -130,4 +131,11 @@ TEST_F(TovBackpackTest, IconsLoadFromTheDataTree)
     EXPECT_TRUE(data.itemIcons[1]);
     EXPECT_FALSE(data.itemIcons[2]);
     EXPECT_TRUE(data.buffIcons[2]);
+
+    RGraphicContext context;
+    const rs_ptr<RTexture> fallback = data.buffIcons[2];
+    context.textureStages().setDefaultTexture(fallback);
+    data.loadItemIcons();
+    EXPECT_EQ(data.buffIcons[3], fallback) << "a missing buff icon takes the default texture";
+    EXPECT_TRUE(data.itemIcons[1]);
 }

@@ -52,9 +52,9 @@ void LGameData::initialize()
     m_backpack->loadEnemyItemList(RResourceUtil::loadFile(RResourceUtil::kSpecPrefix, GamePlay::TovBackpack::kEnemyItemFile, 0));
     m_backpack->clearItemDetails();
     m_backpack->loadItemDetails(RResourceUtil::loadFile(RResourceUtil::kSpecPrefix, GamePlay::TovBackpack::kItemDetailFile, 0));
-    m_guideBar.reset();
+    m_guideBar.create();
     loadItemIcons();
-    m_playTimer.show(false);
+    m_playTimer.create();
     m_startRequested = false;
     rankingScores.fill(kNoRecordTime);
     bestClearTimes.fill(kNoRecordTime);

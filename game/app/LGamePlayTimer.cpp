@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/RStringUtil.h"
+#include "game/app/LGameHudText.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ constexpr float kBlinkStep = 6.0f;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 constexpr float kIdleGrey = 126.0f / 255.0f;
 constexpr float kCountGrey = 254.0f / 255.0f;
+constexpr float kTextY = 20.0f;
+constexpr float kTimeRight = 1248.0f;
+constexpr float kTextScale = 0.666f;
 
 LGamePlayTimer::Colour grey(float v)
 {
@@ -19,9 +23,30 @@ LGamePlayTimer::Colour grey(float v)
 
 }
 
-void LGamePlayTimer::setText()
+void LGamePlayTimer::create()
+{
+    remaining = 0;
+    m_label = makeHudText(7, kCountGrey, 1024.0f, kTextY, kTextScale);
+    m_label->setText(label);
+    m_time = makeHudText(7, kCountGrey, kTimeRight, kTextY, kTextScale);
+    setText(true);
+    show(false);
+}
+
+void LGamePlayTimer::setText(bool place)
 {
     text = RStringUtil::format(u"%02d:%02d", remaining / 3600 % 60, remaining / 60 % 60);
+    if (!m_time)
+        return;
+    for (LTextLayer* layer : {m_label.get(), m_time.get()}) {
+        layer->setColorRGBA(colour[0], colour[1], colour[2], colour[3]);
+        layer->setSubColorRGBA(secondColour[0], secondColour[1], secondColour[2], secondColour[3]);
+    }
+    m_time->setText(text);
+    if (place) {
+        m_time->rebuild();
+        m_time->setPosition(kTimeRight - m_time->textWidth, kTextY);
+    }
 }
 
 void LGamePlayTimer::show(bool show)
@@ -29,6 +54,10 @@ void LGamePlayTimer::show(bool show)
     shown = show;
     if (!show)
         remaining = 0;
+    if (m_time) {
+        m_label->setVisible(show);
+        m_time->setVisible(show);
+    }
 }
 
 bool LGamePlayTimer::step(bool running)
@@ -39,26 +68,26 @@ bool LGamePlayTimer::step(bool running)
     }
     if (!running) {
         secondColour = grey(kIdleGrey);
-        setText();
+        setText(false);
         return false;
     }
     if (remaining == 0)
         return false;
     --remaining;
     secondColour = grey(kCountGrey);
-    setText();
+    bool chime = false;
     if (remaining >= kLastMinutes) {
         blinkPhase = kBlinkStart;
         colour = grey(1.0f);
-        return false;
+    } else {
+        float e = 0.0f;
+        if (remaining <= kPulseFrom) {
+            chime = remaining % 60 == 1;
+            blinkPhase += kBlinkStep;
+            e = 0.5f * std::cos(blinkPhase * kDegrees) + 0.5f;
+        }
+        colour = {1.0f, e, e, 1.0f};
     }
-    bool chime = false;
-    float e = 0.0f;
-    if (remaining <= kPulseFrom) {
-        chime = remaining % 60 == 1;
-        blinkPhase += kBlinkStep;
-        e = 0.5f * std::cos(blinkPhase * kDegrees) + 0.5f;
-    }
-    colour = {1.0f, e, e, 1.0f};
+    setText(true);
     return chime;
 }

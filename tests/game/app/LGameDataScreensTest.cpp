@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "game/app/GameApp.h"
@@ -9,7 +10,9 @@
 #include "game/app/LGameGuideBar.h"
 #include "game/app/LGamePlayTimer.h"
 #include "platform/arcade/ArcadeLibrary.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextTestFonts.h"
 
 namespace {
 
@@ -25,6 +28,18 @@ public:
 class NoDaemon : public GameDaemonService {
 public:
     void setupBackupRecords(std::span<const uint32_t>) override {}
+};
+
+// The bar's and the panel's layers with the test font as font 2.
+class LGameDataLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QX_REQUIRE_GL_CONTEXT();
+        m_fonts.emplace();
+    }
+
+    std::optional<qx::test::TextTestFonts> m_fonts;
 };
 
 }
@@ -84,6 +99,71 @@ TEST(LGameGuideBar, AModeChangeResetsIt)
     EXPECT_TRUE(data.guideBar().stack().empty());
     EXPECT_EQ(data.guideBar().currentId(), 0);
     LGameData::setInstance(nullptr);
+}
+
+TEST_F(LGameDataLayersTest, GuideBarShowsItsTextRightAligned)
+{
+    LGameGuideBar bar;
+    bar.create();
+    ASSERT_TRUE(bar.barLayer() && bar.textLayer() && bar.leftTextLayer());
+    EXPECT_FALSE(bar.barLayer()->isVisible());
+    EXPECT_FALSE(bar.textLayer()->isVisible());
+    EXPECT_EQ(bar.barLayer()->y(), 672.0f);
+    EXPECT_EQ(bar.leftTextLayer()->x(), 40.0f);
+    EXPECT_EQ(bar.leftTextLayer()->scaleX(), 0.8f);
+
+    bar.set(3);
+    const LTextLayer& text = *bar.textLayer();
+    EXPECT_TRUE(bar.barLayer()->isVisible());
+    EXPECT_TRUE(text.isVisible());
+    EXPECT_EQ(text.text(), LGameGuideBar::guideText(3));
+    EXPECT_EQ(text.scaleX(), 0.6f);
+    EXPECT_EQ(text.subColor().r, 240.0f / 255.0f);
+    ASSERT_GT(text.textWidth, 0.0f);
+    EXPECT_FLOAT_EQ(text.x() + text.textWidth, 1240.0f);
+    EXPECT_EQ(text.y(), 678.0f);
+
+    bar.leftTextLayer()->setText(u"L");
+    bar.leftTextLayer()->setVisible(true);
+    EXPECT_FALSE(bar.pop());
+    EXPECT_TRUE(text.text().empty());
+    EXPECT_TRUE(bar.barLayer()->isVisible()) << "an empty pop leaves the bar";
+    bar.reset();
+    EXPECT_FALSE(bar.barLayer()->isVisible());
+    EXPECT_FALSE(text.isVisible());
+    EXPECT_FALSE(bar.leftTextLayer()->isVisible());
+    EXPECT_TRUE(bar.leftTextLayer()->text().empty());
+}
+
+TEST_F(LGameDataLayersTest, PlayTimerTextsTakeTheCountAndItsColours)
+{
+    LGamePlayTimer timer;
+    timer.create();
+    const LTextLayer& label = *timer.labelLayer();
+    const LTextLayer& time = *timer.timeLayer();
+    EXPECT_EQ(label.text(), u"のこり時間");
+    EXPECT_EQ(label.x(), 1024.0f);
+    EXPECT_FALSE(label.isVisible());
+    EXPECT_FALSE(time.isVisible());
+
+    timer.show(true);
+    EXPECT_TRUE(label.isVisible() && time.isVisible());
+    timer.remaining = 3 * 3600 + 1;
+    timer.step(true);
+    EXPECT_EQ(time.text(), u"03:00");
+    ASSERT_GT(time.textWidth, 0.0f);
+    EXPECT_FLOAT_EQ(time.x() + time.textWidth, 1248.0f);
+    EXPECT_EQ(time.y(), 20.0f);
+    EXPECT_EQ(time.color().g, 1.0f);
+    timer.remaining = 1800;
+    timer.step(true);
+    EXPECT_EQ(time.text(), u"00:29");
+    EXPECT_EQ(label.color().g, 0.0f) << "red below 1800";
+    EXPECT_EQ(time.subColor().r, 254.0f / 255.0f);
+    timer.step(false);
+    EXPECT_EQ(time.subColor().r, 126.0f / 255.0f) << "grey while the count is held";
+    timer.show(false);
+    EXPECT_FALSE(label.isVisible() || time.isVisible());
 }
 
 TEST(LGamePlayTimer, LastMinutesColourAndChime)

@@ -168,8 +168,10 @@ TEST_F(LGameDataTest, DefeatGoalNeedsTheAreaAndEnemyOfATargetInside0To31)
 TEST_F(LGameDataTest, EnemySeenSetsTheLibraryFlagOfItsRow)
 {
     std::vector<TovLibraryEnemyInfo> rows(4);
-    rows[1] = {1, 1, 12, 0};
-    rows[3] = {3, 1, 304, 308};
+    rows[1].kind = rows[3].kind = 1;
+    rows[1].enemyId = 12;
+    rows[3].enemyId = 304;
+    rows[3].enemyIdEnd = 308;
     EXPECT_TRUE(data.registerEnemySeen(rows, 306));
     EXPECT_TRUE(SystemSaveData::getFlag(3 + 532));
     EXPECT_TRUE(SystemSaveData::isFlagNew(3 + 532));

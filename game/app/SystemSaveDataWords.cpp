@@ -26,9 +26,16 @@ void setWordAt(uint32_t offset, int32_t value)
         state().block.patchLE(offset, static_cast<uint32_t>(value));
 }
 
-bool inRange(int32_t index, uint32_t count)
+// Word `index` of a list of `count` words at `base`: 0 and no change outside.
+int32_t listWord(uint32_t base, uint32_t count, int32_t index)
 {
-    return index >= 0 && static_cast<uint32_t>(index) < count;
+    return index >= 0 && static_cast<uint32_t>(index) < count ? wordAt(base + 4 * static_cast<uint32_t>(index)) : 0;
+}
+
+void setListWord(uint32_t base, uint32_t count, int32_t index, int32_t value)
+{
+    if (index >= 0 && static_cast<uint32_t>(index) < count)
+        setWordAt(base + 4 * static_cast<uint32_t>(index), value);
 }
 
 }
@@ -47,14 +54,13 @@ void SystemSaveData::setFlagNew(int32_t bit, bool on)
 int32_t SystemSaveData::getItemCount(int32_t item)
 {
     std::lock_guard guard(lock());
-    return inRange(item, kItemCountCount) ? wordAt(kItemCounts + 4 * static_cast<uint32_t>(item)) : 0;
+    return listWord(kItemCounts, kItemCountCount, item);
 }
 
 void SystemSaveData::setItemCount(int32_t item, int32_t count)
 {
     std::lock_guard guard(lock());
-    if (inRange(item, kItemCountCount))
-        setWordAt(kItemCounts + 4 * static_cast<uint32_t>(item), count);
+    setListWord(kItemCounts, kItemCountCount, item, count);
 }
 
 int32_t SystemSaveData::getMoney()
@@ -72,12 +78,11 @@ void SystemSaveData::setMoney(int32_t money)
 int32_t SystemSaveData::getKeyConfig(int32_t index)
 {
     std::lock_guard guard(lock());
-    return inRange(index, kKeyConfigCount) ? wordAt(kKeyConfig + 4 * static_cast<uint32_t>(index)) : 0;
+    return listWord(kKeyConfig, kKeyConfigCount, index);
 }
 
 void SystemSaveData::setKeyConfig(int32_t index, int32_t value)
 {
     std::lock_guard guard(lock());
-    if (inRange(index, kKeyConfigCount))
-        setWordAt(kKeyConfig + 4 * static_cast<uint32_t>(index), value);
+    setListWord(kKeyConfig, kKeyConfigCount, index, value);
 }

@@ -1,6 +1,7 @@
 #include "game/app/TovBackpack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/data/RJsonParser.h"
 #include "game/app/LGameData.h"
@@ -13,12 +14,19 @@ namespace {
 constexpr int32_t kGoalCount = 1;
 constexpr int32_t kGoalReached = 2;
 
-RJsonValue parseArray(const rs_ptr<RMemBlock>& block)
+// Each element of the block's JSON array; nothing for a missing block or
+// another document. The block is released before the entries are read.
+template <class Read>
+void forEachEntry(rs_ptr<RMemBlock> block, Read read)
 {
     if (!block)
-        return {};
-    RJsonValue document = RJsonParser::parseMemBlock(block, RTextEncoding::DETECT);
-    return document.type() == RJsonValue::Array ? document : RJsonValue();
+        return;
+    const RJsonValue list = RJsonParser::parseMemBlock(block, RTextEncoding::DETECT);
+    block.reset();
+    if (list.type() != RJsonValue::Array)
+        return;
+    for (int32_t i = 0; i < list.count(); ++i)
+        read(list.at(i));
 }
 
 int32_t intMember(const RJsonValue& entry, std::u16string_view key)
@@ -78,14 +86,11 @@ bool isEnemyId(int32_t id)
 
 void TovBackpack::loadEnemyItemList(rs_ptr<RMemBlock> block)
 {
-    const RJsonValue list = parseArray(block);
-    block.reset();
-    for (int32_t i = 0; i < list.count(); ++i) {
-        const RJsonValue entry = list.at(i);
+    forEachEntry(std::move(block), [this](const RJsonValue& entry) {
         const int32_t enemyId = intMember(entry, u"EnemyID");
         const int32_t item = intMember(entry, u"ItmeID");
         if (!isEnemyId(enemyId) || !TovItemTable::row(item))
-            continue;
+            return;
         EnemyItem record;
         record.enemyName = textMember(entry, u"EnemyName");
         record.enemyId = static_cast<uint16_t>(enemyId);
@@ -93,18 +98,15 @@ void TovBackpack::loadEnemyItemList(rs_ptr<RMemBlock> block)
         record.item = static_cast<uint16_t>(item);
         record.amount = intMember(entry, u"Amount");
         m_enemyItems.emplace(record.enemyId, std::move(record));
-    }
+    });
 }
 
 void TovBackpack::loadItemDetails(rs_ptr<RMemBlock> block)
 {
-    const RJsonValue list = parseArray(block);
-    block.reset();
-    for (int32_t i = 0; i < list.count(); ++i) {
-        const RJsonValue entry = list.at(i);
+    forEachEntry(std::move(block), [this](const RJsonValue& entry) {
         const int32_t item = intMember(entry, u"ItmeID");
         if (!TovItemTable::row(item))
-            continue;
+            return;
         ItemDetail record;
         record.itemName = textMember(entry, u"ItmeName");
         record.item = static_cast<uint16_t>(item);
@@ -122,7 +124,7 @@ void TovBackpack::loadItemDetails(rs_ptr<RMemBlock> block)
         record.moistRecover = realMember(entry, u"MoistRecover");
         record.description = textMember(entry, u"Description");
         m_itemDetails.insert_or_assign(record.item, std::move(record));
-    }
+    });
 }
 
 int32_t TovBackpack::addCapturedEnemyItems(LGameData& data, int32_t enemyId)

@@ -1,7 +1,6 @@
-#include "game/app/TovTextNames.h"
+#include "game/app/TextTable.h"
 
 #include "engine/core/RStringUtil.h"
-#include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
 
 namespace {
@@ -25,28 +24,28 @@ const std::u16string* questId(int32_t quest)
 
 }
 
-std::u16string TovTextNames::getItemName(int32_t item)
+std::u16string TextTable::getItemName(int32_t item)
 {
     return rowText(u"ITEM_NAME", itemId(item));
 }
 
-std::u16string TovTextNames::getItemDesc(int32_t item)
+std::u16string TextTable::getItemDesc(int32_t item)
 {
     return rowText(u"ITEM_DESC", itemId(item));
 }
 
-std::u16string TovTextNames::getEnemyName(int32_t row)
+std::u16string TextTable::getEnemyName(int32_t row)
 {
     const TovLibraryEnemyInfo* enemy = TovLibraryEnemyTable::row(row);
     return rowText(u"ENEMY_NAME", enemy ? &enemy->id : nullptr);
 }
 
-std::u16string TovTextNames::getQuestName(int32_t row)
+std::u16string TextTable::getQuestName(int32_t row)
 {
     return rowText(u"QUEST_NAME", questId(row));
 }
 
-std::u16string TovTextNames::getQuestDesc(int32_t row)
+std::u16string TextTable::getQuestDesc(int32_t row)
 {
     return rowText(u"QUEST_DESC", questId(row));
 }

@@ -240,7 +240,7 @@ TEST_F(LGameDataTest, ItemBuffsReachThePlayMode)
     }
 }
 
-TEST_F(LGameDataTest, CampSetValuesFillTheFieldRowDuringPlayOnly)
+TEST_F(LGameDataTest, HudAndCampSetValuesReachThePlayModeDuringPlayOnly)
 {
     GameApp app;
     RecordingPlay play;
@@ -249,13 +249,17 @@ TEST_F(LGameDataTest, CampSetValuesFillTheFieldRowDuringPlayOnly)
     data.gamePlay = &play;
     data.fieldNumber = 4;
     data.storeCampSetValues();
+    data.updateGamePlayHud();
     EXPECT_EQ(data.fieldValue(4, 0), 0) << "not the game-play mode";
+    EXPECT_TRUE(play.calls.empty());
 
     constexpr GameModeId kGamePlay = 6;
     LGameMode::registerCreator(kGamePlay, [] { return new LGameMode(); });
     app.requestChangeMode(kGamePlay);
     app.modes().beginFrame();
     ASSERT_EQ(app.modes().currentId(), kGamePlay);
+    data.updateGamePlayHud();
+    EXPECT_EQ(play.calls, (std::vector<std::u16string>{u"hud"}));
     data.storeCampSetValues();
     for (int32_t k = 0; k < 16; ++k)
         EXPECT_EQ(data.fieldValue(4, k), k + 1) << k;

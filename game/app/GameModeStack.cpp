@@ -1,6 +1,7 @@
 #include "game/app/GameModeStack.h"
 
 #include "engine/render/RGraphicContext.h"
+#include "game/app/LGameData.h"
 
 #include <cstdio>
 
@@ -37,6 +38,9 @@ bool GameModeStack::requestChangeMode(GameModeId id)
     if (m_current)
         m_current->exitRequested = 1;
     m_nextId = id;
+    // The next screen sets its own guide; none carries over.
+    if (LGameData* data = LGameData::instance())
+        data->resetGuideBar();
     return true;
 }
 

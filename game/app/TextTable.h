@@ -16,6 +16,15 @@ public:
     static std::u16string getUiText(std::u16string_view key);
     static std::u16string getStoryText(std::u16string_view tag);
 
+    // The UI texts of the play tables' rows by the row's id: item, library
+    // enemy and quest names and descriptions. A row outside its table, or
+    // one without data, shows the no-definition marker, as any gap does.
+    static std::u16string getItemName(int32_t item);
+    static std::u16string getItemDesc(int32_t item);
+    static std::u16string getEnemyName(int32_t row);
+    static std::u16string getQuestName(int32_t row);
+    static std::u16string getQuestDesc(int32_t row);
+
     // 0 English, 1 Japanese, 2 Traditional Chinese, 3 Korean; 4 before set-up,
     // read as Japanese.
     static int32_t textLanguage();

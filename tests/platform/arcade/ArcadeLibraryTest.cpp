@@ -140,6 +140,8 @@ TEST(ArcadeLibrary, TestControlAnswersTheCabinetCalls)
     control::reset();
     EXPECT_FALSE(qx::arcadelib::Input_isOnNow(15));
     EXPECT_TRUE(control::exitGameCalls().empty());
+}
+
 TEST(ArcadeLibrary, CreditsAndFreePlayFromTheSettingsAndTheControl)
 {
     qx::test::TempDir dir;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameAppCaches.h"
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -18,6 +19,16 @@ public:
     // The one game application, or null.
     static GameApp* instance();
 
+    // The rows of the anime-data and SS-data tables, loaded on first use
+    // and shared while someone holds them; null for a row outside the table
+    // or a file that cannot be read.
+    rs_ptr<LAnimeData> getAnimeData(rs_ptr<LAnimeData>& out, int32_t row);
+    rs_ptr<RMemBlock> loadAnimeData(rs_ptr<RMemBlock>& out, int32_t row);
+    rs_ptr<RMemBlock> getSsData(rs_ptr<RMemBlock>& out, int32_t row);
+    // Loads and holds the preloaded rows; the SS layers reach the SS table from now on.
+    void preloadCaches();
+    void releaseCaches();
+
 private:
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
@@ -31,4 +42,6 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+
+    GameAppCaches m_caches;
 };

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "engine/core/rs_ptr.h"
+#include "engine/render/RMesh.h"
+#include "engine/render/RTexture.h"
 
-class RMesh;
 class RNode;
-class RTexture;
 
 // Builds mesh nodes from the parts of a packed mesh block. Meshes and
 // textures are made once per build and shared by every part naming them,

@@ -6,6 +6,8 @@
 #include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
+#include "layout/LLayerBehavior.h"
+#include "layout/LNodeBehavior.h"
 
 #include <atomic>
 
@@ -36,10 +38,14 @@ void GameApp::initialize()
     setupPipeline();
     switchShadersOn();
     setupInput();
+    preloadCaches();
 }
 
 void GameApp::terminate()
 {
+    LNodeBehavior::deleteAll();
+    LLayerBehavior::deleteAll();
+    releaseCaches();
     if (RGraphicContext* context = RGraphicContext::instance())
         context->releasePipeline();
     RAppBase::terminate();

@@ -20,6 +20,7 @@ constexpr size_t kPartSize = 28;
 constexpr size_t kMeshSize = 32;
 constexpr size_t kTextureSize = 20;
 constexpr size_t kTransformSize = 36;
+constexpr size_t kGroupEntrySize = 8;
 // The vertex format of a mesh made by vertex and index count alone.
 constexpr uint32_t kDefaultVertexFormat = 2;
 constexpr int32_t kBlendModes[8] = {0, 1, 2, 4, 5, 6, 7, 8};
@@ -265,4 +266,31 @@ bool RMeshBuildUtil::buildMeshNodes(BuildContext& context, RNode* root, uint16_t
     node->setScale(transform[2]);
     root->addChild(node.get());
     return true;
+}
+
+void RMeshBuildUtil::buildGroups(BuildContext& context, RNode* root, bool textureOption)
+{
+    const RByteReader whole(context.block, context.size);
+    uint16_t groupCount = 0;
+    if (!whole.peekLE(context.groupList - 4, groupCount))
+        return;
+    for (uint16_t g = 0; g < groupCount; ++g) {
+        RByteReader entry = whole.sub(context.groupList + size_t(g) * kGroupEntrySize, kGroupEntrySize);
+        uint16_t length = 0;
+        uint32_t listOffset = 0;
+        entry.skip(2);
+        entry.u16(length);
+        entry.u32(listOffset);
+        if (!entry.ok())
+            return;
+        RByteReader list = whole.sub(listOffset, size_t(length) * 2);
+        if (!list.ok())
+            continue;
+        for (uint16_t i = 0; i < length; ++i) {
+            uint16_t part = 0;
+            list.u16(part);
+            if (!buildMeshNodes(context, root, part, textureOption))
+                break;
+        }
+    }
 }

@@ -92,4 +92,9 @@ struct BuildContext {
 // or its texture cannot be read or made.
 bool buildMeshNodes(BuildContext& context, RNode* root, uint16_t part, bool textureOption);
 
+// Every part listed in the block's groups, in order, under root. After a
+// failed part the rest of its group is skipped; a group whose list runs
+// past the block is skipped, and the walk ends at an entry past it.
+void buildGroups(BuildContext& context, RNode* root, bool textureOption);
+
 }

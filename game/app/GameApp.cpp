@@ -39,6 +39,7 @@ void GameApp::initialize()
     switchShadersOn();
     setupInput();
     preloadCaches();
+    setupEffectLoader();
 }
 
 void GameApp::terminate()
@@ -46,6 +47,8 @@ void GameApp::terminate()
     LNodeBehavior::deleteAll();
     LLayerBehavior::deleteAll();
     releaseCaches();
+    // Its scenes hold GPU objects, which go with the pipeline.
+    m_effectLoader = nullptr;
     if (RGraphicContext* context = RGraphicContext::instance())
         context->releasePipeline();
     RAppBase::terminate();

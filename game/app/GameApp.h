@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/EffectLoader.h"
 #include "game/app/GameAppCaches.h"
 
 // The game's application object. Every game subsystem reaches it through
@@ -29,6 +30,11 @@ public:
     void preloadCaches();
     void releaseCaches();
 
+    // Made at set-up; null before.
+    EffectLoader* effectLoader() const { return m_effectLoader.get(); }
+    // Once slots 1 to 50 of the effect loader have settled.
+    bool isEffectPreloadDone();
+
 private:
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
@@ -42,6 +48,8 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+    void setupEffectLoader();
 
     GameAppCaches m_caches;
+    rs_ptr<EffectLoader> m_effectLoader;
 };

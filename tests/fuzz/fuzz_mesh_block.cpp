@@ -1,5 +1,5 @@
-// Packed mesh blocks on arbitrary bytes: every part of the first 32 built
-// under one root, with the build's tables, as the effect loader builds one.
+// Packed mesh blocks on arbitrary bytes: the parts its groups list, as the
+// effect loader builds one, then every part of the first 32 under one root.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RMeshBuildUtil::BuildContext context;
     if (context.open(block.data(), block.size())) {
         rs_ptr<RNode> root = new RNode();
+        RMeshBuildUtil::buildGroups(context, root.get(), true);
         for (uint16_t part = 0; part < 32; ++part)
             RMeshBuildUtil::buildMeshNodes(context, root.get(), part, true);
     }

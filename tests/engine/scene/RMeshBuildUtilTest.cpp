@@ -1,15 +1,23 @@
+#include <GL/glew.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/render/RFrameBuffer.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
+#include "engine/render/RPixelFormat.h"
 #include "engine/render/RTexture.h"
 #include "engine/render/RVertexFormat.h"
+#include "engine/scene/RCameraNode.h"
 #include "engine/scene/RMeshBuildUtil.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RRenderKey.h"
+#include "engine/scene/RWorldNode.h"
+#include "tests/engine/render/PipelineTestContext.h"
 #include "tests/engine/scene/GlSceneTest.h"
 #include "tools/meshblock/MeshBlockWriter.h"
 
@@ -191,6 +199,32 @@ TEST_F(RMeshBuildUtilTest, OtherKindsSucceedWithoutANode)
     EXPECT_EQ(m_build.meshTable.count, 0u);
 }
 
+TEST_F(RMeshBuildUtilTest, GroupsBuildTheirPartsUntilOneFails)
+{
+    MeshBlockWriter w = quads();
+    w.textures.push_back({0x1002, 2, 2, std::vector<uint8_t>(16, 7)});
+    // Part i is placed at x = i; part 1's texture cannot be made.
+    for (uint16_t i = 0; i < 5; ++i) {
+        w.transforms.push_back({{float(i), 0.0f, 0.0f}});
+        w.parts.push_back({1, 1, 0, uint16_t(i + 1), 0});
+    }
+    w.parts[1].texture = 0;
+    // The second group's list is moved past the block below; the third
+    // group names a part past the block.
+    w.groups = {{0, 1, 2}, {3}, {4000, 4}, {3, 4}};
+    m_block = w.build();
+    const uint32_t groupList = uint32_t(m_block[12]) | uint32_t(m_block[13]) << 8;
+    const size_t secondListOffset = groupList + 4 + 8 + 4;
+    m_block[secondListOffset + 3] = 0x7F;
+    ASSERT_TRUE(m_build.open(m_block.data(), m_block.size()));
+    RMeshBuildUtil::buildGroups(m_build, m_root.get(), true);
+    ASSERT_EQ(m_root->getChildCount(), 3);
+    const float expectedX[3] = {0.0f, 3.0f, 4.0f};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(child(i)->position.x, expectedX[i]) << i;
+    EXPECT_EQ(m_build.meshTable.count, 1u);
+}
+
 TEST_F(RMeshBuildUtilTest, BadRecordsFailTheirPartAndAddNothing)
 {
     struct Case {
@@ -234,6 +268,7 @@ TEST_F(RMeshBuildUtilTest, TruncatedBlocksFailWithoutReadingPastThem)
     MeshBlockWriter w = quads();
     w.textures.push_back({2, 2, 2, std::vector<uint8_t>(16, 7)});
     w.parts = {{1, 1, 0, 0, 0, 0}};
+    w.groups = {{0, 0}};
     const std::vector<uint8_t> whole = w.build();
     for (size_t length = 0; length < whole.size(); ++length) {
         // An exact-size copy, so that a read past it is caught.
@@ -242,9 +277,67 @@ TEST_F(RMeshBuildUtilTest, TruncatedBlocksFailWithoutReadingPastThem)
         rs_ptr<RNode> root = new RNode();
         if (context.open(cut.data(), cut.size())) {
             EXPECT_FALSE(RMeshBuildUtil::buildMeshNodes(context, root.get(), 0, true)) << length;
+            RMeshBuildUtil::buildGroups(context, root.get(), true);
         }
         EXPECT_EQ(root->getChildCount(), 0) << length;
     }
+}
+
+TEST(RMeshBuildUtilDrawTest, ABuiltBlockDrawsIntoAFrameBuffer)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    auto pipeline = std::make_unique<qx::test::PipelineTestContext>();
+    ASSERT_TRUE(pipeline->started());
+    constexpr int32_t kSize = 64;
+    const uint8_t colour[4] = {0x30, 0xA0, 0x60, 0xFF};
+    MeshBlockWriter w;
+    w.meshes.push_back(MeshBlockWriter::quad());
+    // The unit quad scaled past the view, so that it covers every pixel, and
+    // mirrored in x: this camera sees its winding as a back face otherwise.
+    w.transforms.push_back({{}, {}, {-4.0f * kSize, 4.0f * kSize, 1.0f}});
+    std::vector<uint8_t> pixels(16);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = colour[i % 4];
+    w.textures.push_back({RPixelFormat::RGBA8888, 2, 2, pixels});
+    w.parts = {{1, 1, 0, 0, 0, 0}};
+    w.groups = {{0}};
+    const std::vector<uint8_t> block = w.build();
+    BuildContext build;
+    ASSERT_TRUE(build.open(block.data(), block.size()));
+
+    rs_ptr<RWorldNode> world = new RWorldNode();
+    const rs_ptr<RCameraNode> camera = qx::test::makeTopCamera(kSize);
+    world->setCamera(camera);
+    world->addChild(camera.get());
+    RMeshBuildUtil::buildGroups(build, world.get(), true);
+    ASSERT_EQ(world->getChildCount(), 2);
+    auto& node = static_cast<RMeshNode&>(*world->getFirstChild());
+    node.computeBounds();
+
+    rs_ptr<RTexture> image = new RTexture();
+    ASSERT_TRUE(image->setup(kSize, kSize, kSize, kSize, RPixelFormat::RGBA8888, true));
+    rs_ptr<RFrameBuffer> target = new RFrameBuffer();
+    ASSERT_TRUE(target->setTexture(image));
+    pipeline->context.beginScreen(0);
+    ASSERT_TRUE(target->begin());
+    target->clear();
+    world->updateGeometryRecursive(0.0f);
+    world->clearNodeList();
+    world->collectVisible(*world);
+    world->treeChanged = false;
+    world->drawVisibleNodes();
+    EXPECT_TRUE(node.rendered);
+    std::vector<uint8_t> read(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    RFrameBuffer::end();
+    for (int32_t y : {1, 32, 62}) {
+        for (int32_t x : {1, 32, 62}) {
+            const uint8_t* p = &read[size_t(4 * (kSize * y + x))];
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(p[k], colour[k], 2) << x << "," << y << " channel " << k;
+        }
+    }
+    RKeepAliveList::releaseIdleAll();
 }
 
 }

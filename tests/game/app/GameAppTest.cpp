@@ -41,7 +41,13 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         // The base initialisation ran: the callbacks are in place.
         EXPECT_NE(adapter.idle, nullptr);
         EXPECT_FALSE(input.directMode()) << "players read their virtual devices";
+        ASSERT_TRUE(app.effectLoader());
+        EXPECT_TRUE(EffectLoader::s_pool.isInitialised());
+        EXPECT_STREQ(EffectLoader::s_pool.name(), "EffectLoader");
+        EXPECT_TRUE(app.isEffectPreloadDone()) << "no effect is loading";
         app.shutdown();
+        EXPECT_FALSE(app.effectLoader());
+        EXPECT_FALSE(app.isEffectPreloadDone());
         EXPECT_FALSE(context.getWhiteTexture()) << "the teardown released the pipeline";
         EXPECT_TRUE(context.getDefaultLightNode());
     }

@@ -153,6 +153,12 @@ rs_ptr<RTexture> makeTexture(const RMeshBuildUtil::BuildContext& c, uint16_t num
     r.u16(height);
     if (!r.ok() || !isUncompressedFormat(code))
         return nullptr;
+    // The record's bytes must hold its image: a larger image is corrupt, and
+    // would have the texture allocate far past what the block holds.
+    RImageDesc source;
+    const int64_t needed = source.init(code, width, height);
+    if (needed <= 0 || uint64_t(needed) > byteSize)
+        return nullptr;
     const uint8_t* pixels = nullptr;
     if (!RByteReader(c.block, c.size).sub(pixelOffset, byteSize).view(pixels, byteSize))
         return nullptr;
@@ -170,10 +176,6 @@ rs_ptr<RTexture> makeTexture(const RMeshBuildUtil::BuildContext& c, uint16_t num
         texture->endPixelWrite();
         return texture;
     }
-    RImageDesc source;
-    const int64_t needed = source.init(code, width, height);
-    if (needed <= 0 || uint64_t(needed) > byteSize)
-        return nullptr;
     std::vector<uint8_t> copy(pixels, pixels + needed);
     source.data = copy.data();
     if (!texture->writeImage(0, 0, source, width, height))

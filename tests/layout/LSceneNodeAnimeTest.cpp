@@ -7,7 +7,6 @@
 #include "engine/render/RTexture.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RModelNode.h"
-#include "engine/scene/RNodeNames.h"
 #include "layout/LNodeBehavior_sceneNodeAnime.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/engine/scene/SceneNodeFixture.h"
@@ -120,18 +119,23 @@ TEST_F(LSceneNodeAnimeTest, UvAndColourReachTheModelsMeshes)
     e.frameCount = 2;
     e.loop = true;
     e.uvAnime = W::Table{{{u"u", {0.25f}}, {u"v", {0.5f}}, {u"sx", {2}}, {u"sy", {3}}, {u"rotate", {90}}}, u"STEP", {}};
-    e.colorAnime = W::Table{{{u"r", {0.5f, 1}}, {u"g", {0.25f}}, {u"b", {0}}, {u"a", {1, 0}}}, u"LINEAR", {u"ADD"}};
+    e.colorAnime = W::Table{{{u"r", {0.5f, 1}}, {u"g", {0.25f}}, {u"b", {0}}, {u"a", {1, 0}}}, u"LINEAR",
+                            {u"ADD", u"MUL"}};
     ASSERT_TRUE(load(document(e)));
     LNodeBehavior::stepAll();
     const float* m = mesh->uvMatrix().m;
     const float expected[8] = {0, -2, 0, 0.25f, 3, 0, 0, 0.5f};
     for (int k = 0; k < 8; ++k)
         EXPECT_NEAR(m[k], expected[k], 1e-5f) << k;
-    EXPECT_EQ(mesh->blendColorMode, RNodeUtil::blendModeFromName(u"ADD"));
-    EXPECT_NE(mesh->blendColorMode, 0);
+    // Each frame names its blend mode: ADD is 2, MUL 4.
+    EXPECT_EQ(mesh->blendColorMode, 2);
     EXPECT_FLOAT_EQ(mesh->blendColor.x, 0.5f);
     EXPECT_FLOAT_EQ(mesh->blendColor.y, 0.25f);
     EXPECT_FLOAT_EQ(mesh->blendColor.w, 1.0f);
+    LNodeBehavior::stepAll();
+    EXPECT_EQ(mesh->blendColorMode, 4);
+    EXPECT_FLOAT_EQ(mesh->blendColor.x, 1.0f);
+    EXPECT_FLOAT_EQ(mesh->blendColor.w, 0.0f);
 }
 
 TEST_F(LSceneNodeAnimeTest, UvAndColourNeedAModelNode)

@@ -102,7 +102,7 @@ bool EffectLoader::pollLoad(int32_t kind, int32_t* state)
         slot.state = int32_t(slot.file->error());
         slot.file.reset();
         if (request == RFile::kDone)
-            build(slot);
+            slot.scene = buildScene(slot.buffer, slot.scenePackage);
         slot.buffer = nullptr;
     }
     if (state)
@@ -118,23 +118,23 @@ bool EffectLoader::isPreloadDone()
     return true;
 }
 
-void EffectLoader::build(Slot& slot)
+rs_ptr<RSceneNode> EffectLoader::buildScene(const rs_ptr<RMemBlock>& bytes, bool scenePackage)
 {
-    slot.scene = new RSceneNode();
-    if (!slot.scenePackage) {
+    rs_ptr<RSceneNode> scene = new RSceneNode();
+    if (!scenePackage) {
         RMeshBuildUtil::BuildContext context;
-        if (context.open(slot.buffer->data(), size_t(slot.buffer->size())))
-            RMeshBuildUtil::buildGroups(context, slot.scene.get(), true);
-        return;
+        if (context.open(bytes->data(), size_t(bytes->size())))
+            RMeshBuildUtil::buildGroups(context, scene.get(), true);
+        return scene;
     }
     RSceneOptions options;
     // The loader keeps slices of the package: it gets the owning block.
-    options.archive = slot.buffer;
+    options.archive = bytes;
     const rs_ptr<RNode> loaded = RNodeUtil::asSceneNode(RSceneLoader::load(kPackageIndex, options));
     if (!loaded)
-        return;
+        return scene;
     loaded->viewMask = kViewMask;
-    slot.scene = static_cast<RSceneNode*>(loaded.get());
+    return static_cast<RSceneNode*>(loaded.get());
 }
 
 rs_ptr<RNode> EffectLoader::spawnEffect(int32_t kind, RNode* parent, int32_t life, const RMatrix34& matrix)

@@ -54,6 +54,11 @@ public:
     // Drops every scene and clears the slots without closing their files.
     virtual void resetSlots();
 
+    // The scene of a read file: a ".rscn" package's scene with the effect
+    // view mask, else a new scene holding the mesh nodes of a packed
+    // block's groups. An empty scene when neither builds.
+    static rs_ptr<RSceneNode> buildScene(const rs_ptr<RMemBlock>& bytes, bool scenePackage);
+
 private:
     struct Slot {
         rs_ptr<RSceneNode> scene;
@@ -65,7 +70,6 @@ private:
     };
 
     static bool isKind(int32_t kind) { return kind >= 0 && kind < kSlotCount; }
-    void build(Slot& slot);
 
     std::array<Slot, kSlotCount> m_slots;
 };

@@ -6,13 +6,17 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/RKeepAliveList.h"
 #include "engine/core/RMatrix34.h"
 #include "engine/fs/RFileError.h"
 #include "engine/fs/RFileThread.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/scene/RSceneNode.h"
 #include "game/app/EffectLoader.h"
 #include "layout/LNodeBehavior.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tests/support/GlTestContext.h"
+#include "tools/meshblock/MeshBlockWriter.h"
 #include "tools/model/EffectRscnWriter.h"
 
 namespace {
@@ -234,6 +238,38 @@ TEST_F(EffectLoaderTest, ASecondStartBeforeTheSlotSettlesIsIgnored)
     ASSERT_TRUE(settle(1, &state));
     EXPECT_EQ(state, 0);
     EXPECT_TRUE(isCopyOf(spawn(1), 1));
+}
+
+TEST_F(EffectLoaderTest, ReadBytesBuildAPackageOrAPackedBlock)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    RGraphicContext graphics;
+    MeshBlockWriter w;
+    w.meshes.push_back(MeshBlockWriter::quad());
+    w.transforms = {{}, {{2.0f, 0.0f, 0.0f}}};
+    w.textures.push_back({0x1002, 2, 2, std::vector<uint8_t>(16, 7)});
+    // Part 2's texture cannot be made: the rest of the first group is skipped.
+    w.parts = {{1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 0, 0, 0}};
+    w.groups = {{0, 2, 1}, {1}};
+    const rs_ptr<RSceneNode> packed = EffectLoader::buildScene(blockOf(w.build()), false);
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(packed->getChildCount(), 2);
+    EXPECT_EQ(packed->getFirstChild()->position.x, 2.0f);
+    EXPECT_EQ(packed->viewMask, 1u) << "only packages take the effect view";
+
+    const rs_ptr<RSceneNode> package =
+        EffectLoader::buildScene(blockOf(EffectRscnWriter::package(u"spark").write({}).document), true);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->viewMask, EffectLoader::kViewMask);
+    EXPECT_TRUE(package->findNode(u"spark"));
+
+    // Bytes that build nothing give an empty scene.
+    for (const bool scenePackage : {false, true}) {
+        const rs_ptr<RSceneNode> empty = EffectLoader::buildScene(blockOf({1, 2, 3}), scenePackage);
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->getChildCount(), 0);
+    }
+    RKeepAliveList::releaseIdleAll();
 }
 
 }

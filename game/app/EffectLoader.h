@@ -11,7 +11,7 @@
 #include "engine/fs/RFile.h"
 #include "engine/scene/RSceneNode.h"
 
-class RMatrix34;
+struct RMatrix34;
 class RNode;
 
 // Preloads the game's one-shot effect scenes, one slot per row of the

@@ -40,6 +40,7 @@ void GameApp::initialize()
     setupInput();
     preloadCaches();
     setupScreenLayers();
+    setupEffectLoader();
 }
 
 void GameApp::terminate()
@@ -48,6 +49,8 @@ void GameApp::terminate()
     LLayerBehavior::deleteAll();
     releaseScreenLayers();
     releaseCaches();
+    // Its scenes hold GPU objects, which go with the pipeline.
+    m_effectLoader = nullptr;
     if (RGraphicContext* context = RGraphicContext::instance())
         context->releasePipeline();
     RAppBase::terminate();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/EffectLoader.h"
 #include "game/app/GameAppCaches.h"
 #include "game/app/GameCountdown.h"
 #include "game/app/GameErrorHook.h"
@@ -86,6 +87,11 @@ public:
     void preloadCaches();
     void releaseCaches();
 
+    // Made at set-up; null before.
+    EffectLoader* effectLoader() const { return m_effectLoader.get(); }
+    // Once slots 1 to 50 of the effect loader have settled.
+    bool isEffectPreloadDone();
+
 private:
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
@@ -125,6 +131,8 @@ private:
     float m_playTime = 0.0f;
     int32_t m_heartbeat = 0;
     bool m_rebindLatched = false;
+    void setupEffectLoader();
 
     GameAppCaches m_caches;
+    rs_ptr<EffectLoader> m_effectLoader;
 };

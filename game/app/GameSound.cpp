@@ -9,6 +9,7 @@
 #include "engine/sound/RSoundChannel.h"
 #include "engine/sound/RSoundManager.h"
 #include "game/app/GameDaemonService.h"
+#include "game/app/GameMovieService.h"
 #include "game/app/GameSoundState.h"
 #include "game/app/GameStoryFastForward.h"
 #include "platform/arcade/ArcadeLibrary.h"
@@ -125,6 +126,7 @@ void initialize()
             s.packageLoaders[row] = RMemfsAudioFileLoader::create(package.folder + u"/" + package.fileName);
     }
     s.initialized = true;
+    GameMovieService::install();
 }
 
 void terminate()
@@ -132,6 +134,7 @@ void terminate()
     State& s = state();
     if (!s.initialized)
         return;
+    GameMovieService::uninstall();
     s.currentBgm = nullptr;
     for (auto& voice : s.voices)
         voice = RWeakPtr<RSoundData>();

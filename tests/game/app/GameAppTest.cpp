@@ -55,10 +55,16 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         ASSERT_TRUE(app.systemMessage().frame());
         EXPECT_FALSE(app.systemMessage().frame()->isVisible());
         EXPECT_FALSE(app.systemMessage().isShown());
+        ASSERT_TRUE(app.effectLoader());
+        EXPECT_TRUE(EffectLoader::s_pool.isInitialised());
+        EXPECT_STREQ(EffectLoader::s_pool.name(), "EffectLoader");
+        EXPECT_TRUE(app.isEffectPreloadDone()) << "no effect is loading";
         app.shutdown();
         EXPECT_FALSE(app.transition().layer);
         EXPECT_FALSE(app.loadingIcon().layer);
         EXPECT_FALSE(app.systemMessage().frame());
+        EXPECT_FALSE(app.effectLoader());
+        EXPECT_FALSE(app.isEffectPreloadDone());
         EXPECT_FALSE(context.getWhiteTexture()) << "the teardown released the pipeline";
         EXPECT_TRUE(context.getDefaultLightNode());
     }

@@ -100,6 +100,16 @@ public:
     bool isQuitRequested() const { return m_quitRequested != 0; }
     void requestQuit() { m_quitRequested = 1; }
     void clearQuitRequest() { m_quitRequested = 0; }
+    // The game's own quit, and its exit with the platform's end-of-game
+    // save: either ends the game in the next frame.
+    void requestGameQuit() { m_gameQuitRequested = true; }
+    void requestGameExit() { m_gameExitRequested = true; }
+    bool isGameQuitRequested() const { return m_gameQuitRequested; }
+    bool isGameExitRequested() const { return m_gameExitRequested; }
+    // The picture changed outside the frame's own work: draw it again.
+    void requestRedraw() { m_redrawRequested = true; }
+    bool isRedrawRequested() const { return m_redrawRequested; }
+    void clearRedrawRequest() { m_redrawRequested = false; }
     int32_t pacingMode() const { return m_pacingMode; }
     void setPacingMode(int32_t mode) { m_pacingMode = mode; }
     int32_t targetFps() const { return m_targetFps; }
@@ -149,6 +159,9 @@ private:
     bool m_started = false;
     bool m_running = false;
     int32_t m_quitRequested = 0;
+    bool m_redrawRequested = false;
+    bool m_gameQuitRequested = false;
+    bool m_gameExitRequested = false;
     int m_argc = 0;
     char** m_argv = nullptr;
     int32_t m_pacingMode = kPacingNone;

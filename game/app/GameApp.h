@@ -1,6 +1,12 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameCountdown.h"
+#include "game/app/GameErrorHook.h"
+#include "game/app/GameFade.h"
+#include "game/app/GameFastForward.h"
+#include "game/app/GameModeStack.h"
+#include "game/app/GameScriptData.h"
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -9,6 +15,8 @@ public:
     GameApp();
     ~GameApp() override;
 
+    // The base's error box, the fade lifted, and the in-game dialog.
+    void showError(const std::u16string& caption, const std::u16string& text) override;
     // The base initialisation (adapter callbacks), 60 frames a second and
     // the game's set-up.
     void initialize() override;
@@ -17,6 +25,35 @@ public:
 
     // The one game application, or null.
     static GameApp* instance();
+
+    // The frame work: the play clock and the modes' frame hooks, the fixed
+    // steps, then the draw hooks and the layers' draw step.
+    void preUpdate(float scaledSpeed, float rawSpeed) override;
+    void update() override;
+    void updateModes();
+    void endFrame(float frameTime) override;
+    bool requestChangeMode(GameModeId id) { return m_modes.requestChangeMode(id); }
+    bool pushSubMode(LSubMode* subMode) { return m_modes.pushSubMode(subMode); }
+    void updateTopSubMode() { m_modes.updateTopSubMode(); }
+    GameModeStack& modes() { return m_modes; }
+    GameScriptData& scriptData() { return m_scriptData; }
+    // Whether the arcade credit overlay may show.
+    bool isCreditScreen() const;
+    // Heartbeats go out this often while playing online.
+    static constexpr int32_t kHeartbeatPeriod = 18000;
+    // The end-of-game save gives up after this long.
+    static constexpr uint32_t kEndGameSaveDeadlineMs = 10000;
+    bool isRebindLatched() const { return m_rebindLatched; }
+    GameFastForward& fastForward() { return m_fastForward; }
+    GameCountdown& countdown() { return m_countdown; }
+
+    // The colour fade; every screen index means the one picture.
+    void fadeOut(int32_t screen, float r, float g, float b, float a, int32_t frames);
+    void fadeOutBlack(int32_t screen, int32_t frames) { fadeOut(screen, 0.0f, 0.0f, 0.0f, 1.0f, frames); }
+    void fadeOutWhite(int32_t screen, int32_t frames) { fadeOut(screen, 1.0f, 1.0f, 1.0f, 1.0f, frames); }
+    void fadeIn(int32_t screen, int32_t frames);
+    bool isFading(int32_t screen) const;
+    GameFade& fade() { return m_fade; }
 
 private:
     // GPU objects live one frame past their last user; the render pipeline
@@ -31,4 +68,21 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
+    // The platform's per-frame work, or the end of the game.
+    void runPlatformFrame();
+    void endGame();
+    void stepHeartbeat();
+    // F5 rebuilds the input bindings once per press.
+    void stepRebindKey();
+
+    GameModeStack m_modes;
+    GameScriptData m_scriptData;
+    GameFade m_fade;
+    GameFastForward m_fastForward;
+    GameCountdown m_countdown;
+    GameErrorHook m_errorHook;
+    // Fractional frames of play not yet counted in the script data.
+    float m_playTime = 0.0f;
+    int32_t m_heartbeat = 0;
+    bool m_rebindLatched = false;
 };

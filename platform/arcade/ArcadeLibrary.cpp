@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/arcade/ArcadeControlState.h"
+
 #include "platform/sys/SysDirectory.h"
 #include "platform/sys/SysUtf.h"
 
@@ -83,18 +85,42 @@ bool Input_isOn(int32_t)
     return false;
 }
 
-bool Sequence_isPlaying()
+bool Input_isOnNow(int32_t switchNumber)
 {
-    return false;
+    if (switchNumber < 0 || switchNumber >= ControlState::kSwitches)
+        return false;
+    std::lock_guard guard(controlLock());
+    return controlState().switches[static_cast<size_t>(switchNumber)];
 }
 
-bool OpxSystemSetting_getAdvertizeSound(uint8_t& out)
+bool Sequence_isPlaying()
 {
-    const std::string value = settings().get("advertizeSound");
+    std::lock_guard guard(controlLock());
+    return controlState().sequencePlaying;
+}
+
+namespace {
+
+// A setting that must read "0" or "1".
+bool readFlagSetting(std::string_view key, uint8_t& out)
+{
+    const std::string value = settings().get(key);
     if (value != "0" && value != "1")
         return false;
     out = value == "1" ? 1 : 0;
     return true;
+}
+
+}
+
+bool OpxSystemSetting_getAdvertizeSound(uint8_t& out)
+{
+    return readFlagSetting("advertizeSound", out);
+}
+
+bool OpxSystemSetting_getFixedTitle(uint8_t& out)
+{
+    return readFlagSetting("fixedTitle", out);
 }
 
 bool Emoney_isOpenMainWindow()

@@ -23,11 +23,16 @@ ArcadeSettings settings();
 const char16_t* System_getAppRootPath();
 
 bool Input_isOn(int32_t switchNumber);
-// No play sequence runs on the stand-in.
+// Whether the cabinet's switch is on now, as the test control sets it.
+bool Input_isOnNow(int32_t switchNumber);
+// As the test control sets it; none runs by default.
 bool Sequence_isPlaying();
 // The "advertizeSound" setting: 1 when the operator allows sound in attract
 // mode, 0 when not; false when the setting is missing or not 0 or 1.
 bool OpxSystemSetting_getAdvertizeSound(uint8_t& out);
+// The "fixedTitle" setting: 1 when the operator fixes the title screen, 0
+// when not; false when the setting is missing or not 0 or 1.
+bool OpxSystemSetting_getFixedTitle(uint8_t& out);
 bool Emoney_isOpenMainWindow();
 bool Input_isOpenPewviewWindow();
 

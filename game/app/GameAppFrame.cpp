@@ -1,0 +1,70 @@
+#include "game/app/GameApp.h"
+
+#include "engine/input/RInputUtil.h"
+#include "layout/LLayer.h"
+#include "platform/arcade/ArcadeLibrary.h"
+
+#include <cmath>
+
+namespace {
+
+// The story scene's layers.
+constexpr uint32_t kStoryViewBit = 1u << 19;
+// The fast-forward button of story scenes.
+constexpr uint32_t kFastForwardButton = 1u << 2;
+// The cabinet's switch that ends the game.
+constexpr int32_t kExitSwitch = 0;
+
+template <class Work>
+void forSelectedLayers(Work work)
+{
+    for (LLayer* layer = LLayer::head(); layer != LLayer::endMarker() && layer != nullptr; layer = layer->next()) {
+        if (isViewSelected(layer->viewMask))
+            work(*layer);
+    }
+}
+
+} // namespace
+
+void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
+{
+    runPlatformFrame();
+    m_playTime += rawSpeed;
+    if (m_playTime >= 1.0f) {
+        const float whole = std::floor(m_playTime);
+        std::scoped_lock lock(m_scriptData.lock());
+        m_scriptData.addPlayFrames(static_cast<uint64_t>(whole));
+        m_playTime -= whole;
+    }
+    m_modes.beginFrame();
+    const bool held = RInputUtil::isHeld(RInputUtil::getActivePlayer(), kFastForwardButton);
+    setSpeedMultiplier(m_fastForward.frameSpeed(isViewSelected(kStoryViewBit), held));
+    const GameModeId id = m_modes.currentId();
+    LGameMode* mode = m_modes.currentMode();
+    if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
+        mode->onTimeUp();
+    stepHeartbeat();
+}
+
+void GameApp::update()
+{
+    if (qx::arcadelib::Input_isOnNow(kExitSwitch))
+        requestGameExit();
+    m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
+    updateModes();
+}
+
+void GameApp::updateModes()
+{
+    stepRebindKey();
+    m_modes.step();
+    m_fade.step();
+    LLayer::dispatchPointer();
+    forSelectedLayers([](LLayer& layer) { layer.update(); });
+}
+
+void GameApp::endFrame(float frameTime)
+{
+    m_modes.draw();
+    forSelectedLayers([frameTime](LLayer& layer) { layer.drawStep(frameTime); });
+}

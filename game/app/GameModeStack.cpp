@@ -1,0 +1,113 @@
+#include "game/app/GameModeStack.h"
+
+#include "engine/render/RGraphicContext.h"
+
+#include <cstdio>
+
+GameModeStack::GameModeStack()
+{
+    LModeRequestSlot::install(this);
+}
+
+GameModeStack::~GameModeStack()
+{
+    if (LModeRequestSlot::get() == this)
+        LModeRequestSlot::install(nullptr);
+    // Sub-modes are stacked over the game mode and go first, top first.
+    while (!m_subModes.empty())
+        m_subModes.pop_back();
+}
+
+LMode* GameModeStack::topMode() const
+{
+    if (!m_subModes.empty())
+        return m_subModes.back().get();
+    return m_current.get();
+}
+
+bool GameModeStack::requestChangeMode(GameModeId id)
+{
+    // Scripts pass ids too: an id outside the table would make no mode.
+    if (id < 0 || id >= kGameModeCount) {
+        std::fprintf(stderr, "GameModeStack: mode change to id %d refused\n", id);
+        return false;
+    }
+    for (const std::unique_ptr<LSubMode>& subMode : m_subModes)
+        subMode->exitRequested = 1;
+    if (m_current)
+        m_current->exitRequested = 1;
+    m_nextId = id;
+    return true;
+}
+
+bool GameModeStack::pushSubMode(LSubMode* subMode)
+{
+    if (!subMode)
+        return false;
+    if (LMode* top = topMode()) {
+        top->suspend();
+        top->onChildPushed(subMode);
+    }
+    m_subModes.emplace_back(subMode);
+    subMode->enter();
+    return true;
+}
+
+void GameModeStack::updateTopSubMode()
+{
+    if (m_subModes.empty() || m_subModes.back()->update() != 1)
+        return;
+    std::unique_ptr<LSubMode> finished = std::move(m_subModes.back());
+    m_subModes.pop_back();
+    finished->exit();
+    if (LMode* top = topMode()) {
+        top->onChildPopped(finished.get());
+        top->resume();
+    }
+}
+
+void GameModeStack::beginFrame()
+{
+    if (LMode* top = topMode()) {
+        top->onFrame();
+        return;
+    }
+    if (m_modeWait > 0) {
+        --m_modeWait;
+        return;
+    }
+    if (m_nextId == kGameModeNone)
+        return;
+    m_current.reset(LGameMode::create(0, m_nextId));
+    // A mode no subsystem provides leaves the id waiting for one that does.
+    if (!m_current)
+        return;
+    m_current->modeId = m_nextId;
+    m_currentId = m_nextId;
+    m_nextId = kGameModeNone;
+    m_current->enter();
+}
+
+void GameModeStack::step()
+{
+    if (!m_subModes.empty()) {
+        updateTopSubMode();
+        return;
+    }
+    if (!m_current || m_current->update() != 1)
+        return;
+    if (m_nextId == kGameModeNone)
+        m_nextId = kGameModeInit;
+    m_current->exit();
+    m_current->exitRequested = 0;
+    m_current.reset();
+    m_previousId = m_currentId;
+    m_currentId = kGameModeNone;
+    m_modeWait = RGraphicContext::currentKeepAliveFrames() + 1;
+}
+
+void GameModeStack::draw()
+{
+    if (LMode* top = topMode())
+        top->onDraw();
+}

@@ -43,6 +43,16 @@ public:
     static void setFlag(int32_t bit, bool on);
     static bool isFlagNew(int32_t bit);
     static void clearFlagNew(int32_t bit);
+    static void setFlagNew(int32_t bit, bool on);
+
+    // The item words (rows 0..199), the money and the 12 key-configuration
+    // words; an index outside reads 0 and changes nothing.
+    static int32_t getItemCount(int32_t item);
+    static void setItemCount(int32_t item, int32_t count);
+    static int32_t getMoney();
+    static void setMoney(int32_t money);
+    static int32_t getKeyConfig(int32_t index);
+    static void setKeyConfig(int32_t index, int32_t value);
 
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.

@@ -4,7 +4,7 @@
 #include "game/app/GameTextLanguage.h"
 #include "game/app/SystemSaveDataBlock.h"
 #include "game/app/SystemSaveDataLayout.h"
-#include "game/app/TovQuestIds.h"
+#include "game/app/TovPlayTables.h"
 
 using namespace SystemSaveDataLayout;
 
@@ -53,7 +53,7 @@ void writeDefaults(RByteWriter& block)
 
     for (int32_t bit : kDefaultFlags)
         setFlagBit(block, bit, true);
-    for (int32_t id : kTovQuestIds)
+    for (int32_t id : TovQuestTable::questIds())
         setFlagBit(block, id + kQuestFlagBase, true);
 
     for (uint32_t i = 0; i < kRecordCount; ++i) {

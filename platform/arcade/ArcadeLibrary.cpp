@@ -1,5 +1,8 @@
 #include "platform/arcade/ArcadeLibrary.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/arcade/ArcadeControlState.h"
@@ -15,6 +18,7 @@ struct LibraryState {
     bool loaded = false;
     ArcadeSettings settings;
     std::u16string appRoot;
+    int32_t credits = 0;
 };
 
 std::mutex& stateLock()
@@ -36,6 +40,15 @@ std::string withoutTrailingSeparator(std::string path)
     return path;
 }
 
+int32_t parseCount(const std::string& text)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        return 0;
+    return value;
+}
+
 void loadLocked(const std::string& folder)
 {
     LibraryState& s = state();
@@ -50,6 +63,7 @@ void loadLocked(const std::string& folder)
     else if (root[0] != '/')
         root = base + "/" + root;
     s.appRoot = sys::utf8ToUtf16(withoutTrailingSeparator(root));
+    s.credits = parseCount(s.settings.get("credits"));
     s.loaded = true;
 }
 
@@ -131,6 +145,25 @@ bool Emoney_isOpenMainWindow()
 bool Input_isOpenPewviewWindow()
 {
     return false;
+}
+
+bool Credit_isFreePlay()
+{
+    return settings().get("freePlay") == "1";
+}
+
+int32_t Credit_getCredit()
+{
+    std::lock_guard guard(stateLock());
+    return loadedState().credits;
+}
+
+void Control_addCredit(int32_t count)
+{
+    std::lock_guard guard(stateLock());
+    LibraryState& s = loadedState();
+    const int64_t total = static_cast<int64_t>(s.credits) + count;
+    s.credits = static_cast<int32_t>(std::clamp<int64_t>(total, 0, INT32_MAX));
 }
 
 }

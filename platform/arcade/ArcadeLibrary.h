@@ -34,6 +34,14 @@ bool OpxSystemSetting_getAdvertizeSound(uint8_t& out);
 // when not; false when the setting is missing or not 0 or 1.
 bool OpxSystemSetting_getFixedTitle(uint8_t& out);
 bool Emoney_isOpenMainWindow();
+// The "freePlay" setting: true when it is 1.
+bool Credit_isFreePlay();
+// The credits in the cabinet: the "credits" setting (0 when missing or not a
+// count) plus those added since the settings were loaded.
+int32_t Credit_getCredit();
+// Test control: coins inserted (a negative count takes credits away, never
+// below 0).
+void Control_addCredit(int32_t count);
 bool Input_isOpenPewviewWindow();
 
 }

@@ -9,7 +9,7 @@
 #include "game/app/GameSound.h"
 #include "game/app/GameTextLanguage.h"
 #include "game/app/SystemSaveData.h"
-#include "game/app/TovQuestIds.h"
+#include "game/app/TovPlayTables.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "tests/engine/fs/FsTestRoot.h"
 
@@ -43,7 +43,7 @@ std::vector<uint8_t> expectedDefaultBlock()
         w.i32(v);
     w.fill(0, 4268);
     std::vector<int32_t> flags = {2, 6, 84};
-    for (int32_t id : kTovQuestIds)
+    for (int32_t id : TovQuestTable::questIds())
         flags.push_back(id + 40);
     std::vector<uint8_t> bits(92, 0);
     for (int32_t f : flags)

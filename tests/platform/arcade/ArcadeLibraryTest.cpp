@@ -100,3 +100,30 @@ TEST(ArcadeLibrary, AdvertiseSoundSetting)
     }
     EXPECT_FALSE(qx::arcadelib::Sequence_isPlaying());
 }
+
+TEST(ArcadeLibrary, CreditsAndFreePlayFromTheSettingsAndTheControl)
+{
+    qx::test::TempDir dir;
+    struct Case {
+        const char* ini;
+        bool freePlay;
+        int32_t credits;
+    };
+    const Case cases[] = {
+        {"", false, 0},
+        {"freePlay = 1\ncredits = 3\n", true, 3},
+        {"freePlay = yes\ncredits = -2\n", false, 0},
+        {"credits = 2x\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        dir.write(ArcadeSettings::kFileName, c.ini);
+        qx::arcadelib::loadSettings(dir.path().string());
+        EXPECT_EQ(qx::arcadelib::Credit_isFreePlay(), c.freePlay) << c.ini;
+        EXPECT_EQ(qx::arcadelib::Credit_getCredit(), c.credits) << c.ini;
+    }
+    qx::arcadelib::Control_addCredit(2);
+    EXPECT_EQ(qx::arcadelib::Credit_getCredit(), 2);
+    qx::arcadelib::Control_addCredit(-5);
+    EXPECT_EQ(qx::arcadelib::Credit_getCredit(), 0);
+    qx::arcadelib::loadSettings("");
+}

@@ -14,7 +14,7 @@ constexpr uint32_t kAlpha8 = 60;
 const std::vector<TextFont::Metrics>& TextFont::metrics()
 {
     static const std::vector<Metrics> glyphs{
-        {u' ', 5, 10}, {u'A', 20, 24}, {u'B', 12, 16}, {u'x', 10, 12}, {u'y', 10, 12}};
+        {u' ', 5, 10}, {u'0', 8, 22}, {u'A', 20, 24}, {u'B', 11, 16}, {u'x', 10, 12}, {u'y', 10, 12}};
     return glyphs;
 }
 

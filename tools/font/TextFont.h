@@ -17,7 +17,8 @@ struct TextFont {
         int32_t advance;
         int32_t height;
     };
-    // Space 5 x 10, "A" 20 x 24, "B" 12 x 16, "x" and "y" 10 x 12.
+    // Space 5 x 10, "0" 8 x 22, "A" 20 x 24, "B" 11 x 16, "x" and "y"
+    // 10 x 12, in character order.
     static const std::vector<Metrics>& metrics();
     static Rfnt2Writer::Font rfnt2();
 };

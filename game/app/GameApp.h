@@ -7,6 +7,7 @@
 #include "game/app/GameFastForward.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/GameScriptData.h"
+#include "game/app/GameAppCaches.h"
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -54,6 +55,15 @@ public:
     void fadeIn(int32_t screen, int32_t frames);
     bool isFading(int32_t screen) const;
     GameFade& fade() { return m_fade; }
+    // The rows of the anime-data and SS-data tables, loaded on first use
+    // and shared while someone holds them; null for a row outside the table
+    // or a file that cannot be read.
+    rs_ptr<LAnimeData> getAnimeData(rs_ptr<LAnimeData>& out, int32_t row);
+    rs_ptr<RMemBlock> loadAnimeData(rs_ptr<RMemBlock>& out, int32_t row);
+    rs_ptr<RMemBlock> getSsData(rs_ptr<RMemBlock>& out, int32_t row);
+    // Loads and holds the preloaded rows; the SS layers reach the SS table from now on.
+    void preloadCaches();
+    void releaseCaches();
 
 private:
     // GPU objects live one frame past their last user; the render pipeline
@@ -85,4 +95,6 @@ private:
     float m_playTime = 0.0f;
     int32_t m_heartbeat = 0;
     bool m_rebindLatched = false;
+
+    GameAppCaches m_caches;
 };

@@ -30,6 +30,8 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         GameApp app;
         EXPECT_EQ(GameApp::instance(), &app);
         EXPECT_EQ(RAppBase::instance(), &app);
+        // The process stays for the next test.
+        GameApp::setStepHook([](std::string_view step) { return step != "exit"; });
         ASSERT_TRUE(app.start(0, nullptr, &adapter));
         EXPECT_EQ(app.pacingMode(), RAppBase::kPacingSleep);
         EXPECT_EQ(app.targetFps(), 60);
@@ -42,6 +44,7 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         EXPECT_NE(adapter.idle, nullptr);
         EXPECT_FALSE(input.directMode()) << "players read their virtual devices";
         app.shutdown();
+        GameApp::setStepHook({});
         EXPECT_FALSE(context.getWhiteTexture()) << "the teardown released the pipeline";
         EXPECT_TRUE(context.getDefaultLightNode());
     }

@@ -1,0 +1,281 @@
+#include "game/app/GameApp.h"
+
+#include "engine/core/RObjectPool.h"
+#include "engine/core/RSystem.h"
+#include "engine/input/RInputManager.h"
+#include "engine/render/RBuiltinPackage.h"
+#include "engine/render/RGraphicContext.h"
+#include "game/app/GameAppPools.h"
+#include "game/app/GameAppServices.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/RecordingApp.h"
+#include "tests/engine/fs/FsTestRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_modeLog;
+
+class LoggedMode : public LGameMode {
+public:
+    void enter() override { g_modeLog.push_back("mode enter"); }
+    void exit() override { g_modeLog.push_back("mode exit"); }
+    ~LoggedMode() override { g_modeLog.push_back("mode delete"); }
+};
+
+class LoggedSubMode : public LSubMode {
+public:
+    void exit() override { g_modeLog.push_back("sub exit"); }
+    ~LoggedSubMode() override { g_modeLog.push_back("sub delete"); }
+};
+
+LGameMode* createLogged()
+{
+    return new LoggedMode;
+}
+
+class KeyRecorder : public GameServerSetup {
+public:
+    void setupGameServer(const std::vector<uint8_t>& titleKey, const std::u16string& playerName) override
+    {
+        key = titleKey;
+        name = playerName;
+        ++calls;
+    }
+    std::vector<uint8_t> key;
+    std::u16string name;
+    int32_t calls = 0;
+};
+
+const std::string kKeyDigits = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// The game application started on the test context in a fresh data tree,
+// its steps recorded; the teardown's exit is skipped.
+class GameAppSetupTest : public FsTestRoot {
+protected:
+    void SetUp() override
+    {
+        FsTestRoot::SetUp();
+        put("/joystick.ini", "{}\n");
+        GameApp::setStepHook([this](std::string_view step) {
+            steps.emplace_back(step);
+            return step != "exit";
+        });
+        LGameMode::registerCreator(kGameModeInit, createLogged);
+        g_modeLog.clear();
+    }
+    void TearDown() override
+    {
+        LGameMode::registerCreator(kGameModeInit, nullptr);
+        GameServerSetupSlot::install(nullptr);
+        GameApp::setStepHook({});
+        FsTestRoot::TearDown();
+    }
+
+    void writeKeys(const std::string& digits, std::filesystem::perms perms)
+    {
+        const std::filesystem::path file = root().parent_path() / "gameserver.keys";
+        std::ofstream(file) << "titleKey = " << digits << "\n";
+        std::filesystem::permissions(file, perms);
+    }
+
+    void writeAppInfo(const std::string& json) { put("/common/app_info.rson", json); }
+
+    std::vector<std::string> steps;
+};
+
+// Runs the whole life of the application: set-up, `during`, teardown.
+template <class During>
+void runApp(During during)
+{
+    RSystem::initialize();
+    std::vector<std::string> log;
+    qx::test::RecordingAdapter adapter(log);
+    RInputManager input;
+    RGraphicContext context;
+    context.initScreens(std::vector<RAppRect>{{0, 0, 1280, 720}});
+    RAppBase::setBuiltinPackage(RBuiltinPackage::data(), RBuiltinPackage::size());
+    {
+        GameApp app;
+        ASSERT_TRUE(app.start(0, nullptr, &adapter));
+        during(app);
+        app.shutdown();
+    }
+    RAppBase::setBuiltinPackage(nullptr, 0);
+}
+
+TEST(GameAppPools, TableHoldsThePoolsInOrderWithTheirKindsAndCounts)
+{
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t blocks;
+    };
+    const Row expected[kGameAppPoolCount] = {
+        {"RWeakPtrSharedData", 0, 1024}, {"RMemBlock", 1, 1536},         {"RTexture", 1, 2048},
+        {"RMesh", 1, 1024},             {"RFog", 0, 8},                  {"RMaterial", 0, 256},
+        {"RShader", 1, 256},            {"RNode", 1, 4096},              {"RWorldNode", 1, 4},
+        {"RCameraNode", 1, 16},         {"RMeshNode", 1, 2048},          {"RBoneMdlNode", 1, 256},
+        {"RBoneShadowNode", 1, 64},     {"RBoneMdlRenderNode", 1, 640},  {"RParticleEmitterNode", 2, 512},
+        {"RSceneNode", 1, 256},         {"RModelNode", 1, 512},          {"RRenderTargetNode", 1, 32},
+        {"RSprite", 1, 3072},           {"RRenderTargetSprite", 1, 32},  {"RTextureServer", 1, 512},
+        {"RRenderdTexBuffer", 1, 64},   {"RSoundData", 1, 128},          {"LCompositeLayer", 1, 256},
+        {"LImageLayer", 1, 1280},       {"LTextLayer", 1, 512},          {"LAnimeLayer", 1, 512},
+        {"LAnimeTextLayer", 1, 256},    {"LFrameLayer", 1, 128},         {"LSsLayer", 1, 128},
+        {"LAnimeSprite", 1, 1024},
+    };
+    const GameAppPoolEntry* pools = gameAppPools();
+    for (int32_t i = 0; i < kGameAppPoolCount; ++i) {
+        EXPECT_STREQ(pools[i].name, expected[i].name) << i;
+        EXPECT_EQ(pools[i].kind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(pools[i].blocksPerChunk, expected[i].blocks) << expected[i].name;
+        EXPECT_GT(pools[i].blockSize, 0) << expected[i].name;
+        ASSERT_NE(pools[i].pool, nullptr) << expected[i].name;
+        for (int32_t j = 0; j < i; ++j)
+            EXPECT_NE(pools[i].pool, pools[j].pool) << expected[i].name << " shares a pool";
+    }
+}
+
+TEST_F(GameAppSetupTest, SetUpAndTeardownRunInOrderAndLeaveTheFirstModeToTheFirstFrame)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    runApp([&](GameApp& app) {
+        const std::vector<std::string> setup = {
+            "screen",        "appInfo",        "pipeline",     "worlds",   "fonts",          "compositor",
+            "speed",         "caches",         "messages",     "loadingLayers", "input",     "sound",
+            "storyPictures", "playData",       "fieldLoader",  "effectLoader", "systemSaveData", "scriptData",
+            "modes",         "frameRate",      "creditOverlay", "gameServer", "overlays",       "heartbeat",
+        };
+        EXPECT_EQ(steps, setup);
+        steps.clear();
+        for (int32_t i = 0; i < kGameAppPoolCount; ++i)
+            EXPECT_TRUE(gameAppPools()[i].pool->isInitialised()) << gameAppPools()[i].name;
+        EXPECT_TRUE(app.version().empty());
+        EXPECT_TRUE(app.libraryVersion().empty());
+        EXPECT_EQ(app.modes().currentMode(), nullptr);
+        EXPECT_EQ(app.modes().currentId(), kGameModeNone);
+        EXPECT_EQ(app.modes().previousId(), kGameModeNone);
+        EXPECT_EQ(app.modes().nextId(), kGameModeInit);
+        EXPECT_EQ(app.modes().modeWait(), 0);
+        EXPECT_EQ(LGameMode::testScenarioIndex, -1);
+        EXPECT_EQ(app.targetFps(), 60);
+        ASSERT_NE(GameApp::world(), nullptr);
+        EXPECT_EQ(GameApp::world()->getCamera().get(), GameApp::worldCamera());
+        for (uint16_t id : {0, 1, 2})
+            EXPECT_NE(GameApp::uiScreen(id), nullptr) << id;
+
+        app.preUpdate(1.0f, 1.0f);
+        ASSERT_NE(app.modes().currentMode(), nullptr) << "the first frame makes the initialisation mode";
+        EXPECT_EQ(app.modes().currentId(), kGameModeInit);
+        ASSERT_TRUE(app.pushSubMode(new LoggedSubMode));
+        ASSERT_TRUE(app.pushSubMode(new LoggedSubMode));
+        g_modeLog.clear();
+    });
+    const std::vector<std::string> teardown = {"platformFrame", "overlays", "modes", "services", "behaviours",
+                                               "sound",         "input",    "layers", "handles", "exit"};
+    EXPECT_EQ(steps, teardown);
+    EXPECT_EQ(g_modeLog, (std::vector<std::string>{"sub delete", "sub delete", "mode exit", "mode delete"}))
+        << "stacked sub-modes go without their exit; the game mode exits";
+    EXPECT_EQ(GameApp::world(), nullptr);
+    EXPECT_EQ(GameApp::messageFont(), nullptr);
+}
+
+TEST_F(GameAppSetupTest, VersionsComeFromTheAppInfoTable)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    struct Case {
+        const char* name;
+        std::string document;
+        std::u16string version;
+        std::u16string library;
+    };
+    const Case cases[] = {
+        {"both", R"({"version": "1.02", "version_qxlib": "3.4"})", u"1.02", u"3.4"},
+        {"one key", R"({"version": "1.02"})", u"1.02", u""},
+        {"not a table", R"(["1.02"])", u"", u""},
+        {"null", "null", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAppInfo(c.document);
+        runApp([&](GameApp& app) {
+            EXPECT_EQ(app.version(), c.version);
+            EXPECT_EQ(app.libraryVersion(), c.library);
+        });
+    }
+}
+
+TEST_F(GameAppSetupTest, TitleKeyReachesTheGameServerSetUpAndNoLog)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    using std::filesystem::perms;
+    struct Case {
+        const char* name;
+        std::string digits;
+        perms mode;
+        size_t keyBytes;
+    };
+    const Case cases[] = {
+        {"owner only", kKeyDigits, perms::owner_read | perms::owner_write, 32},
+        {"63 digits", kKeyDigits.substr(1), perms::owner_read | perms::owner_write, 0},
+        {"mode 0644", kKeyDigits, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeKeys(c.digits, c.mode);
+        KeyRecorder recorder;
+        GameServerSetupSlot::install(&recorder);
+        ::testing::internal::CaptureStderr();
+        runApp([](GameApp&) {});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        GameServerSetupSlot::install(nullptr);
+        EXPECT_EQ(recorder.calls, 1);
+        EXPECT_EQ(recorder.name, u"Vivid Player");
+        ASSERT_EQ(recorder.key.size(), c.keyBytes);
+        if (c.keyBytes != 0) {
+            EXPECT_EQ(recorder.key[0], 0x01);
+            EXPECT_EQ(recorder.key[31], 0xEF);
+        }
+        EXPECT_EQ(err.find(c.digits.substr(0, 16)), std::string::npos) << "the key is never logged";
+    }
+}
+
+TEST(GameAppCamera, PresetsPlaceTheCameraInTheWorldOrAroundThePivot)
+{
+    rs_ptr<RWorldNode> world(new RWorldNode);
+    rs_ptr<RCameraNode> camera(new RCameraNode);
+    ASSERT_TRUE(GameApp::applyCameraPreset(world.get(), camera.get(), 0, nullptr));
+    EXPECT_EQ(camera->position, (RVector3{0.0f, 0.0f, 14.0f}));
+    EXPECT_EQ(camera->nearDistance, 1.0f);
+    EXPECT_EQ(camera->farDistance, 200.0f);
+    EXPECT_NEAR(camera->fieldOfView, 30.0f * std::numbers::pi_v<float> / 180.0f, 1e-6f);
+    EXPECT_EQ(camera->getParent(), world.get());
+    EXPECT_EQ(world->getCamera(), camera);
+
+    rs_ptr<RNode> pivot(new RNode);
+    world->addChild(pivot.get());
+    ASSERT_TRUE(GameApp::applyCameraPreset(world.get(), camera.get(), 0, pivot.get()));
+    EXPECT_EQ(camera->getParent(), pivot.get());
+    EXPECT_EQ(camera->position, (RVector3{0.0f, 0.0f, 14.0f})) << "distance 14 from the pivot";
+    EXPECT_NEAR(pivot->rotation.x, -std::numbers::pi_v<float> / 4.0f, 1e-6f);
+    EXPECT_NEAR(pivot->rotation.y, std::numbers::pi_v<float> / 4.0f, 1e-6f);
+    EXPECT_EQ(pivot->rotation.z, 0.0f);
+
+    ASSERT_TRUE(GameApp::applyCameraPreset(world.get(), camera.get(), 1, nullptr));
+    EXPECT_EQ(camera->farDistance, 1000.0f);
+    for (int32_t preset : {3, -1}) {
+        EXPECT_FALSE(GameApp::applyCameraPreset(world.get(), camera.get(), preset, nullptr)) << preset;
+        EXPECT_EQ(camera->farDistance, 1000.0f) << "nothing changed";
+        EXPECT_EQ(camera->position, (RVector3{0.0f, 0.0f, 400.0f}));
+    }
+}
+
+} // namespace

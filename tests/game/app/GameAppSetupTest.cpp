@@ -7,9 +7,11 @@
 #include "engine/render/RGraphicContext.h"
 #include "game/app/GameAppPools.h"
 #include "game/app/GameAppServices.h"
+#include "game/app/GameTextLanguage.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/RecordingApp.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tools/fsroot/FsrootWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,46 @@ TEST_F(GameAppSetupTest, TitleKeyReachesTheGameServerSetUpAndNoLog)
         }
         EXPECT_EQ(err.find(c.digits.substr(0, 16)), std::string::npos) << "the key is never logged";
     }
+}
+
+TEST_F(GameAppSetupTest, MessageFontOfEachLanguageWithTheButtonGlyphs)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    ASSERT_TRUE(qx::tools::FsrootWriter::write(root()));
+    GameTextLanguage::set(4);
+    runApp([&](GameApp& app) {
+        EXPECT_EQ(app.version(), u"0.1-synthetic");
+        EXPECT_EQ(GameTextLanguage::get(), 1) << "the initial Japanese is stored as 1";
+        EXPECT_EQ(app.language(), 1);
+        RFont* font = GameApp::messageFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->customGlyphCount(), GameApp::kButtonGlyphCount);
+        EXPECT_TRUE(font->fallbackEnabled());
+        EXPECT_EQ(font->fallbackCharacter(), 0x25A1);
+        const RFontCustomGlyph* first = font->findCustomGlyph(0x24B6);
+        ASSERT_NE(first, nullptr) << "U+24B6 draws frame 0 of anime data 2";
+        EXPECT_TRUE(first->texture);
+        EXPECT_EQ(first->x, 0);
+        EXPECT_EQ(first->y, 0);
+        EXPECT_EQ(first->width, qx::tools::FsrootWriter::kButtonCell);
+        const RFontCustomGlyph* last = font->findCustomGlyph(0x3288);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->x, 3 * qx::tools::FsrootWriter::kButtonCell);
+        EXPECT_EQ(last->y, 3 * qx::tools::FsrootWriter::kButtonCell);
+
+        app.setLanguage(1);
+        EXPECT_EQ(GameApp::messageFont(), font) << "the current language changes nothing";
+        for (int32_t language : {0, 2, 3}) {
+            app.setLanguage(language);
+            EXPECT_EQ(app.language(), language);
+            ASSERT_NE(GameApp::messageFont(), nullptr) << language;
+            EXPECT_EQ(GameApp::messageFont()->customGlyphCount(), GameApp::kButtonGlyphCount) << language;
+        }
+        std::filesystem::remove(root() / "spec_win/font/message_en.font.memfs");
+        app.setLanguage(0);
+        EXPECT_EQ(GameApp::messageFont(), nullptr) << "a missing package leaves the font null";
+        EXPECT_EQ(app.language(), 0);
+    });
 }
 
 TEST(GameAppCamera, PresetsPlaceTheCameraInTheWorldOrAroundThePivot)

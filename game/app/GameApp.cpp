@@ -18,6 +18,8 @@
 #include "game/app/GameSound.h"
 #include "game/app/GameTextLanguage.h"
 #include "game/app/LGameData.h"
+#include "layout/LLayerBehavior.h"
+#include "layout/LNodeBehavior.h"
 #include "platform/arcade/ArcadeTitleKey.h"
 
 #include <atomic>
@@ -223,8 +225,10 @@ void GameApp::terminate()
         teardownService<GameScriptServiceSlot>();
         teardownService<GameEffectServiceSlot>();
     }
-    if (step("behaviours"))
-        skipped("behaviour list walk at teardown");
+    if (step("behaviours")) {
+        LLayerBehavior::deleteAll();
+        LNodeBehavior::deleteAll();
+    }
     if (step("sound"))
         GameSound::terminate();
     if (step("input"))

@@ -10,6 +10,7 @@
 #include "engine/core/RVector3.h"
 #include "engine/core/RWeakPtr.h"
 #include "engine/core/rs_ptr.h"
+#include "engine/data/RJsonValue.h"
 
 class RNode;
 class RSceneNode;
@@ -66,7 +67,20 @@ public:
         RWeakPtr<RNode> snapNode;
     };
 
+    using NamedList = std::vector<std::pair<std::u16string, rs_ptr<RAnimaPrototype>>>;
+
     ~RAnimaPrototype() override;
+
+    // Appends one prototype per readable animation of an rxanima document;
+    // false, appending nothing, for a wrong type or version, a missing
+    // "animaTable" or a key block that is not binary. An animation whose
+    // data do not fit its form is left out.
+    static bool read(NamedList& list, const RJsonValue& document);
+    // "@fileType" "qxlib/animation", "@version" 100 to 102.
+    static bool isAnimaDocument(const RJsonValue& document);
+    // The vectors of three or more numbers that the frame holds; the rest
+    // of the key stays as it was.
+    static void readFrame(RAnimaOfNode::Key& key, const RJsonValue& frame);
 
     // False, leaving the prototype empty, for a time mode outside 0..7 (it
     // has no frame rate) or when the name block cannot be allocated.

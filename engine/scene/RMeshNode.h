@@ -48,6 +48,7 @@ public:
     void setTextureSlot(int32_t slot, const rs_ptr<RTexture>& texture) { m_textures[size_t(slot)] = texture; }
     const RMatrix34& uvMatrix() const { return m_uvMatrix; }
     const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
     std::vector<int32_t>& boneIndices() { return m_boneIndices; }
     void setBone(const rs_ptr<RBone>& bone) { m_bone = bone; }
 

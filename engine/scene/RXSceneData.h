@@ -11,8 +11,11 @@
 #include "engine/core/RWeakPtr.h"
 #include "engine/core/rs_ptr.h"
 #include "engine/data/RJsonValue.h"
+#include "engine/scene/RSceneOptions.h"
 
 class RNode;
+class RParticleEmitterNode;
+struct RParticleParam;
 
 // An rxscene document read into a tree of node descriptions and the list of
 // model files its model nodes index. It builds no node itself; a reader
@@ -123,11 +126,26 @@ public:
     // Version-100 curves ran over endTime frames; later ones over 180.
     static void rescaleCurveV100(ParticleParam& param, float endTime);
 
+    // The scene root built from the descriptions, or null when the root is
+    // no scene or fails; a child that fails is skipped and sets incomplete.
+    rs_ptr<RNode> instantiate(const std::u16string& baseDirectory, const RSceneOptions& options);
+    // One node and, recursively, its children; null on failure.
+    // The mode and values, and the curve when it has the four points a
+    // curve needs (at most ten kept), else the flat four-point default.
+    static void copyParticleParam(RParticleParam& record, const ParticleParam& param);
+    rs_ptr<RNode> instantiateNode(NodeDesc& desc, const std::u16string& baseDirectory,
+                                  const RSceneOptions& options, int32_t& counter);
+
     rs_ptr<NodeDesc> root;
     std::vector<std::u16string> modelPaths;
     std::map<std::u16string, NodeOverride> nodeOverrides;
     bool incomplete = false;
+    rs_ptr<RTextureServer> textureServer;
 
 private:
+    // The emitter's geometry, settings and texture; false for a particle
+    // geometry without a builder.
+    bool setupEmitter(RParticleEmitterNode& emitter, const NodeDesc& desc, const std::u16string& baseDirectory,
+                      const RSceneOptions& options) const;
     static void readParticle(ParticleSettings& p, const RJsonValue& node, int32_t version);
 };

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/app/RAppBase.h"
+#include "game/app/GameAppCaches.h"
 #include "game/app/GameCountdown.h"
 #include "game/app/GameErrorHook.h"
 #include "game/app/GameFade.h"
 #include "game/app/GameFastForward.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/GameScriptData.h"
-#include "game/app/GameAppCaches.h"
 #include "engine/render/RCaptureUtil.h"
 #include "engine/render/RFont.h"
 #include "engine/scene/R2dScreen.h"
@@ -140,6 +140,8 @@ private:
     void runPlatformFrame();
     void endGame();
     void stepHeartbeat();
+    // The story scene's script and pictures, while its layers are shown.
+    void stepStoryScript();
     // F5 rebuilds the input bindings once per press.
     void stepRebindKey();
 

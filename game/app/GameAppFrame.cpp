@@ -1,6 +1,9 @@
 #include "game/app/GameApp.h"
 
 #include "engine/input/RInputUtil.h"
+#include "engine/scene/R2dScreen.h"
+#include "game/app/GameStoryFastForward.h"
+#include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
 #include "platform/arcade/ArcadeLibrary.h"
 
@@ -21,6 +24,19 @@ void forSelectedLayers(Work work)
     for (LLayer* layer = LLayer::head(); layer != LLayer::endMarker() && layer != nullptr; layer = layer->next()) {
         if (isViewSelected(layer->viewMask))
             work(*layer);
+    }
+}
+
+// "uiWorld0_bg", skipped while it holds nothing, then "uiWorld0" and
+// "uiWorld0_fg".
+void collectUiScreens(float frameTime)
+{
+    R2dScreen* background = R2dScreen::findById(1);
+    if (background && !background->chain.isEnd(background->chain.first()))
+        background->collectObjects(frameTime);
+    for (const uint16_t id : {uint16_t{0}, uint16_t{2}}) {
+        if (R2dScreen* screen = R2dScreen::findById(id))
+            screen->collectObjects(frameTime);
     }
 }
 
@@ -58,13 +74,31 @@ void GameApp::updateModes()
 {
     stepRebindKey();
     m_modes.step();
+    stepStoryScript();
     m_fade.step();
     LLayer::dispatchPointer();
     forSelectedLayers([](LLayer& layer) { layer.update(); });
+}
+
+void GameApp::stepStoryScript()
+{
+    GameStoryScript* script = GameStoryScriptSlot::get();
+    if (!script || !isViewSelected(kStoryViewBit))
+        return;
+    if (script->state() == GameStoryScript::kStateRunning && script->hasPendingJump()) {
+        script->clearPendingJump();
+        script->jumpTo(script->currentPictureLabel());
+    }
+    if (GameStoryFastForward::isActive() && script->isWaiting())
+        script->clearWaits();
+    if (script->state() == GameStoryScript::kStateRunning)
+        script->run();
+    script->stepPictures();
 }
 
 void GameApp::endFrame(float frameTime)
 {
     m_modes.draw();
     forSelectedLayers([frameTime](LLayer& layer) { layer.drawStep(frameTime); });
+    collectUiScreens(frameTime);
 }

@@ -1,51 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
-#include "engine/app/RAppBase.h"
-#include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "layout/LImageTextLayer2.h"
-#include "layout/LTextLanguageService.h"
-#include "tests/support/Gl2dScreens.h"
-#include "tests/support/TextTestFonts.h"
+#include "tests/support/FixedTextLanguage.h"
+#include "tests/support/TextAtlasTest.h"
 
 namespace {
 
-using qx::test::Gl2dScreens;
-
-class FixedLanguage : public LTextLanguageService {
-public:
-    int32_t textLanguage() const override { return language; }
-    int32_t language = 0;
-};
-
-class LImageTextLayer2Test : public ::testing::Test {
+class LImageTextLayer2Test : public qx::test::TextAtlasTest {
 protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
-        RRenderOrderReserver::instance().reset();
-        fonts.emplace();
-        LTextLanguageService::install(&language);
-    }
-    void TearDown() override
-    {
-        LTextLanguageService::install(nullptr);
-        fonts.reset();
-        for (int32_t i = 0; i < RRenderdTexBuffer::kMaxBuffers; ++i)
-            if (RRenderdTexBuffer* buffer = RRenderdTexBuffer::bufferAt(i))
-                buffer->dirty = 0;
-        screens.reset();
-    }
-
-    std::unique_ptr<Gl2dScreens> screens;
-    std::optional<qx::test::TextTestFonts> fonts;
-    FixedLanguage language;
+    qx::test::FixedTextLanguage language;
 };
 
 TEST_F(LImageTextLayer2Test, MeasuresFromTheFontAndItsZero)

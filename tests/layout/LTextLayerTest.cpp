@@ -3,18 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "layout/LTextLanguageService.h"
 #include "layout/LTextLayer.h"
+#include "tests/support/FixedTextLanguage.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TextTestFonts.h"
 
 namespace {
-
-class FixedLanguage : public LTextLanguageService {
-public:
-    int32_t textLanguage() const override { return language; }
-    int32_t language = 0;
-};
 
 class LTextLayerTest : public ::testing::Test {
 protected:
@@ -22,9 +16,7 @@ protected:
     {
         QX_REQUIRE_GL_CONTEXT();
         m_fonts.emplace();
-        LTextLanguageService::install(&m_language);
     }
-    void TearDown() override { LTextLanguageService::install(nullptr); }
 
     // The screens' usual text layer: font 2, letter spacing 0, line spacing -4.
     rs_ptr<LTextLayer> layer(uint16_t fontId = 2)
@@ -33,7 +25,7 @@ protected:
     }
 
     std::optional<qx::test::TextTestFonts> m_fonts;
-    FixedLanguage m_language;
+    qx::test::FixedTextLanguage m_language;
 };
 
 TEST_F(LTextLayerTest, SameTextKeepsGlyphsAndANewTextReleasesThem)

@@ -4,35 +4,18 @@
 
 #include "engine/core/RTextEncoding.h"
 #include "engine/data/RJsonWriter.h"
+#include "tools/rson/JsonTrees.h"
 #include "tools/rson/RRsonWriter.h"
-
-namespace {
-
-RJsonValue table()
-{
-    RJsonValue t;
-    t.setTable();
-    return t;
-}
-
-RJsonValue array()
-{
-    RJsonValue a;
-    a.setArray();
-    return a;
-}
-
-}
 
 RJsonValue RxSceneBuilder::document(const RJsonValue& root, const std::vector<std::u16string>& modelPaths,
                                     int32_t version)
 {
-    RJsonValue doc = table();
+    RJsonValue doc = jsonTable();
     doc.set(u"@fileType", RJsonValue(u"qxlib/exchange-3d-scene"));
     doc.set(u"@version", RJsonValue(version));
-    RJsonValue models = array();
+    RJsonValue models = jsonArray();
     for (const std::u16string& path : modelPaths) {
-        RJsonValue entry = table();
+        RJsonValue entry = jsonTable();
         entry.set(u"filepath", RJsonValue(std::u16string_view(path)));
         models.push(entry);
     }
@@ -43,7 +26,7 @@ RJsonValue RxSceneBuilder::document(const RJsonValue& root, const std::vector<st
 
 RJsonValue RxSceneBuilder::node(std::u16string_view type, std::u16string_view aliasName)
 {
-    RJsonValue n = table();
+    RJsonValue n = jsonTable();
     n.set(u"type", RJsonValue(type));
     if (!aliasName.empty())
         n.set(u"aliasName", RJsonValue(aliasName));
@@ -54,7 +37,7 @@ void RxSceneBuilder::addChild(RJsonValue& node, const RJsonValue& child)
 {
     RJsonValue children = node.get(u"children");
     if (children.type() != RJsonValue::Array) {
-        children = array();
+        children = jsonArray();
         node.set(u"children", children);
     }
     children.push(child);
@@ -62,7 +45,7 @@ void RxSceneBuilder::addChild(RJsonValue& node, const RJsonValue& child)
 
 RJsonValue RxSceneBuilder::numbers(const std::vector<float>& values)
 {
-    RJsonValue a = array();
+    RJsonValue a = jsonArray();
     for (const float v : values)
         a.push(RJsonValue(v));
     return a;
@@ -70,7 +53,7 @@ RJsonValue RxSceneBuilder::numbers(const std::vector<float>& values)
 
 RJsonValue RxSceneBuilder::fixed(float value)
 {
-    RJsonValue p = table();
+    RJsonValue p = jsonTable();
     p.set(u"type", RJsonValue(u"FIXED"));
     p.set(u"fixedValue", RJsonValue(value));
     return p;
@@ -78,7 +61,7 @@ RJsonValue RxSceneBuilder::fixed(float value)
 
 RJsonValue RxSceneBuilder::random(float min, float max)
 {
-    RJsonValue p = table();
+    RJsonValue p = jsonTable();
     p.set(u"type", RJsonValue(u"RANDOM"));
     p.set(u"randomMin", RJsonValue(min));
     p.set(u"randomMax", RJsonValue(max));
@@ -87,10 +70,10 @@ RJsonValue RxSceneBuilder::random(float min, float max)
 
 RJsonValue RxSceneBuilder::curve(const std::vector<std::array<float, 2>>& points)
 {
-    RJsonValue data = array();
+    RJsonValue data = jsonArray();
     for (const std::array<float, 2>& point : points)
         data.push(numbers({point[0], point[1]}));
-    RJsonValue p = table();
+    RJsonValue p = jsonTable();
     p.set(u"type", RJsonValue(u"CURVE"));
     p.set(u"curveData", data);
     return p;
@@ -107,7 +90,7 @@ RJsonValue RxSceneBuilder::model(std::u16string_view aliasName, int32_t modelId)
 
 RJsonValue RxSceneBuilder::emitter(std::u16string_view aliasName, float endTime)
 {
-    RJsonValue p = table();
+    RJsonValue p = jsonTable();
     p.set(u"maxParticleCount", RJsonValue(64));
     p.set(u"endTime", RJsonValue(endTime));
     p.set(u"startOffsetFrame", RJsonValue(2));

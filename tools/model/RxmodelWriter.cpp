@@ -6,23 +6,10 @@
 
 #include "engine/core/RTextEncoding.h"
 #include "engine/data/RJsonWriter.h"
+#include "tools/rson/JsonTrees.h"
 #include "tools/rson/RRsonWriter.h"
 
 namespace {
-
-RJsonValue table()
-{
-    RJsonValue t;
-    t.setTable();
-    return t;
-}
-
-RJsonValue array()
-{
-    RJsonValue a;
-    a.setArray();
-    return a;
-}
 
 RJsonValue stringValue(const std::u16string& s)
 {
@@ -40,7 +27,7 @@ void setSets(RJsonValue& t, std::u16string_view key, const std::vector<std::vect
 {
     if (sets.empty())
         return;
-    RJsonValue list = array();
+    RJsonValue list = jsonArray();
     for (const std::vector<T>& set : sets)
         list.push(make(set));
     t.set(key, list);
@@ -48,7 +35,7 @@ void setSets(RJsonValue& t, std::u16string_view key, const std::vector<std::vect
 
 RJsonValue materialTable(const RxmodelWriter::Material& m)
 {
-    RJsonValue t = table();
+    RJsonValue t = jsonTable();
     t.set(u"name", stringValue(m.name));
     if (!m.textureIds.empty())
         t.set(u"textureId", RxmodelWriter::intArray(m.textureIds));
@@ -63,7 +50,7 @@ RJsonValue materialTable(const RxmodelWriter::Material& m)
 
 RJsonValue nodeTable(const RxmodelWriter::Node& n)
 {
-    RJsonValue info = table();
+    RJsonValue info = jsonTable();
     info.set(u"name", stringValue(n.name));
     info.set(u"vertexCount", RJsonValue(n.vertexCount));
     if (n.materialId)
@@ -72,7 +59,7 @@ RJsonValue nodeTable(const RxmodelWriter::Node& n)
         info.set(u"alpha", RJsonValue(*n.alpha));
     if (n.blendMode)
         info.set(u"blendMode", stringValue(*n.blendMode));
-    RJsonValue t = table();
+    RJsonValue t = jsonTable();
     t.set(u"info", info);
     setIfAny(t, u"position", n.position);
     setIfAny(t, u"normal", n.normal);
@@ -89,7 +76,7 @@ RJsonValue nodeTable(const RxmodelWriter::Node& n)
 
 RJsonValue RxmodelWriter::realArray(const std::vector<float>& values)
 {
-    RJsonValue a = array();
+    RJsonValue a = jsonArray();
     for (const float v : values)
         a.push(RJsonValue(v));
     return a;
@@ -97,7 +84,7 @@ RJsonValue RxmodelWriter::realArray(const std::vector<float>& values)
 
 RJsonValue RxmodelWriter::intArray(const std::vector<int32_t>& values)
 {
-    RJsonValue a = array();
+    RJsonValue a = jsonArray();
     for (const int32_t v : values)
         a.push(RJsonValue(v));
     return a;
@@ -105,31 +92,31 @@ RJsonValue RxmodelWriter::intArray(const std::vector<int32_t>& values)
 
 RJsonValue RxmodelWriter::document(const Model& model)
 {
-    RJsonValue root = table();
+    RJsonValue root = jsonTable();
     root.set(u"@fileType", RJsonValue(u"qxlib/exchange-3d-model"));
     root.set(u"@version", RJsonValue(model.version));
-    RJsonValue materials = array();
+    RJsonValue materials = jsonArray();
     for (const Material& m : model.materials)
         materials.push(materialTable(m));
     root.set(u"material", materials);
-    RJsonValue textures = array();
+    RJsonValue textures = jsonArray();
     for (const std::u16string& path : model.texturePaths) {
-        RJsonValue t = table();
+        RJsonValue t = jsonTable();
         t.set(u"filePath", stringValue(path));
         textures.push(t);
     }
     root.set(u"texture", textures);
     if (!model.bones.empty()) {
-        RJsonValue bones = array();
+        RJsonValue bones = jsonArray();
         for (const Bone& b : model.bones) {
-            RJsonValue t = table();
+            RJsonValue t = jsonTable();
             t.set(u"boneName", stringValue(b.name));
             setIfAny(t, u"matBase", b.matBase);
             bones.push(t);
         }
         root.set(u"bone", bones);
     }
-    RJsonValue nodes = array();
+    RJsonValue nodes = jsonArray();
     for (const Node& n : model.nodes)
         nodes.push(nodeTable(n));
     root.set(u"node", nodes);

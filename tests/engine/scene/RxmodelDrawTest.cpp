@@ -5,13 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/RKeepAliveList.h"
 #include "engine/fs/RFile.h"
-#include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
-#include "engine/render/RShader.h"
 #include "engine/render/RTexture.h"
 #include "engine/scene/RBone.h"
 #include "engine/scene/RCameraNode.h"
@@ -19,40 +16,15 @@
 #include "engine/scene/RModelData.h"
 #include "engine/scene/RModelNode.h"
 #include "engine/scene/RWorldNode.h"
-#include "tests/engine/fs/FsTestRoot.h"
-#include "tests/engine/render/ShaderTestApp.h"
+#include "tests/engine/scene/PipelineFsTest.h"
 #include "tests/support/GlTestContext.h"
 #include "tools/model/RxmodelWriter.h"
 
 namespace {
 
-constexpr int32_t kWidth = 1280;
-constexpr int32_t kHeight = 720;
-
 // An rxmodel file in the data tree, loaded and read as the model loader
 // does, then drawn through the world pass with the PC shaders.
-class RxmodelDrawTest : public FsTestRoot {
-protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        FsTestRoot::SetUp();
-        ASSERT_TRUE(m_app.started());
-        m_context.initScreens(std::vector<RAppRect>{{0, 0, kWidth, kHeight}});
-        m_context.setGlslEnabled(true);
-        m_context.setupPipeline();
-    }
-    void TearDown() override
-    {
-        m_context.releasePipeline();
-        RShader::releaseAll();
-        RKeepAliveList::releaseIdleAll();
-        FsTestRoot::TearDown();
-    }
-
-    RGraphicContext m_context;
-    qx::test::ShaderTestApp m_app{RBuiltinPackage::data(), RBuiltinPackage::size()};
-};
+class RxmodelDrawTest : public scenetest::PipelineFsTest {};
 
 TEST_F(RxmodelDrawTest, AModelFileDrawsItsVertexColours)
 {
@@ -78,21 +50,8 @@ TEST_F(RxmodelDrawTest, AModelFileDrawsItsVertexColours)
 
     rs_ptr<RWorldNode> world = new RWorldNode();
     world->addChild(new RModelNode(root));
-    rs_ptr<RCameraNode> camera = new RCameraNode();
-    camera->aspect = float(kWidth) / float(kHeight);
-    camera->invAspect = float(kHeight) / float(kWidth);
-    world->setCamera(camera);
-
-    m_context.beginScreen(0);
-    // What the adapter's draw sets for the screen.
-    m_context.setViewportAndScissor(0, 0, kWidth, kHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    world->clearNodeList();
-    world->collectVisible(*world);
-    world->treeChanged = false;
-    world->drawVisibleNodes();
-    glFinish();
+    const rs_ptr<RCameraNode> camera = attachCamera(*world);
+    drawWorld(*world);
 
     struct Probe {
         float x, y;

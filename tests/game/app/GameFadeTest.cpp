@@ -81,15 +81,16 @@ TEST(GameFadeTest, HalfwayBlackFadeReadsBackHalfGrey)
     QX_REQUIRE_GL_CONTEXT();
     Gl2dScreens screens;
     ASSERT_TRUE(screens.started());
-    GameFade fade;
-    fade.fadeOut(0.0f, 0.0f, 0.0f, 1.0f, 30);
-    for (int32_t i = 0; i < 15; ++i)
-        fade.step();
-    ASSERT_TRUE(fade.sprite());
-    EXPECT_EQ(fade.sprite()->screen, screens.main.get());
+    GameApp app;
+    app.fadeOutBlack(0, 30);
+    stepFade(app, 15);
+    ASSERT_TRUE(app.fade().sprite());
+    EXPECT_EQ(app.fade().sprite()->screen, screens.main.get());
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Gl2dScreens::frame(*screens.main);
+    // The end of the frame collects the screens; drawing follows.
+    app.endFrame(1.0f);
+    screens.main->draw();
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{640, 360}, std::pair{1279, 719}}) {
         const uint32_t red = Gl2dScreens::pixel(x, y) & 0xFFu;
         EXPECT_NEAR(static_cast<int32_t>(red), 128, 3) << x << ", " << y;

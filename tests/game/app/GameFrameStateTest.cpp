@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameCreditQueries.h"
 #include "game/app/GameStoryFastForward.h"
+#include "game/app/GameStoryScript.h"
 
 #include "engine/core/RSystem.h"
 #include "layout/LLayer.h"
@@ -47,7 +48,9 @@ TEST(GameFastForwardTest, WithoutTheStoryViewTheFrameRunsAtNormalSpeed)
     app.fastForward().enabled = true;
     app.fastForward().rate = 4.0f;
     app.setSpeedMultiplier(3.0f);
+    pushViewMask(1u);
     app.preUpdate(1.0f, 1.0f);
+    popViewMask();
     EXPECT_FLOAT_EQ(app.speedMultiplier(), 1.0f);
     EXPECT_FALSE(GameStoryFastForward::isActive());
 }
@@ -173,6 +176,51 @@ TEST(GameCreditScreenTest, ByModeEventReturnCardAndNextId)
     EXPECT_TRUE(app.isCreditScreen()) << "between modes the next id counts";
     ASSERT_TRUE(app.requestChangeMode(kGameModeCardReader));
     EXPECT_TRUE(app.isCreditScreen()) << "no card reader installed: no card held";
+}
+
+} // namespace
+
+namespace {
+
+class RecordingScript final : public GameStoryScript {
+public:
+    int32_t state() const override { return machineState; }
+    bool hasPendingJump() const override { return pendingJump; }
+    void clearPendingJump() override { pendingJump = false; }
+    std::u16string currentPictureLabel() const override { return u"scene_02"; }
+    void jumpTo(const std::u16string& label) override { calls.push_back("jump " + std::string(label.begin(), label.end())); }
+    bool isWaiting() const override { return true; }
+    void clearWaits() override { calls.push_back("clear waits"); }
+    void run() override { calls.push_back("run"); }
+    void stepPictures() override { calls.push_back("pictures"); }
+
+    int32_t machineState = kStateRunning;
+    bool pendingJump = true;
+    std::vector<std::string> calls;
+};
+
+TEST(GameStoryScriptTest, RunsOnlyWhileTheStoryViewIsSelected)
+{
+    RSystem::initialize();
+    RecordingScript script;
+    GameStoryScriptSlot::install(&script);
+    GameApp app;
+    pushViewMask(1u);
+    app.updateModes();
+    EXPECT_TRUE(script.calls.empty()) << "bit 19 clear: no story step";
+    popViewMask();
+
+    pushViewMask(1u << 19);
+    app.updateModes();
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"jump scene_02", "run", "pictures"}));
+    script.calls.clear();
+    GameStoryFastForward::setActive(true);
+    script.machineState = 2;
+    app.updateModes();
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"clear waits", "pictures"}));
+    GameStoryFastForward::setActive(false);
+    popViewMask();
+    GameStoryScriptSlot::install(nullptr);
 }
 
 } // namespace

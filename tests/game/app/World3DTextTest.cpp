@@ -1,37 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
-#include "engine/app/RAppBase.h"
 #include "engine/render/RMesh.h"
-#include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RRenderdTexBuffer.h"
 #include "game/app/World3DText.h"
-#include "tests/support/Gl2dScreens.h"
-#include "tests/support/TextTestFonts.h"
+#include "tests/support/TextAtlasTest.h"
 
 namespace {
 
-using qx::test::Gl2dScreens;
-
-class World3DTextTest : public ::testing::Test {
+class World3DTextTest : public qx::test::TextAtlasTest {
 protected:
-    void SetUp() override
-    {
-        QX_REQUIRE_GL_CONTEXT();
-        screens = std::make_unique<Gl2dScreens>();
-        ASSERT_TRUE(screens->started());
-        RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
-        RRenderOrderReserver::instance().reset();
-        fonts.emplace();
-    }
-    void TearDown() override
-    {
-        fonts.reset();
-        screens.reset();
-    }
-
     // A text in the atlas whose region is width texels wide and 30 high,
     // its glyphs already drawn and taken down.
     static void drawnText(util::World3DText& text, float width)
@@ -45,9 +22,6 @@ protected:
         r.texelTop = 718.5f;
         r.texelBottom = 688.5f;
     }
-
-    std::unique_ptr<Gl2dScreens> screens;
-    std::optional<qx::test::TextTestFonts> fonts;
 };
 
 TEST_F(World3DTextTest, MeshAndPanelSizeFollowTheRegion)

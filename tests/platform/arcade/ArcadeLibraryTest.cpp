@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/arcade/ArcadeCore.h"
 #include "platform/arcade/ArcadeLibrary.h"
+#include "platform/arcade/ArcadeTestControl.h"
 #include "platform/arcade/ArcadeSettings.h"
 #include "platform/sys/SysUtf.h"
 #include "tests/support/TempDir.h"
@@ -77,7 +81,7 @@ TEST(ArcadeLibrary, CabinetIsIdle)
     EXPECT_FALSE(qx::arcadelib::Input_isOpenPewviewWindow());
 }
 
-TEST(ArcadeLibrary, AdvertiseSoundSetting)
+TEST(ArcadeLibrary, AdvertiseSoundAndFixedTitleSettings)
 {
     struct Case {
         const char* ini;
@@ -85,18 +89,28 @@ TEST(ArcadeLibrary, AdvertiseSoundSetting)
         uint8_t value;
     };
     const Case cases[] = {
-        {"advertizeSound = 1\n", true, 1},
-        {"advertizeSound = 0\n", true, 0},
-        {"advertizeSound = yes\n", false, 9},
+        {"$ = 1\n", true, 1},
+        {"$ = 0\n", true, 0},
+        {"$ = yes\n", false, 9},
         {"", false, 9},
     };
-    for (const Case& c : cases) {
-        qx::test::TempDir dir;
-        dir.write("arcade.ini", c.ini);
-        qx::arcadelib::loadSettings(dir.path().string());
-        uint8_t value = 9;
-        EXPECT_EQ(qx::arcadelib::OpxSystemSetting_getAdvertizeSound(value), c.readable) << c.ini;
-        EXPECT_EQ(value, c.value) << c.ini;
+    using Reader = bool (*)(uint8_t&);
+    const std::pair<std::string, Reader> settings[] = {
+        {"advertizeSound", qx::arcadelib::OpxSystemSetting_getAdvertizeSound},
+        {"fixedTitle", qx::arcadelib::OpxSystemSetting_getFixedTitle},
+    };
+    for (const auto& [key, read] : settings) {
+        for (const Case& c : cases) {
+            std::string ini = c.ini;
+            if (!ini.empty())
+                ini.replace(0, 1, key);
+            qx::test::TempDir dir;
+            dir.write("arcade.ini", ini);
+            qx::arcadelib::loadSettings(dir.path().string());
+            uint8_t value = 9;
+            EXPECT_EQ(read(value), c.readable) << ini;
+            EXPECT_EQ(value, c.value) << ini;
+        }
     }
     EXPECT_FALSE(qx::arcadelib::Sequence_isPlaying());
 }
@@ -126,4 +140,31 @@ TEST(ArcadeLibrary, CreditsAndFreePlayFromTheSettingsAndTheControl)
     qx::arcadelib::Control_addCredit(-5);
     EXPECT_EQ(qx::arcadelib::Credit_getCredit(), 0);
     qx::arcadelib::loadSettings("");
+}
+
+TEST(ArcadeLibrary, TestControlAnswersTheCabinetCalls)
+{
+    namespace control = qx::arcadelib::testControl;
+    control::reset();
+    EXPECT_FALSE(qx::arcadelib::Core_isExitNeeded());
+    EXPECT_FALSE(qx::arcadelib::Error_isOccurred());
+    control::setSwitchOn(15, true);
+    control::setSwitchOn(32, true);
+    control::setSwitchOn(-1, true);
+    for (const int32_t sw : {-1, 0, 14, 15, 31, 32})
+        EXPECT_EQ(qx::arcadelib::Input_isOnNow(sw), sw == 15) << sw;
+    control::setExitNeeded(true);
+    control::setErrorOccurred(true);
+    control::setSequencePlaying(true);
+    EXPECT_TRUE(qx::arcadelib::Core_isExitNeeded());
+    EXPECT_TRUE(qx::arcadelib::Error_isOccurred());
+    EXPECT_TRUE(qx::arcadelib::Sequence_isPlaying());
+    qx::arcadelib::Core_execute();
+    qx::arcadelib::Core_exitGame(true);
+    qx::arcadelib::Core_exitGame(false);
+    EXPECT_EQ(control::executeCalls(), 1);
+    EXPECT_EQ(control::exitGameCalls(), (std::vector<bool>{true, false}));
+    control::reset();
+    EXPECT_FALSE(qx::arcadelib::Input_isOnNow(15));
+    EXPECT_TRUE(control::exitGameCalls().empty());
 }

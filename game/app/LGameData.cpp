@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/RStringUtil.h"
+#include "engine/fs/RResourceUtil.h"
+#include "engine/render/RGraphicContext.h"
 #include "engine/render/RTexture.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameDaemonService.h"
@@ -17,9 +20,15 @@ std::atomic<LGameData*> s_instance{nullptr};
 
 constexpr GameModeId kGameModeGamePlay = 6;
 
+rs_ptr<RTexture> defaultTexture()
+{
+    RGraphicContext* context = RGraphicContext::instance();
+    return context ? context->textureStages().defaultTexture() : rs_ptr<RTexture>();
 }
 
-LGameData::LGameData() = default;
+}
+
+LGameData::LGameData() : m_backpack(new GamePlay::TovBackpack()) {}
 
 LGameData::~LGameData()
 {
@@ -39,7 +48,12 @@ void LGameData::setInstance(LGameData* data)
 
 void LGameData::initialize()
 {
+    m_backpack->clearEnemyItemLists();
+    m_backpack->loadEnemyItemList(RResourceUtil::loadFile(RResourceUtil::kSpecPrefix, GamePlay::TovBackpack::kEnemyItemFile, 0));
+    m_backpack->clearItemDetails();
+    m_backpack->loadItemDetails(RResourceUtil::loadFile(RResourceUtil::kSpecPrefix, GamePlay::TovBackpack::kItemDetailFile, 0));
     m_guideBar.reset();
+    loadItemIcons();
     m_playTimer.show(false);
     m_startRequested = false;
     rankingScores.fill(kNoRecordTime);
@@ -61,6 +75,7 @@ void LGameData::resetPlay()
     questClock = 0;
     moneyLimit = 9999999;
     money = 0;
+    m_backpack->clearStock();
     itemCounts.fill(0);
     questIndex = 0;
     questRunning = 0;
@@ -244,4 +259,22 @@ void LGameData::updatePlayTimer()
     }
     if (m_playTimer.step(running))
         GameSound::playSe(LGamePlayTimer::kChimeSe, false);
+}
+
+void LGameData::loadItemIcons()
+{
+    for (int32_t k = 0; k < TovItemTable::kCount; ++k) {
+        const std::u16string path =
+            RStringUtil::format(u"%ls%ls.rtex", u"/spec_win/ui/item/thumb/", TovItemTable::row(k)->iconName);
+        itemIcons[k] = RResourceUtil::exists(RResourceUtil::kSpecPrefix, path)
+                           ? RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, path)
+                           : rs_ptr<RTexture>();
+    }
+    for (int32_t kind = 0; kind < TovBuffIconTable::kCount; ++kind) {
+        const std::u16string path = TovBuffIconTable::path(kind);
+        if (RResourceUtil::exists(RResourceUtil::kSpecPrefix, path))
+            buffIcons[kind] = RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, path);
+        else
+            buffIcons[kind] = defaultTexture();
+    }
 }

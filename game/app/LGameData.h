@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/data/RJsonValue.h"
+
 #include "engine/core/RObject.h"
 #include "engine/core/rs_ptr.h"
 #include "game/app/LGameGuideBar.h"
 #include "game/app/LGamePlayTimer.h"
 #include "game/app/LGameRecord.h"
+#include "game/app/TovBackpack.h"
 #include "game/app/TovPlayTables.h"
 
 class GamePlayLink;
-class RJsonValue;
 class RTexture;
 
 // The one game-wide play data: items, gauges, money, the running quest with
@@ -42,9 +44,15 @@ public:
     static LGameData* instance();
     static void setInstance(LGameData* data);
 
-    // Icons, START cleared, every ranking score and best time to no record.
+    // The backpack tables, the guide bar, the icons and the remaining-time
+    // panel; START cleared, every ranking score and best time to no record.
     void initialize();
     void resetPlay();
+
+    rs_ptr<GamePlay::TovBackpack> getBackpack() const { return m_backpack; }
+    // A thumbnail per item row (null without its file) and an icon per buff
+    // kind (the default texture without its file).
+    void loadItemIcons();
 
     bool addItem(int32_t item, int32_t count);
     bool consumeItem(int32_t item);
@@ -156,6 +164,7 @@ private:
     void raiseGaugesFor(int32_t item);
     void markSeen(int32_t flag);
 
+    rs_ptr<GamePlay::TovBackpack> m_backpack;
     LGameGuideBar m_guideBar;
     LGamePlayTimer m_playTimer;
     bool m_startRequested = false;

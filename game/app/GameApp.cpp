@@ -9,6 +9,7 @@
 #include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RFrameBuffer.h"
+#include "engine/render/RRenderOrderReserver.h"
 #include "engine/render/RScreenCompositor.h"
 #include "engine/scene/RRenderTargetSprite.h"
 #include "engine/render/RShader.h"
@@ -18,8 +19,10 @@
 #include "game/app/GameSound.h"
 #include "game/app/GameTextLanguage.h"
 #include "game/app/LGameData.h"
+#include "game/app/SystemSaveData.h"
 #include "layout/LLayerBehavior.h"
 #include "layout/LNodeBehavior.h"
+#include "platform/arcade/ArcadeLibrary.h"
 #include "platform/arcade/ArcadeTitleKey.h"
 
 #include <atomic>
@@ -113,12 +116,15 @@ void GameApp::initialize()
     if (step("fonts"))
         loadDefaultFonts();
     if (step("compositor")) {
-        RScreenCompositor::setup(world(), uiScreen(0), uiScreen(2), nullptr);
-        m_capture.setup(-1, -1, 1.0f);
+        // No screen 1: the draw binds the scene target itself.
+        RScreenCompositor::setup(world(), nullptr, uiScreen(0), uiScreen(2));
+        m_capture.setup(0, 0, 1.0f);
         m_capture.alwaysCapture = 1;
     }
-    if (step("speed"))
+    if (step("renderedText")) {
+        RRenderOrderReserver::instance().reset();
         m_fastForward = GameFastForward();
+    }
     if (step("caches"))
         preloadCaches();
     if (step("messages"))
@@ -146,7 +152,7 @@ void GameApp::initialize()
     if (step("effectLoader"))
         setupService<GameEffectServiceSlot>("effect loader");
     if (step("systemSaveData"))
-        skipped("system save data reset");
+        SystemSaveData::reset();
     if (step("scriptData"))
         resetScriptData();
     if (step("modes"))
@@ -157,7 +163,7 @@ void GameApp::initialize()
         if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
             overlays->setupCreditOverlay();
         else
-            skipped("arcade overlays");
+            skipped("credit overlay");
     }
     if (step("gameServer"))
         setupGameServer();
@@ -203,7 +209,7 @@ void GameApp::setupGameServer()
     }
     // A refused or missing key leaves the vector empty, which the client's
     // set-up refuses in turn.
-    qx::arcadelib::ArcadeTitleKey::loadFile(qx::arcadelib::ArcadeTitleKey::kFileName, g_titleKey.bytes);
+    qx::arcadelib::loadTitleKey(g_titleKey.bytes);
     server->setupGameServer(g_titleKey.bytes, u"Vivid Player");
 }
 
@@ -231,10 +237,13 @@ void GameApp::terminate()
     }
     if (step("sound"))
         GameSound::terminate();
-    if (step("input"))
+    if (step("input")) {
+        RInputConfig::bindings().clear();
         RLightEnvironment::getInstance().reset();
+    }
     if (step("layers")) {
         releaseCaches();
+        RRenderOrderReserver::instance().reset();
         m_capture.releaseAll();
         RScreenCompositor::teardown();
         m_fade.lift();

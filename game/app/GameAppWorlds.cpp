@@ -125,7 +125,7 @@ void GameApp::draw(int32_t screen)
     if (screen != 0)
         return;
     if (!RScreenCompositor::screen(1))
-        RScreenCompositor::bindTarget(0, RScreenCompositor::sceneTarget());
+        RScreenCompositor::bindTarget(1, RScreenCompositor::sceneTarget());
     if (g_bgScreen)
         g_bgScreen->draw();
     if (g_world && !RAppMovieService::get())

@@ -1,16 +1,10 @@
 #include "game/app/GameApp.h"
 
 #include "engine/core/RObjectPool.h"
-#include "engine/core/RSystem.h"
-#include "engine/input/RInputManager.h"
-#include "engine/render/RBuiltinPackage.h"
-#include "engine/render/RGraphicContext.h"
 #include "game/app/GameAppPools.h"
 #include "game/app/GameAppServices.h"
 #include "game/app/GameTextLanguage.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/RecordingApp.h"
-#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/game/app/GameAppRun.h"
 #include "tools/fsroot/FsrootWriter.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +53,11 @@ public:
 
 const std::string kKeyDigits = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-// The game application started on the test context in a fresh data tree,
-// its steps recorded; the teardown's exit is skipped.
-class GameAppSetupTest : public FsTestRoot {
+class GameAppSetupTest : public qx::test::GameAppFsTest {
 protected:
     void SetUp() override
     {
-        FsTestRoot::SetUp();
-        put("/joystick.ini", "{}\n");
-        GameApp::setStepHook([this](std::string_view step) {
-            steps.emplace_back(step);
-            return step != "exit";
-        });
+        GameAppFsTest::SetUp();
         LGameMode::registerCreator(kGameModeInit, createLogged);
         g_modeLog.clear();
     }
@@ -78,41 +65,20 @@ protected:
     {
         LGameMode::registerCreator(kGameModeInit, nullptr);
         GameServerSetupSlot::install(nullptr);
-        GameApp::setStepHook({});
-        FsTestRoot::TearDown();
+        GameAppFsTest::TearDown();
     }
 
     void writeKeys(const std::string& digits, std::filesystem::perms perms)
     {
-        const std::filesystem::path file = root().parent_path() / "gameserver.keys";
+        const std::filesystem::path file = m_dir.path() / "gameserver.keys";
         std::ofstream(file) << "titleKey = " << digits << "\n";
         std::filesystem::permissions(file, perms);
     }
 
     void writeAppInfo(const std::string& json) { put("/common/app_info.rson", json); }
-
-    std::vector<std::string> steps;
 };
 
-// Runs the whole life of the application: set-up, `during`, teardown.
-template <class During>
-void runApp(During during)
-{
-    RSystem::initialize();
-    std::vector<std::string> log;
-    qx::test::RecordingAdapter adapter(log);
-    RInputManager input;
-    RGraphicContext context;
-    context.initScreens(std::vector<RAppRect>{{0, 0, 1280, 720}});
-    RAppBase::setBuiltinPackage(RBuiltinPackage::data(), RBuiltinPackage::size());
-    {
-        GameApp app;
-        ASSERT_TRUE(app.start(0, nullptr, &adapter));
-        during(app);
-        app.shutdown();
-    }
-    RAppBase::setBuiltinPackage(nullptr, 0);
-}
+using qx::test::runGameApp;
 
 TEST(GameAppPools, TableHoldsThePoolsInOrderWithTheirKindsAndCounts)
 {
@@ -149,10 +115,10 @@ TEST(GameAppPools, TableHoldsThePoolsInOrderWithTheirKindsAndCounts)
 TEST_F(GameAppSetupTest, SetUpAndTeardownRunInOrderAndLeaveTheFirstModeToTheFirstFrame)
 {
     QX_REQUIRE_GL_CONTEXT();
-    runApp([&](GameApp& app) {
+    runGameApp([&](GameApp& app) {
         const std::vector<std::string> setup = {
             "screen",        "appInfo",        "pipeline",     "worlds",   "fonts",          "compositor",
-            "speed",         "caches",         "messages",     "loadingLayers", "input",     "sound",
+            "renderedText",  "caches",         "messages",     "loadingLayers", "input",     "sound",
             "storyPictures", "playData",       "fieldLoader",  "effectLoader", "systemSaveData", "scriptData",
             "modes",         "frameRate",      "creditOverlay", "gameServer", "overlays",       "heartbeat",
         };
@@ -208,7 +174,7 @@ TEST_F(GameAppSetupTest, VersionsComeFromTheAppInfoTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAppInfo(c.document);
-        runApp([&](GameApp& app) {
+        runGameApp([&](GameApp& app) {
             EXPECT_EQ(app.version(), c.version);
             EXPECT_EQ(app.libraryVersion(), c.library);
         });
@@ -236,7 +202,7 @@ TEST_F(GameAppSetupTest, TitleKeyReachesTheGameServerSetUpAndNoLog)
         KeyRecorder recorder;
         GameServerSetupSlot::install(&recorder);
         ::testing::internal::CaptureStderr();
-        runApp([](GameApp&) {});
+        runGameApp([](GameApp&) {});
         const std::string err = ::testing::internal::GetCapturedStderr();
         GameServerSetupSlot::install(nullptr);
         EXPECT_EQ(recorder.calls, 1);
@@ -255,7 +221,7 @@ TEST_F(GameAppSetupTest, MessageFontOfEachLanguageWithTheButtonGlyphs)
     QX_REQUIRE_GL_CONTEXT();
     ASSERT_TRUE(qx::tools::FsrootWriter::write(root()));
     GameTextLanguage::set(4);
-    runApp([&](GameApp& app) {
+    runGameApp([&](GameApp& app) {
         EXPECT_EQ(app.version(), u"0.1-synthetic");
         EXPECT_EQ(GameTextLanguage::get(), 1) << "the initial Japanese is stored as 1";
         EXPECT_EQ(app.language(), 1);

@@ -4,6 +4,7 @@
 #include "game/app/GameAppPools.h"
 #include "game/app/GameAppServices.h"
 #include "game/app/GameTextLanguage.h"
+#include "game/app/LGameData.h"
 #include "tests/game/app/GameAppRun.h"
 #include "tools/fsroot/FsrootWriter.h"
 
@@ -49,6 +50,13 @@ public:
     std::vector<uint8_t> key;
     std::u16string name;
     int32_t calls = 0;
+};
+
+class PictureRecorder : public GameStoryPictureService {
+public:
+    void setup() override { log.push_back("setup"); }
+    void teardown() override { log.push_back("teardown"); }
+    std::vector<std::string> log;
 };
 
 const std::string kKeyDigits = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -221,6 +229,8 @@ TEST_F(GameAppSetupTest, MessageFontOfEachLanguageWithTheButtonGlyphs)
     QX_REQUIRE_GL_CONTEXT();
     ASSERT_TRUE(qx::tools::FsrootWriter::write(root()));
     GameTextLanguage::set(4);
+    PictureRecorder pictures;
+    GameStoryPictureServiceSlot::install(&pictures);
     runGameApp([&](GameApp& app) {
         EXPECT_EQ(app.version(), u"0.1-synthetic");
         EXPECT_EQ(GameTextLanguage::get(), 1) << "the initial Japanese is stored as 1";
@@ -241,19 +251,37 @@ TEST_F(GameAppSetupTest, MessageFontOfEachLanguageWithTheButtonGlyphs)
         EXPECT_EQ(last->x, 3 * qx::tools::FsrootWriter::kButtonCell);
         EXPECT_EQ(last->y, 3 * qx::tools::FsrootWriter::kButtonCell);
 
+        LGameData* playData = LGameData::instance();
+        ASSERT_NE(playData, nullptr);
+        pictures.log.clear();
+        playData->guideBar().set(5);
         app.setLanguage(1);
         EXPECT_EQ(GameApp::messageFont(), font) << "the current language changes nothing";
+        EXPECT_TRUE(pictures.log.empty());
+        EXPECT_EQ(playData->guideBar().currentId(), 5);
         for (int32_t language : {0, 2, 3}) {
+            SCOPED_TRACE(language);
+            pictures.log.clear();
+            playData->guideBar().set(5);
             app.setLanguage(language);
             EXPECT_EQ(app.language(), language);
-            ASSERT_NE(GameApp::messageFont(), nullptr) << language;
-            EXPECT_EQ(GameApp::messageFont()->customGlyphCount(), GameApp::kButtonGlyphCount) << language;
+            ASSERT_NE(GameApp::messageFont(), nullptr);
+            EXPECT_EQ(GameApp::messageFont()->customGlyphCount(), GameApp::kButtonGlyphCount);
+            EXPECT_EQ(pictures.log, (std::vector<std::string>{"teardown", "setup"})) << "story pictures rebuilt";
+            EXPECT_FALSE(playData->guideBar().isBarShown()) << "the guide bar is built again";
         }
-        std::filesystem::remove(root() / "spec_win/font/message_en.font.memfs");
-        app.setLanguage(0);
-        EXPECT_EQ(GameApp::messageFont(), nullptr) << "a missing package leaves the font null";
-        EXPECT_EQ(app.language(), 0);
+        // Each language reads its own package: without it the font stays null.
+        const std::pair<int32_t, const char*> packages[] = {
+            {0, "message_en"}, {2, "message_zhtw"}, {3, "message_kr"}, {1, "message"}};
+        for (const auto& [language, name] : packages) {
+            SCOPED_TRACE(name);
+            std::filesystem::remove(root() / "spec_win/font" / (std::string(name) + ".font.memfs"));
+            app.setLanguage(language);
+            EXPECT_EQ(GameApp::messageFont(), nullptr) << "a missing package leaves the font null";
+            EXPECT_EQ(app.language(), language);
+        }
     });
+    GameStoryPictureServiceSlot::install(nullptr);
 }
 
 TEST(GameAppCamera, PresetsPlaceTheCameraInTheWorldOrAroundThePivot)

@@ -246,7 +246,7 @@ void GameApp::terminate()
         RRenderOrderReserver::instance().reset();
         m_capture.releaseAll();
         RScreenCompositor::teardown();
-        m_fade.lift();
+        m_fade.release();
     }
     if (step("handles")) {
         releaseFonts();

@@ -92,6 +92,14 @@ void GameFade::lift()
     show(m_colour[3]);
 }
 
+void GameFade::release()
+{
+    m_covered = false;
+    m_busy = false;
+    hide();
+    m_sprite = nullptr;
+}
+
 void GameFade::step()
 {
     if (!m_busy)

@@ -19,6 +19,8 @@ public:
     void fadeIn(int32_t frames);
     // Uncovers at once, whatever runs, so that what is behind shows.
     void lift();
+    // The game's teardown: nothing covered or running, the cover sprite gone.
+    void release();
     // One fixed step of a running fade.
     void step();
 

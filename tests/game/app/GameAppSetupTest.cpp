@@ -123,6 +123,16 @@ TEST(GameAppPools, TableHoldsThePoolsInOrderWithTheirKindsAndCounts)
 TEST_F(GameAppSetupTest, SetUpAndTeardownRunInOrderAndLeaveTheFirstModeToTheFirstFrame)
 {
     QX_REQUIRE_GL_CONTEXT();
+    LGameMode::testScenarioIndex = 5;
+    bool fadeReleased = false;
+    GameApp::setStepHook([&](std::string_view step) {
+        steps.emplace_back(step);
+        if (step == "exit") {
+            const GameFade& fade = GameApp::instance()->fade();
+            fadeReleased = !fade.isCovered() && !fade.isFading() && !fade.sprite();
+        }
+        return step != "exit";
+    });
     runGameApp([&](GameApp& app) {
         const std::vector<std::string> setup = {
             "screen",        "appInfo",        "pipeline",     "worlds",   "fonts",          "compositor",
@@ -153,8 +163,10 @@ TEST_F(GameAppSetupTest, SetUpAndTeardownRunInOrderAndLeaveTheFirstModeToTheFirs
         EXPECT_EQ(app.modes().currentId(), kGameModeInit);
         ASSERT_TRUE(app.pushSubMode(new LoggedSubMode));
         ASSERT_TRUE(app.pushSubMode(new LoggedSubMode));
+        app.fadeOutBlack(0, 0);
         g_modeLog.clear();
     });
+    EXPECT_TRUE(fadeReleased) << "the teardown uncovers and drops the cover sprite";
     const std::vector<std::string> teardown = {"platformFrame", "overlays", "modes", "services", "behaviours",
                                                "sound",         "input",    "layers", "handles", "exit"};
     EXPECT_EQ(steps, teardown);

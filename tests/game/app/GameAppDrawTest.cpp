@@ -7,10 +7,12 @@
 #include "engine/scene/RSprite.h"
 #include "tests/game/app/GameAppRun.h"
 #include "tests/support/Gl2dScreens.h"
+#include "tools/fsroot/FsrootWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -71,7 +73,7 @@ void drawFrame(GameApp& app)
 bool near(uint32_t got, uint32_t want)
 {
     for (int32_t c = 0; c < 3; ++c) {
-        if (std::abs(int32_t((got >> (8 * c)) & 0xFF) - int32_t((want >> (8 * c)) & 0xFF)) > 8)
+        if (std::abs(int32_t((got >> (8 * c)) & 0xFF) - int32_t((want >> (8 * c)) & 0xFF)) > 3)
             return false;
     }
     return true;
@@ -144,6 +146,34 @@ TEST_F(GameAppDrawTest, OnlyScreenZeroDrawsAndEachDrawnFrameAdvancesTheCaptureRi
             EXPECT_EQ(app.capture().writeIndex, expected);
         }
         EXPECT_TRUE(near(Gl2dScreens::pixel(700, 360), kUi));
+    });
+}
+
+TEST_F(GameAppDrawTest, TheMessageFontDrawsButtonGlyphsFromAnimeData2)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    ASSERT_TRUE(qx::tools::FsrootWriter::write(root()));
+    qx::test::runGameApp([&](GameApp& app) {
+        RFont* font = GameApp::messageFont();
+        ASSERT_NE(font, nullptr);
+        const struct {
+            char16_t character;
+            int32_t frame;
+            float x;
+        } glyphs[] = {{u'Ⓐ', 0, 200.0f}, {u'\u3288', GameApp::kButtonGlyphCount - 1, 400.0f}};
+        std::vector<rs_ptr<RSprite>> sprites;
+        for (const auto& g : glyphs) {
+            sprites.push_back(font->createGlyphSprite(g.character, 0, g.x, 200.0f, 0.0f,
+                                                      RVector4{1.0f, 1.0f, 1.0f, 1.0f}, 1, 0, 0, nullptr));
+            ASSERT_TRUE(sprites.back());
+        }
+        drawFrame(app);
+        const int32_t half = qx::tools::FsrootWriter::kButtonCell / 2;
+        for (const auto& g : glyphs) {
+            const uint32_t got = Gl2dScreens::pixel(static_cast<int32_t>(g.x) + half, 200 + half);
+            const uint32_t want = qx::tools::FsrootWriter::buttonColour(g.frame);
+            EXPECT_TRUE(near(got, want)) << "frame " << g.frame << std::hex << " got " << got << " want " << want;
+        }
     });
 }
 

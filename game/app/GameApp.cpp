@@ -113,8 +113,10 @@ void GameApp::initialize()
         createUiWorlds();
         g_rootLoader = RDirFileLoader::create(u"/");
     }
-    if (step("fonts"))
+    if (step("fonts")) {
         loadDefaultFonts();
+        m_fade.createSprite();
+    }
     if (step("compositor")) {
         // No screen 1: the draw binds the scene target itself.
         RScreenCompositor::setup(world(), nullptr, uiScreen(0), uiScreen(2));

@@ -153,6 +153,9 @@ TEST_F(GameAppSetupTest, SetUpAndTeardownRunInOrderAndLeaveTheFirstModeToTheFirs
         EXPECT_EQ(app.modes().modeWait(), 0);
         EXPECT_EQ(LGameMode::testScenarioIndex, -1);
         EXPECT_EQ(app.targetFps(), 60);
+        ASSERT_TRUE(app.fade().sprite()) << "the cover sprite is made at set-up";
+        EXPECT_EQ(app.fade().sprite()->screen, GameApp::uiScreen(0));
+        EXPECT_TRUE(app.fade().sprite()->isHidden());
         ASSERT_NE(GameApp::world(), nullptr);
         EXPECT_EQ(GameApp::world()->getCamera().get(), GameApp::worldCamera());
         for (uint16_t id : {0, 1, 2})

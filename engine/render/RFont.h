@@ -89,8 +89,22 @@ public:
     RFontData* fontData() const { return m_data.get(); }
     // Copied into the draw-flag field of every glyph sprite.
     int32_t spriteFlagValue() const { return m_spriteFlagValue; }
+    void setSpriteFlagValue(int32_t value) { m_spriteFlagValue = value; }
     bool fallbackEnabled() const { return m_fallbackEnabled; }
     uint16_t fallbackCharacter() const { return m_fallbackCharacter; }
+    // Turns the fallback on with that character.
+    void setFallback(uint16_t character)
+    {
+        m_fallbackEnabled = true;
+        m_fallbackCharacter = character;
+        m_cacheValid = false;
+    }
+    // The glyph textures' filter; nothing without font data.
+    void setTextureFilter(RTextureFilter filter)
+    {
+        if (m_data)
+            m_data->setTextureFilter(filter);
+    }
 
     // The newest font and the next older one; walk them under s_listLock.
     static RFont* head() { return s_head; }

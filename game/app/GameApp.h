@@ -13,6 +13,23 @@
 #include "game/app/GameScriptData.h"
 #include "game/app/GameSystemMessage.h"
 #include "game/app/GameTransition.h"
+#include "engine/render/RCaptureUtil.h"
+#include "engine/render/RFont.h"
+#include "engine/scene/R2dScreen.h"
+#include "engine/scene/RCameraNode.h"
+#include "engine/scene/RWorldNode.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RFileLoader;
+class LGameData;
+
+// Sees every set-up and teardown step by name before it runs; false skips
+// it (tests keep the process alive past the last teardown step this way).
+using GameAppStepHook = std::function<bool(std::string_view step)>;
 
 // The game's application object. Every game subsystem reaches it through
 // instance(); its set-up runs inside the application's initialisation.
@@ -23,11 +40,42 @@ public:
 
     // The base's error box, the fade lifted, and the in-game dialog.
     void showError(const std::u16string& caption, const std::u16string& text) override;
-    // The base initialisation (adapter callbacks), 60 frames a second and
-    // the game's set-up.
+    // The base initialisation (adapter callbacks), then the game's set-up
+    // steps in their fixed order.
     void initialize() override;
-    // Releases the render pipeline, then the base teardown.
+    // The teardown steps; the last ends the process with status 3.
     void terminate() override;
+    // The object pools of the engine and layout classes.
+    static void registerObjectPools();
+    static void setStepHook(GameAppStepHook hook);
+
+    // The 3D world, its camera and the three UI screens.
+    void createUiWorlds();
+    // Preset 0..2 on the camera, in the world or orbiting the pivot; false,
+    // with nothing changed, for another index.
+    static bool applyCameraPreset(RWorldNode* world, RCameraNode* camera, int32_t preset, RNode* pivot);
+    // Screen 0 only: bg, the world unless a movie plays, ui, fg.
+    void draw(int32_t screen) override;
+    void loadDefaultFonts();
+    // A package that cannot be read leaves the message font null.
+    void loadMessageFont(int32_t language);
+    // Fonts, story pictures and guide bar for another language.
+    void setLanguage(int32_t language);
+    int32_t language() const { return m_language; }
+
+    static RWorldNode* world();
+    static RCameraNode* worldCamera();
+    static R2dScreen* uiScreen(uint16_t id);
+    static RFont* defaultFont();
+    static RFont* debugFont();
+    static RFont* messageFont();
+    static RFileLoader* rootLoader();
+    const std::u16string& version() const { return m_version; }
+    const std::u16string& libraryVersion() const { return m_libraryVersion; }
+    RCaptureUtil& capture() { return m_capture; }
+    // The button glyphs the message font draws from anime data 2, in frame order.
+    static constexpr int32_t kButtonGlyphCount = 28;
+    static const char16_t kButtonGlyphs[kButtonGlyphCount + 1];
 
     // The one game application, or null.
     static GameApp* instance();
@@ -93,6 +141,16 @@ public:
     bool isEffectPreloadDone();
 
 private:
+    // Runs the step unless the hook skips it.
+    bool step(std::string_view name);
+    void readAppInfo();
+    void resetScriptData();
+    void setupServices();
+    void setupGameServer();
+    // The process-wide handles, in teardown order.
+    void releaseFonts();
+    void releaseWorlds();
+
     // GPU objects live one frame past their last user; the render pipeline
     // is built, then the frame pacing set and the clear colour opaque black.
     void setupPipeline();
@@ -105,8 +163,10 @@ private:
     // Players read their virtual devices from now on, as "joystick.ini"
     // assigns them (when there is one).
     void setupInput();
-    // The system message window, the loading icon and the transition layer.
-    void setupScreenLayers();
+    // The system message window with the popup notices; the loading icon
+    // and the transition layer; all of them again at teardown.
+    void setupMessageLayers();
+    void setupLoadingLayers();
     void releaseScreenLayers();
     // The platform's per-frame work, or the end of the game.
     void runPlatformFrame();
@@ -135,4 +195,9 @@ private:
 
     GameAppCaches m_caches;
     rs_ptr<EffectLoader> m_effectLoader;
+    std::u16string m_version;
+    std::u16string m_libraryVersion;
+    int32_t m_language = 4;
+    // Always capturing from set-up on, for the transitions.
+    RCaptureUtil m_capture;
 };

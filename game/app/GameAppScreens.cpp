@@ -23,11 +23,16 @@ rs_ptr<LSsLayer> makeSsLayer(rs_ptr<LAnimeData> cells, int32_t priority, int32_t
 
 } // namespace
 
-void GameApp::setupScreenLayers()
+void GameApp::setupMessageLayers()
 {
     rs_ptr<LAnimeData> data;
     m_systemMessage.build(getAnimeData(data, kSetupFrameAnime));
     m_notices.clear();
+}
+
+void GameApp::setupLoadingLayers()
+{
+    rs_ptr<LAnimeData> data;
     m_loadingIcon.layer = makeSsLayer(getAnimeData(data, kLoadingIconAnime), kLoadingIconPriority, kLoadingIconSsData);
     m_transition.layer = makeSsLayer(getAnimeData(data, kTransitionAnime), kTransitionPriority, kTransitionSsData);
 }

@@ -92,6 +92,22 @@ void GameFade::lift()
     show(m_colour[3]);
 }
 
+void GameFade::createSprite()
+{
+    if (!m_sprite)
+        m_sprite = makeCoverSprite();
+    if (m_sprite && !m_shown)
+        m_sprite->setVisible(false);
+}
+
+void GameFade::release()
+{
+    m_covered = false;
+    m_busy = false;
+    hide();
+    m_sprite = nullptr;
+}
+
 void GameFade::step()
 {
     if (!m_busy)

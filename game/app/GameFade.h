@@ -19,6 +19,10 @@ public:
     void fadeIn(int32_t frames);
     // Uncovers at once, whatever runs, so that what is behind shows.
     void lift();
+    // The game's set-up: the cover sprite made, hidden until a fade shows it.
+    void createSprite();
+    // The game's teardown: nothing covered or running, the cover sprite gone.
+    void release();
     // One fixed step of a running fade.
     void step();
 
@@ -26,7 +30,7 @@ public:
     bool isCovered() const { return m_covered; }
     float alpha() const { return m_alpha; }
     bool isShown() const { return m_shown; }
-    // Null until the first fade finds the screen.
+    // Null until the set-up or the first fade finds the screen.
     const rs_ptr<RSprite>& sprite() const { return m_sprite; }
 
 private:

@@ -70,6 +70,30 @@ void GameModeStack::updateTopSubMode()
     }
 }
 
+void GameModeStack::start()
+{
+    m_current.reset();
+    for (GameModeId id = 0; id < kGameModeCount; ++id)
+        LGameMode::create(1, id);
+    m_currentId = kGameModeNone;
+    m_previousId = kGameModeNone;
+    m_nextId = kGameModeInit;
+    m_modeWait = 0;
+    m_subModes.reserve(8);
+}
+
+void GameModeStack::shutdown()
+{
+    while (!m_subModes.empty())
+        m_subModes.pop_back();
+    if (m_current) {
+        m_current->exit();
+        m_current.reset();
+    }
+    for (GameModeId id = 0; id < kGameModeCount; ++id)
+        LGameMode::create(2, id);
+}
+
 void GameModeStack::beginFrame()
 {
     if (LMode* top = topMode()) {

@@ -27,6 +27,13 @@ public:
     // reported to the new top and deleted.
     void updateTopSubMode();
 
+    // The set-up: the mode classes start (phase 1 for every id), no mode is
+    // current and the first frame makes the initialisation mode.
+    void start();
+    // The teardown: stacked sub-modes are deleted without their exit, the
+    // game mode exits and is deleted, and the mode classes shut down.
+    void shutdown();
+
     // The beginning of a frame: the top mode's frame hook, else the wait,
     // else the next mode is made and entered.
     void beginFrame();

@@ -9,6 +9,15 @@ GameScriptData::GameScriptData()
     std::memcpy(m_bytes.data(), "DSP4", 4);
 }
 
+void GameScriptData::reset()
+{
+    m_bytes.fill(0);
+    std::memcpy(m_bytes.data(), "DSP4", 4);
+    std::memcpy(m_bytes.data() + 4, "1.00", 4);
+    const uint32_t size = kSize;
+    std::memcpy(m_bytes.data() + 8, &size, sizeof size);
+}
+
 uint64_t GameScriptData::playFrames() const
 {
     uint64_t frames = 0;

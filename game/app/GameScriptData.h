@@ -18,6 +18,8 @@ public:
     // Under the lock.
     uint64_t playFrames() const;
     void addPlayFrames(uint64_t frames);
+    // Zeros, then the header: "DSP4", "1.00" and the size.
+    void reset();
     const std::array<uint8_t, kSize>& bytes() const { return m_bytes; }
 
 private:

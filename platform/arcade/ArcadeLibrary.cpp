@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/arcade/ArcadeControlState.h"
+#include "platform/arcade/ArcadeTitleKey.h"
 
 #include "platform/sys/SysDirectory.h"
 #include "platform/sys/SysUtf.h"
@@ -16,6 +17,8 @@ namespace {
 
 struct LibraryState {
     bool loaded = false;
+    // Where "arcade.ini" and "gameserver.keys" are.
+    std::string folder;
     ArcadeSettings settings;
     std::u16string appRoot;
     int32_t credits = 0;
@@ -56,6 +59,7 @@ void loadLocked(const std::string& folder)
     // An unknown folder (a current directory that was removed) must not
     // turn the engine paths of the application root into paths from "/".
     const std::string base = folder.empty() ? std::string(".") : withoutTrailingSeparator(folder);
+    s.folder = base;
     s.settings.loadFile(base + "/" + ArcadeSettings::kFileName);
     std::string root = s.settings.get("appRoot");
     if (root.empty())
@@ -86,6 +90,16 @@ ArcadeSettings settings()
 {
     std::lock_guard guard(stateLock());
     return loadedState().settings;
+}
+
+bool loadTitleKey(std::vector<uint8_t>& key)
+{
+    std::string folder;
+    {
+        std::lock_guard guard(stateLock());
+        folder = loadedState().folder;
+    }
+    return ArcadeTitleKey::loadFile(folder + "/" + ArcadeTitleKey::kFileName, key);
 }
 
 const char16_t* System_getAppRootPath()

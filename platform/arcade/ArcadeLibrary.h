@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/arcade/ArcadeSettings.h"
 
@@ -17,6 +18,9 @@ namespace qx::arcadelib {
 void loadSettings(const std::string& folder);
 // The settings in force (loaded on first call).
 ArcadeSettings settings();
+// The title key of "gameserver.keys" beside "arcade.ini", as
+// ArcadeTitleKey::loadFile reads and refuses it.
+bool loadTitleKey(std::vector<uint8_t>& key);
 
 // The application root as a NUL-terminated UTF-16 path without a trailing
 // separator; valid until the next loadSettings.

@@ -26,6 +26,8 @@ TEST(GameAppShaderTest, SetUpSwitchesToGlslFromVersion130)
         RGlCaps::glslVersion = version;
         RGraphicContext context;
         GameApp app;
+        // The process stays for the next test.
+        GameApp::setStepHook([](std::string_view step) { return step != "exit"; });
         ASSERT_TRUE(app.start(0, nullptr, &adapter));
         const bool on = version >= 1.3f;
         EXPECT_EQ(context.isGlslEnabled(), on);
@@ -35,6 +37,7 @@ TEST(GameAppShaderTest, SetUpSwitchesToGlslFromVersion130)
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->program() != 0, on);
         app.shutdown();
+        GameApp::setStepHook({});
         RShader::releaseAll();
     }
     RGlCaps::glslVersion = measured;

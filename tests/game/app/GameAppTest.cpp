@@ -30,6 +30,8 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         GameApp app;
         EXPECT_EQ(GameApp::instance(), &app);
         EXPECT_EQ(RAppBase::instance(), &app);
+        // The process stays for the next test.
+        GameApp::setStepHook([](std::string_view step) { return step != "exit"; });
         ASSERT_TRUE(app.start(0, nullptr, &adapter));
         EXPECT_EQ(app.pacingMode(), RAppBase::kPacingSleep);
         EXPECT_EQ(app.targetFps(), 60);
@@ -65,6 +67,7 @@ TEST(GameAppTest, SetUpBuildsThePipelineAndSelectsSleepPacingWithoutVerticalSync
         EXPECT_FALSE(app.systemMessage().frame());
         EXPECT_FALSE(app.effectLoader());
         EXPECT_FALSE(app.isEffectPreloadDone());
+        GameApp::setStepHook({});
         EXPECT_FALSE(context.getWhiteTexture()) << "the teardown released the pipeline";
         EXPECT_TRUE(context.getDefaultLightNode());
     }

@@ -90,10 +90,13 @@ protected:
         std::filesystem::current_path(m_dir.path());
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         RSystem::setMessageSink([this](const RMessageBox& box) { boxes.push_back(box); });
+        // The game's teardown would end this process.
+        GameApp::setStepHook([](std::string_view step) { return step != "exit"; });
     }
     void TearDown() override
     {
         RSystem::setMessageSink({});
+        GameApp::setStepHook({});
         GamePlatformManager::setMaker(nullptr);
         std::filesystem::current_path(m_previousDirectory);
     }

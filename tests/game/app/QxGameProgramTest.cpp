@@ -1,5 +1,6 @@
 #include "tests/support/GlTestHarness.h"
 #include "tests/support/TempDir.h"
+#include "tools/fsroot/FsrootWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -84,28 +85,39 @@ TEST(QxGameProgramTest, StartsShowsItsWindowRunsFramesAndEndsOnSigterm)
     QX_REQUIRE_DISPLAY();
     if (!toolAvailable("xwininfo") || !toolAvailable("xprop"))
         GTEST_SKIP() << "xwininfo and xprop (x11-utils) are needed to find the window";
+    enum class Tree { kSynthetic, kMinimal, kNone };
     const struct {
         const char* name;
-        bool fsroot;
+        Tree tree;
         const char* environment;
     } cases[] = {
-        {"a minimal fsroot", true, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
+        {"the synthetic fsroot", Tree::kSynthetic, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
+        {"a minimal fsroot", Tree::kMinimal, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
         // No backend at all: no device opens and the game runs silent.
-        {"no sound device", true, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=none"},
-        // Nothing the program loads lives there yet.
-        {"no fsroot", false, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
+        {"no sound device", Tree::kMinimal, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=none"},
+        {"no fsroot", Tree::kNone, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qx::test::TempDir dir;
-        if (c.fsroot)
+        if (c.tree == Tree::kSynthetic)
+            ASSERT_TRUE(qx::tools::FsrootWriter::write(dir.path() / "fsroot"));
+        else if (c.tree == Tree::kMinimal)
             dir.write("fsroot/joystick.ini", "{}\n");
         const ProgramRun run = runProgram(dir, c.environment);
         EXPECT_TRUE(run.windowSeen);
-        EXPECT_EQ(run.status, 0) << run.err;
+        // The game's teardown ends the process with status 3.
+        EXPECT_EQ(run.status, 3) << run.err;
         // The start-up's clear and at least a few frames of the main loop,
         // every line delivered although none was flushed by the probe.
         EXPECT_GE(countSwaps(run.out), 4) << run.out;
+        // One line for each step whose service is not there, the last among them.
+        for (const char* service : {"script manager", "field loader", "credit overlay", "arcade overlays"}) {
+            const std::string line = std::string("GameApp: no ") + service + " yet, its step skipped\n";
+            const size_t at = run.err.find(line);
+            EXPECT_NE(at, std::string::npos) << service << ":\n" << run.err;
+            EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << service << " twice";
+        }
     }
 }
 

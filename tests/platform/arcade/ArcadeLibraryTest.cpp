@@ -115,33 +115,6 @@ TEST(ArcadeLibrary, AdvertiseSoundAndFixedTitleSettings)
     EXPECT_FALSE(qx::arcadelib::Sequence_isPlaying());
 }
 
-TEST(ArcadeLibrary, TestControlAnswersTheCabinetCalls)
-{
-    namespace control = qx::arcadelib::testControl;
-    control::reset();
-    EXPECT_FALSE(qx::arcadelib::Core_isExitNeeded());
-    EXPECT_FALSE(qx::arcadelib::Error_isOccurred());
-    control::setSwitchOn(15, true);
-    control::setSwitchOn(32, true);
-    control::setSwitchOn(-1, true);
-    for (const int32_t sw : {-1, 0, 14, 15, 31, 32})
-        EXPECT_EQ(qx::arcadelib::Input_isOnNow(sw), sw == 15) << sw;
-    control::setExitNeeded(true);
-    control::setErrorOccurred(true);
-    control::setSequencePlaying(true);
-    EXPECT_TRUE(qx::arcadelib::Core_isExitNeeded());
-    EXPECT_TRUE(qx::arcadelib::Error_isOccurred());
-    EXPECT_TRUE(qx::arcadelib::Sequence_isPlaying());
-    qx::arcadelib::Core_execute();
-    qx::arcadelib::Core_exitGame(true);
-    qx::arcadelib::Core_exitGame(false);
-    EXPECT_EQ(control::executeCalls(), 1);
-    EXPECT_EQ(control::exitGameCalls(), (std::vector<bool>{true, false}));
-    control::reset();
-    EXPECT_FALSE(qx::arcadelib::Input_isOnNow(15));
-    EXPECT_TRUE(control::exitGameCalls().empty());
-}
-
 TEST(ArcadeLibrary, CreditsAndFreePlayFromTheSettingsAndTheControl)
 {
     qx::test::TempDir dir;
@@ -167,4 +140,31 @@ TEST(ArcadeLibrary, CreditsAndFreePlayFromTheSettingsAndTheControl)
     qx::arcadelib::Control_addCredit(-5);
     EXPECT_EQ(qx::arcadelib::Credit_getCredit(), 0);
     qx::arcadelib::loadSettings("");
+}
+
+TEST(ArcadeLibrary, TestControlAnswersTheCabinetCalls)
+{
+    namespace control = qx::arcadelib::testControl;
+    control::reset();
+    EXPECT_FALSE(qx::arcadelib::Core_isExitNeeded());
+    EXPECT_FALSE(qx::arcadelib::Error_isOccurred());
+    control::setSwitchOn(15, true);
+    control::setSwitchOn(32, true);
+    control::setSwitchOn(-1, true);
+    for (const int32_t sw : {-1, 0, 14, 15, 31, 32})
+        EXPECT_EQ(qx::arcadelib::Input_isOnNow(sw), sw == 15) << sw;
+    control::setExitNeeded(true);
+    control::setErrorOccurred(true);
+    control::setSequencePlaying(true);
+    EXPECT_TRUE(qx::arcadelib::Core_isExitNeeded());
+    EXPECT_TRUE(qx::arcadelib::Error_isOccurred());
+    EXPECT_TRUE(qx::arcadelib::Sequence_isPlaying());
+    qx::arcadelib::Core_execute();
+    qx::arcadelib::Core_exitGame(true);
+    qx::arcadelib::Core_exitGame(false);
+    EXPECT_EQ(control::executeCalls(), 1);
+    EXPECT_EQ(control::exitGameCalls(), (std::vector<bool>{true, false}));
+    control::reset();
+    EXPECT_FALSE(qx::arcadelib::Input_isOnNow(15));
+    EXPECT_TRUE(control::exitGameCalls().empty());
 }

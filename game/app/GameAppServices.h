@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/app/RAppServiceSlot.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A game-wide service that a later subsystem builds: the application's
+// set-up creates it and its teardown releases it. Until the subsystem
+// installs its side, the step is skipped with one log line.
+class GameAppService {
+public:
+    virtual ~GameAppService() = default;
+    virtual void setup() = 0;
+    virtual void teardown() = 0;
+};
+
+// The script manager, booted with the text language.
+class GameScriptService : public GameAppService {};
+using GameScriptServiceSlot = RAppServiceSlot<GameScriptService>;
+
+// The story picture manager; a language switch rebuilds it.
+class GameStoryPictureService : public GameAppService {};
+using GameStoryPictureServiceSlot = RAppServiceSlot<GameStoryPictureService>;
+
+// The field loader with the field list.
+class GameFieldService : public GameAppService {};
+using GameFieldServiceSlot = RAppServiceSlot<GameFieldService>;
+
+// The arcade overlays: the credit overlay, then the play-time overlay, the
+// time display, the card-service and closing-time notices.
+class GameOverlayService : public GameAppService {
+public:
+    virtual void setupCreditOverlay() = 0;
+};
+using GameOverlayServiceSlot = RAppServiceSlot<GameOverlayService>;
+
+// The card service's game-server client set-up.
+class GameServerSetup {
+public:
+    virtual ~GameServerSetup() = default;
+    virtual void setupGameServer(const std::vector<uint8_t>& titleKey, const std::u16string& playerName) = 0;
+};
+using GameServerSetupSlot = RAppServiceSlot<GameServerSetup>;

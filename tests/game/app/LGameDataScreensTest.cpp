@@ -46,11 +46,6 @@ protected:
     std::optional<qx::test::TextTestFonts> m_fonts;
 };
 
-std::string narrow(const char16_t* path)
-{
-    return std::string(path, path + std::char_traits<char16_t>::length(path));
-}
-
 // The panel's background data in a data tree: the system UI cells, one red
 // 8 x 8 picture, and SS row 0 with 55 animations, where only animation 54
 // draws the picture, at (100, 50) from the layer.
@@ -70,7 +65,7 @@ protected:
         LAnimeDataWriter::Document cells;
         // The cells of a part are looked up in the animation of the same number.
         cells.animes.assign(55, {{0, 0, 8, 8}});
-        put(narrow(g_animeDataTable[6].path), LAnimeDataWriter::text(cells));
+        put(g_animeDataTable[6].path, LAnimeDataWriter::text(cells));
         LSsDataWriter::Block block;
         LSsDataWriter::Key other;
         other.width = other.height = 8;
@@ -82,7 +77,7 @@ protected:
         for (uint16_t anime = 0; anime <= 54; ++anime)
             block.animes.push_back({{{"panel", 0, 0, 0}}, {{anime == 54 ? uint16_t(1) : uint16_t(0)}}, 60});
         const std::vector<uint8_t> ss = LSsDataWriter::write(block);
-        put(narrow(g_ssDataTable[0].path), std::string(ss.begin(), ss.end()));
+        put(g_ssDataTable[0].path, std::string(ss.begin(), ss.end()));
         m_screens.emplace();
         ASSERT_TRUE(m_screens->started());
         m_fonts.emplace();

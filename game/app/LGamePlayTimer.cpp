@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/RStringUtil.h"
+#include "game/app/GameApp.h"
 #include "game/app/LGameHudText.h"
 
 namespace {
@@ -15,6 +16,15 @@ constexpr float kCountGrey = 254.0f / 255.0f;
 constexpr float kTextY = 20.0f;
 constexpr float kTimeRight = 1248.0f;
 constexpr float kTextScale = 0.666f;
+// The background: a row of the anime-data and SS-data tables, played
+// looping from its first frame behind the texts.
+constexpr int32_t kBackgroundAnimeData = 6;
+constexpr int32_t kBackgroundSsData = 0;
+constexpr int32_t kBackgroundPriority = 8;
+constexpr int16_t kBackgroundAnime = 54;
+constexpr int16_t kLoopFromLoopFrame = 3;
+constexpr float kScreenCentreX = 640.0f;
+constexpr float kScreenCentreY = 360.0f;
 
 LGamePlayTimer::Colour grey(float v)
 {
@@ -26,6 +36,12 @@ LGamePlayTimer::Colour grey(float v)
 void LGamePlayTimer::create()
 {
     remaining = 0;
+    rs_ptr<LAnimeData> cells;
+    if (GameApp* app = GameApp::instance())
+        app->getAnimeData(cells, kBackgroundAnimeData);
+    m_background = new LSsLayer(0, kBackgroundPriority, cells, kBackgroundSsData);
+    m_background->setPosition(kScreenCentreX, kScreenCentreY);
+    m_background->play(kBackgroundAnime, kLoopFromLoopFrame);
     m_label = makeHudText(7, kCountGrey, 1024.0f, kTextY, kTextScale);
     m_label->setText(label);
     m_time = makeHudText(7, kCountGrey, kTimeRight, kTextY, kTextScale);
@@ -55,6 +71,7 @@ void LGamePlayTimer::show(bool show)
     if (!show)
         remaining = 0;
     if (m_time) {
+        m_background->setVisible(show);
         m_label->setVisible(show);
         m_time->setVisible(show);
     }

@@ -125,6 +125,8 @@ const std::vector<TovItemInfo>& items()
     return table;
 }
 
+std::span<const TovQuestInfo> s_questRows;
+
 const std::vector<TovQuestInfo>& quests()
 {
     static const std::vector<TovQuestInfo> table = makeQuests();
@@ -148,9 +150,15 @@ const TovItemInfo* TovItemTable::row(int32_t item)
 
 const TovQuestInfo* TovQuestTable::row(int32_t row)
 {
-    if (row < 0 || row >= kRowCount || quests()[row].id.empty())
+    const std::span<const TovQuestInfo> table = s_questRows.empty() ? std::span(quests()) : s_questRows;
+    if (row < 0 || row >= kRowCount || static_cast<size_t>(row) >= table.size() || table[row].id.empty())
         return nullptr;
-    return &quests()[row];
+    return &table[row];
+}
+
+void TovQuestTable::setRows(std::span<const TovQuestInfo> rows)
+{
+    s_questRows = rows;
 }
 
 std::span<const int32_t> TovQuestTable::questIds()

@@ -64,6 +64,9 @@ namespace TovQuestTable {
 inline constexpr int32_t kRowCount = 284;
 // Null outside 0..283 and for a row without data.
 const TovQuestInfo* row(int32_t row);
+// Rows that stand in for the compiled ones while set: tests put quests here
+// with data the compiled rows lack. An empty span brings the compiled rows back.
+void setRows(std::span<const TovQuestInfo> rows);
 // The quest-id list in list order.
 std::span<const int32_t> questIds();
 // The id's position in the quest-id list, or -1.

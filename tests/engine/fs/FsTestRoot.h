@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
@@ -40,6 +41,12 @@ protected:
     void put(const std::string& enginePath, const std::string& bytes) const
     {
         m_dir.write("fsroot" + enginePath, bytes);
+    }
+
+    // The same for a table's path; its characters are ASCII.
+    void put(std::u16string_view enginePath, const std::string& bytes) const
+    {
+        put(std::string(enginePath.begin(), enginePath.end()), bytes);
     }
 
     void putPackage(const std::string& enginePath, const RMemfsWriter& writer,

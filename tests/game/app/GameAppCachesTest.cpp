@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string narrow(const char16_t* path)
-{
-    std::string out;
-    for (; *path; ++path)
-        out.push_back(static_cast<char>(*path));
-    return out;
-}
-
 class GameAppCachesTest : public FsTestRoot {
 protected:
     void SetUp() override
@@ -26,13 +18,13 @@ protected:
         document.animes = {{{0, 0, 8, 8}}};
         const std::string anime = qx::tools::LAnimeDataWriter::text(document);
         for (const AnimeDataTableEntry& entry : g_animeDataTable)
-            put(narrow(entry.path), anime);
+            put(entry.path, anime);
         qx::tools::LSsDataWriter::Block block;
         block.keys = {qx::tools::LSsDataWriter::Key{}};
         block.animes = {{{{"body", 0, 0, 0}}, {{0}}, 60}};
         const std::vector<uint8_t> ss = qx::tools::LSsDataWriter::write(block);
         for (const SsDataTableEntry& entry : g_ssDataTable)
-            put(narrow(entry.path), std::string(ss.begin(), ss.end()));
+            put(entry.path, std::string(ss.begin(), ss.end()));
     }
     void TearDown() override
     {

@@ -10,9 +10,13 @@
 #include "game/app/LGameGuideBar.h"
 #include "game/app/LGamePlayTimer.h"
 #include "platform/arcade/ArcadeLibrary.h"
+#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/support/Gl2dScreens.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextTestFonts.h"
+#include "tools/anime/LAnimeDataWriter.h"
+#include "tools/ss/LSsDataWriter.h"
 
 namespace {
 
@@ -42,6 +46,97 @@ protected:
     std::optional<qx::test::TextTestFonts> m_fonts;
 };
 
+// The panel's background data in a data tree: the system UI cells, one red
+// 8 x 8 picture, and SS row 0 with 55 animations, where only animation 54
+// draws the picture, at (100, 50) from the layer.
+class LGamePlayTimerPanelTest : public FsTestRoot {
+protected:
+    static constexpr uint32_t kRed = 0xFF0000FF;
+    static constexpr uint32_t kBlack = 0xFF000000;
+
+    void SetUp() override
+    {
+        FsTestRoot::SetUp();
+        QX_REQUIRE_GL_CONTEXT();
+        using qx::tools::LAnimeDataWriter;
+        using qx::tools::LSsDataWriter;
+        const std::vector<uint8_t> red = LAnimeDataWriter::rtexAtlas(8, 8, [](int32_t, int32_t) { return kRed; });
+        put("/spec_win/ssdata/sys_ui/sys_ui.rtex", std::string(red.begin(), red.end()));
+        LAnimeDataWriter::Document cells;
+        // The cells of a part are looked up in the animation of the same number.
+        cells.animes.assign(55, {{0, 0, 8, 8}});
+        put(g_animeDataTable[6].path, LAnimeDataWriter::text(cells));
+        LSsDataWriter::Block block;
+        LSsDataWriter::Key other;
+        other.width = other.height = 8;
+        other.x = -100;
+        LSsDataWriter::Key panel = other;
+        panel.x = 100;
+        panel.y = 50;
+        block.keys = {other, panel};
+        for (uint16_t anime = 0; anime <= 54; ++anime)
+            block.animes.push_back({{{"panel", 0, 0, 0}}, {{anime == 54 ? uint16_t(1) : uint16_t(0)}}, 60});
+        const std::vector<uint8_t> ss = LSsDataWriter::write(block);
+        put(g_ssDataTable[0].path, std::string(ss.begin(), ss.end()));
+        m_screens.emplace();
+        ASSERT_TRUE(m_screens->started());
+        m_fonts.emplace();
+        m_app.emplace();
+        m_app->preloadCaches();
+    }
+    void TearDown() override
+    {
+        if (m_app)
+            m_app->releaseCaches();
+        m_app.reset();
+        m_fonts.reset();
+        m_screens.reset();
+        FsTestRoot::TearDown();
+    }
+
+    uint32_t drawn(LSsLayer& layer, int32_t x, int32_t y)
+    {
+        layer.update();
+        qx::test::Gl2dScreens::clear();
+        qx::test::Gl2dScreens::frame(*m_screens->main);
+        return qx::test::Gl2dScreens::pixel(x, y);
+    }
+
+    std::optional<qx::test::Gl2dScreens> m_screens;
+    std::optional<qx::test::TextTestFonts> m_fonts;
+    std::optional<GameApp> m_app;
+};
+
+}
+
+TEST_F(LGamePlayTimerPanelTest, BackgroundLoopsAnimation54WhileThePanelShows)
+{
+    LGamePlayTimer timer;
+    timer.create();
+    ASSERT_TRUE(timer.backgroundLayer());
+    LSsLayer& background = *timer.backgroundLayer();
+    EXPECT_FALSE(background.isEmpty());
+    EXPECT_EQ(background.dataIndex(), 0);
+    EXPECT_EQ(background.priority(), 8);
+    EXPECT_EQ(background.anime(), 54);
+    EXPECT_EQ(background.getPlayState(), 1);
+    EXPECT_EQ(background.x(), 640.0f);
+    EXPECT_EQ(background.y(), 360.0f);
+    EXPECT_FALSE(background.isVisible());
+    EXPECT_EQ(drawn(background, 741, 411), kBlack) << "hidden with the panel";
+
+    timer.show(true);
+    EXPECT_TRUE(background.isVisible());
+    EXPECT_EQ(drawn(background, 741, 411), kRed);
+    EXPECT_EQ(drawn(background, 541, 361), kBlack) << "only animation 54 draws";
+    for (int32_t i = 0; i < 10; ++i)
+        background.update();
+    EXPECT_EQ(background.getPlayState(), 1) << "it loops";
+    EXPECT_EQ(drawn(background, 741, 411), kRed);
+
+    timer.show(false);
+    EXPECT_FALSE(background.isVisible());
+    EXPECT_EQ(drawn(background, 741, 411), kBlack);
 }
 
 TEST(LGameGuideBar, DecoratesTheGuideTexts)
@@ -145,6 +240,7 @@ TEST_F(LGameDataLayersTest, PlayTimerTextsTakeTheCountAndItsColours)
     EXPECT_EQ(label.x(), 1024.0f);
     EXPECT_FALSE(label.isVisible());
     EXPECT_FALSE(time.isVisible());
+    EXPECT_TRUE(timer.backgroundLayer()->isEmpty()) << "no SS data: an empty background";
 
     timer.show(true);
     EXPECT_TRUE(label.isVisible() && time.isVisible());

@@ -101,14 +101,22 @@ TEST_F(TovBackpackTest, CapturesCountTowardsTheItemGoal)
     data.questRunning = 1;
     EXPECT_EQ(backpack->addCapturedEnemyItems(data, 5), 0) << "the item is no goal of the quest";
 
-    // The quest rows carry no item goals yet: this one asks for 3 tomatoes.
-    TovQuestInfo quest;
-    quest.itemGoal = {{{7, 1}, {1, 3}, {0, 0}, {1, 1}}};
+    // The compiled rows carry no item goals yet: quest 1 here asks for 3
+    // tomatoes, and the goal list ends at its first empty pair.
+    std::vector<TovQuestInfo> quests(TovQuestTable::kRowCount);
+    quests[1] = *TovQuestTable::row(1);
+    quests[1].itemGoal = {{{7, 1}, {1, 3}, {0, 0}, {1, 1}}};
+    TovQuestTable::setRows(quests);
+    data.resetPlay();
+    data.startQuest(1);
+    data.questRunning = 1;
     std::vector<int32_t> results;
-    for (int32_t stock = 1; stock <= 3; ++stock)
-        results.push_back(TovBackpack::goalProgress(quest, 1, stock));
+    for (int32_t capture = 0; capture < 3; ++capture)
+        results.push_back(backpack->addCapturedEnemyItems(data, 5));
+    TovQuestTable::setRows({});
     EXPECT_EQ(results, (std::vector<int32_t>{1, 1, 2}));
-    EXPECT_EQ(TovBackpack::goalProgress(quest, 2, 5), 0);
+    EXPECT_EQ(backpack->getStock(1), 3);
+    EXPECT_EQ(data.itemCount(1), 3);
 }
 
 TEST_F(TovBackpackTest, StockDecrementsDownToZero)

@@ -1,7 +1,6 @@
 #include "game/app/TextTable.h"
 
 #include <atomic>
-#include <span>
 
 #include "engine/core/RStringUtil.h"
 #include "game/app/TextTableDocument.h"
@@ -17,14 +16,6 @@ public:
 };
 
 TextTableLanguage s_languageService;
-
-const TextTableEntry* find(std::span<const TextTableEntry> rows, std::u16string_view key)
-{
-    for (const TextTableEntry& row : rows)
-        if (row.columns[0] == key)
-            return &row;
-    return nullptr;
-}
 
 std::u16string cellText(const TextTableEntry& row, int32_t language)
 {
@@ -55,13 +46,13 @@ std::u16string cellText(const TextTableEntry& row, int32_t language)
 
 std::u16string TextTable::uiText(const TextTableData& tables, std::u16string_view key, int32_t language)
 {
-    const TextTableEntry* row = find(tables.uiRows(), key);
+    const TextTableEntry* row = tables.findUi(key);
     return row ? cellText(*row, language) : RStringUtil::format(u"定義名無し:%ls", key);
 }
 
 std::u16string TextTable::storyText(const TextTableData& tables, std::u16string_view tag, int32_t language)
 {
-    const TextTableEntry* row = find(tables.storyRows(), tag);
+    const TextTableEntry* row = tables.findStory(tag);
     return row ? cellText(*row, language) : u"タグ名称なし";
 }
 

@@ -32,6 +32,22 @@ TextTableData::TextTableData(const rs_ptr<RMemBlock>& document)
     int64_t unitBudget = document->size();
     readTable(root.get(u"ui"), unitBudget, m_ui);
     readTable(root.get(u"story"), unitBudget, m_story);
+    buildIndex(m_ui, m_uiIndex);
+    buildIndex(m_story, m_storyIndex);
+}
+
+void TextTableData::buildIndex(const std::vector<TextTableEntry>& rows, Index& index)
+{
+    index.reserve(rows.size());
+    // emplace keeps the first row of a repeated key.
+    for (const TextTableEntry& row : rows)
+        index.emplace(row.columns[0], &row);
+}
+
+const TextTableEntry* TextTableData::find(const Index& index, std::u16string_view key)
+{
+    const auto found = index.find(key);
+    return found != index.end() ? found->second : nullptr;
 }
 
 void TextTableData::readTable(const RJsonValue& rows, int64_t& unitBudget, std::vector<TextTableEntry>& out)

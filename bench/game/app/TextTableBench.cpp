@@ -1,6 +1,6 @@
-// UI text look-ups: the table's linear scan against a hash index that keeps
+// UI text look-ups through the table against a bare hash index that keeps
 // the same first-match rows, in ns per look-up over keys spread across the
-// table.
+// table (the table answers with a new string, as the layers take it).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "game/app/TextTable.h"
 #include "layout/LTextLanguageService.h"
@@ -50,6 +52,28 @@ TEST(TextTableTest, AbsentKeysAndRepeatedKeys)
     EXPECT_EQ(TextTable::storyText(tables, u"-", 0), u"EN:-");
     EXPECT_EQ(TextTable::storyText(tables, u"msg213801", 1), u"日:msg213801");
     EXPECT_EQ(TextTable::uiText(tables, u"BUTTON_SETTING::ITEM_JUMP", 0), u"EN:BUTTON_SETTING::ITEM_JUMP");
+}
+
+TEST(TextTableTest, TheIndexFindsTheFirstRowOfEveryKeyAsAScanDoes)
+{
+    const TextTableData& tables = TextTable::tables();
+    const auto firstByScan = [](std::span<const TextTableEntry> rows, std::u16string_view key) {
+        for (const TextTableEntry& row : rows)
+            if (row.columns[0] == key)
+                return &row;
+        return static_cast<const TextTableEntry*>(nullptr);
+    };
+    int32_t repeated = 0;
+    for (const TextTableEntry& row : tables.uiRows()) {
+        const TextTableEntry* first = firstByScan(tables.uiRows(), row.columns[0]);
+        EXPECT_EQ(tables.findUi(row.columns[0]), first);
+        repeated += first != &row;
+    }
+    for (const TextTableEntry& row : tables.storyRows())
+        EXPECT_EQ(tables.findStory(row.columns[0]), firstByScan(tables.storyRows(), row.columns[0]));
+    // The table repeats keys, so first-match is what is checked.
+    EXPECT_GT(repeated, 0);
+    EXPECT_EQ(tables.findUi(u"_END_OF_DATA_"), nullptr);
 }
 
 TEST(TextTableTest, EmbeddedTablesHoldEveryRow)

@@ -6,24 +6,13 @@
 
 #include "engine/core/RSystem.h"
 #include "layout/LAnimeData.h"
-#include "layout/LErrorDisplay.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tests/layout/ErrorRecorder.h"
 #include "tools/anime/LAnimeDataWriter.h"
 
 namespace {
 
 using W = qx::tools::LAnimeDataWriter;
-
-class ErrorRecorder : public LErrorDisplay {
-public:
-    ErrorRecorder() { LErrorDisplaySlot::install(this); }
-    ~ErrorRecorder() override { LErrorDisplaySlot::install(nullptr); }
-    void showError(const std::u16string& caption, const std::u16string& text) override
-    {
-        shown.emplace_back(caption, text);
-    }
-    std::vector<std::pair<std::u16string, std::u16string>> shown;
-};
 
 rs_ptr<RMemBlock> textBlock(const std::string& bytes)
 {

@@ -46,16 +46,25 @@ TEST_F(LLayerDrawTest, ImageLayerWithoutTextureShowsTheWhiteOne)
     EXPECT_EQ(std::vector<float>(sprite.sourceRect, sprite.sourceRect + 4), (std::vector<float>{0, 0, 16, 16}));
     EXPECT_EQ(sprite.screen, screens->main.get());
 
-    // The stored rectangle marks nothing; a new texture brings its size.
+    // The stored rectangle marks nothing. The layer's setTexture shows the
+    // whole new texture, so the rectangle follows it with the size; a part of
+    // a new texture is what setTextureRect is for.
     sprite.objectFlags &= static_cast<uint16_t>(~R2dRenderObject::kGeometryChanged);
     layer->setSourceRect(0, 0, 16, 16);
     EXPECT_EQ(sprite.objectFlags & R2dRenderObject::kGeometryChanged, 0);
     layer->setSourceRect(2, 2, 8, 4);
     EXPECT_NE(sprite.objectFlags & R2dRenderObject::kGeometryChanged, 0);
+    EXPECT_EQ(std::vector<float>(sprite.sourceRect, sprite.sourceRect + 4), (std::vector<float>{2, 2, 8, 4}));
     EXPECT_EQ(layer->height(), 4);
-    layer->setTexture(Gl2dScreens::makeSolid(32, 24, kRed));
+    const rs_ptr<RTexture> red = Gl2dScreens::makeSolid(32, 24, kRed);
+    layer->setTexture(red);
     EXPECT_EQ(layer->width(), 32);
     EXPECT_EQ(layer->height(), 24);
+    EXPECT_EQ(std::vector<float>(sprite.sourceRect, sprite.sourceRect + 4), (std::vector<float>{0, 0, 32, 24}));
+    EXPECT_EQ(sprite.rectFixed, 1);
+    layer->setTextureRect(red, 12.5f, 6.0f, 4.0f, 2.0f);
+    EXPECT_EQ(std::vector<float>(sprite.sourceRect, sprite.sourceRect + 4), (std::vector<float>{4, 2, 12.5f, 6}));
+    EXPECT_EQ(layer->width(), 12);
 
     // A new pivot with the ignore-pivot flag clear is stored unmarked.
     sprite.objectFlags &= static_cast<uint16_t>(~R2dRenderObject::kGeometryChanged);

@@ -295,11 +295,17 @@ TEST(LSsLayerTest, RedrawFollowsFramePositionAndAlphaOnly)
     // Holding past the end: the position is clamped back at the next redraws.
     layer->update();
     layer->update();
-    // The layer's colour never reaches the parts; the sub-colour's red alone redraws nothing.
+    // The layer's colour never reaches the parts; the sub-colour's red, green
+    // or blue alone redraws nothing.
     layer->setColorRGBA(0.5f, 0.5f, 0.5f, 0.5f);
-    layer->setSubColorRGBA(0.25f, 1.0f, 1.0f, 1.0f);
-    layer->update();
-    EXPECT_EQ(s.colorMul.x, 1.0f);
+    float RVector4::*const channels[3] = {&RVector4::x, &RVector4::y, &RVector4::z};
+    for (int32_t c = 0; c < 3; ++c) {
+        float sub[3] = {1.0f, 1.0f, 1.0f};
+        sub[c] = 0.25f;
+        layer->setSubColorRGBA(sub[0], sub[1], sub[2], 1.0f);
+        layer->update();
+        EXPECT_EQ(s.colorMul.*channels[c], 1.0f) << c;
+    }
     // The alpha does, and the red shows with it.
     layer->setSubColorRGBA(0.25f, 1.0f, 1.0f, 0.5f);
     layer->update();

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "layout/LTextLayer.h"
 #include "tests/support/FixedTextLanguage.h"
@@ -91,6 +92,25 @@ TEST_F(LTextLayerTest, LayoutMeasuresLinesFromThePosition)
         EXPECT_FLOAT_EQ(text->textWidth, c.width);
         EXPECT_FLOAT_EQ(text->textHeight, c.height);
     }
+}
+
+TEST_F(LTextLayerTest, ACustomGlyphWinsOverTheFontsOwn)
+{
+    RFont& font = *m_fonts->font2;
+    const rs_ptr<RTexture> picture = new RTexture();
+    ASSERT_TRUE(font.initCustomGlyphs());
+    ASSERT_TRUE(font.appendCustomGlyph(u'A', RFontCustomGlyph{picture, 2, 3, 7, 9}));
+    rs_ptr<LTextLayer> text = layer();
+    text->setText(u"AA");
+    text->rebuild();
+    ASSERT_EQ(text->glyphSprites().size(), 2u);
+    const RSprite& first = *text->glyphSprites()[0];
+    EXPECT_EQ(first.texture, picture);
+    EXPECT_EQ(std::vector<float>(first.sourceRect, first.sourceRect + 4), (std::vector<float>{2, 3, 7, 9}));
+    // The custom glyph's width is the advance, not the font's 20.
+    EXPECT_FLOAT_EQ(text->glyphSprites()[1]->position[0] - first.position[0], 7.0f);
+    EXPECT_FLOAT_EQ(text->textWidth, 14.0f);
+    font.clearCustomGlyphs();
 }
 
 TEST_F(LTextLayerTest, FontTwoLowersDescendersByLanguage)

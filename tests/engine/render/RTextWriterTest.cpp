@@ -87,6 +87,27 @@ TEST_F(RTextWriterTest, GlyphSpritesTakeTheGlyphOfTheFont)
     EXPECT_FALSE(font->setupGlyphSprite(*sprite, u'a', &offset, true));
 }
 
+TEST_F(RTextWriterTest, ACustomGlyphWinsOverTheFontsOwn)
+{
+    const rs_ptr<RTexture> picture = Gl2dScreens::makeSolid(32, 32, 0xFF0000FF);
+    ASSERT_TRUE(font->initCustomGlyphs());
+    ASSERT_TRUE(font->appendCustomGlyph(u'C', RFontCustomGlyph{picture, 4, 8, 12, 16}));
+    font->setCustomGlyphOffset({1.5f, -2.0f});
+    RPointT<float> offset;
+    const rs_ptr<RSprite> sprite = font->createGlyphSprite(u'C', 0, 0, 0, 0, {1, 1, 1, 1}, 1, 0, 0, &offset);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture, picture);
+    EXPECT_EQ(std::vector<float>(sprite->sourceRect, sprite->sourceRect + 4), (std::vector<float>{4, 8, 12, 16}));
+    EXPECT_EQ(offset, RPointT<float>(1.5f, -2.0f));
+
+    // Without custom glyphs allowed the font's own comes back.
+    const int32_t index = font->getGlyphIndex(u'C');
+    ASSERT_TRUE(font->setupGlyphSprite(*sprite, u'C', &offset, false));
+    EXPECT_EQ(sprite->texture, font->fontData()->getGlyphTexture(index));
+    EXPECT_FLOAT_EQ(sprite->sourceRect[0], font->fontData()->getGlyphPos(index).x);
+    font->clearCustomGlyphs();
+}
+
 TEST_F(RTextWriterTest, PenBreaksAndOverflow)
 {
     // A glyph that ends exactly at the wrap width breaks after itself.

@@ -294,6 +294,25 @@ TEST_F(RBoneMdlNodeTest, OneWeightTakesTheWholeVertexFromSlotZero)
         EXPECT_FLOAT_EQ(skinned.at(VF::kSemanticPosition, v)[0], float(v & 1) + 2.0f) << v;
 }
 
+TEST_F(RBoneMdlNodeTest, ABoneIndexPastTheBonesTakesTheIdentity)
+{
+    // Row 1 follows bone 1, which slides by 2 in x; row 2 names bone 7 of 2
+    // and stays where it was written.
+    BmdlModel m = skinnedStrip(2, true, "skin");
+    constexpr size_t kBoneIndex = 9;
+    for (size_t v = 4; v < 6; ++v)
+        m.objects[0].subMeshes[0].vertices[v][kBoneIndex] = 7.0f;
+    rs_ptr<RBoneMdlNode> node = new RBoneMdlNode();
+    ASSERT_TRUE(node->build(makeSource(m, {motion(60, 0, {DaxTrack(), constant(0, 2.0f)})}), false));
+    drawsPerPass(*node);
+    const RVertexArray& skinned = node->skinnedBuffers()[0]->array();
+    const float expectedX[6] = {0, 1, 2, 3, 0, 1};
+    for (uint32_t v = 0; v < 6; ++v) {
+        EXPECT_FLOAT_EQ(skinned.at(VF::kSemanticPosition, v)[0], expectedX[v]) << v;
+        EXPECT_FLOAT_EQ(skinned.at(VF::kSemanticPosition, v)[1], float(v / 2)) << v;
+    }
+}
+
 TEST_F(RBoneMdlNodeTest, FollowersTrackTheirBoneHeadAndTail)
 {
     // Bone 1 carries attachment slot 2 in its number word and slides by 2 in x.

@@ -209,11 +209,14 @@ TEST_F(RDaxMdlFileTest, HighlightPartsLoadTheirSuffixedNamesOnly)
     BmdlModel m = oneTriangle(0x1000);
     const std::string longName(300, 'n');
     m.textures = {"lit", "plain", "", longName};
+    // Texture 9 is past the table: its slots are passed over and load nothing.
     m.parts[0].slots[0] = {0x0400 | 0x0100 | 12, 0};
+    m.parts[0].slots[1] = {0x0401, 9};
     m.parts[0].slots[2] = {0x0401, 3};
     BmdlPart other;
-    other.slots[0] = {0x0800, 1};
-    other.slots[1] = {0x0000, 3};
+    other.slots[0] = {0x0800, 9};
+    other.slots[1] = {0x0800, 1};
+    other.slots[2] = {0x0000, 3};
     m.parts.push_back(other);
     ASSERT_TRUE(open(writeBmdl(m)));
     const std::vector<std::string> expected = {"lit", "lit_h", "plain", longName, longName.substr(0, 253) + "_h"};

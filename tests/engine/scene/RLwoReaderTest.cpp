@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RStringUtil.h"
 #include "engine/fs/RFile.h"
 #include "engine/scene/RLwoReader.h"
 #include "tests/engine/fs/FsTestRoot.h"
@@ -101,6 +102,32 @@ TEST(RLwoReaderTest, FlagsFlipNegateAndReverse)
     }
 }
 
+// A layer of `points` points, one triangle on the first three, and a VMAD
+// that splits point 0 of that triangle `splits` times.
+std::vector<uint8_t> splitFile(size_t points, int splits)
+{
+    LwoWriter w;
+    w.tags({"s"});
+    w.layer(0, "l");
+    w.points(std::vector<float>(3 * points, 0.0f));
+    w.vertexMap("TXUV", 2, {{0, {0, 0}}});
+    w.polygons({{0, 1, 2}});
+    w.polygonTags("SURF", {{0, 0}});
+    w.beginChunk("VMAD");
+    w.id("TXUV");
+    w.u16(2);
+    w.s0("m");
+    for (int i = 0; i < splits; ++i) {
+        w.vx(0);
+        w.vx(0);
+        w.f4(0.5f);
+        w.f4(0.5f);
+    }
+    w.end();
+    surface(w, "s");
+    return w.finish();
+}
+
 TEST(RLwoReaderTest, ChunkErrorsNameTheChunk)
 {
     struct Case {
@@ -146,6 +173,15 @@ TEST(RLwoReaderTest, ChunkErrorsNameTheChunk)
              return w.finish();
          },
          u"タグ'DESC'" + chunkError},
+        {"text before a layer",
+         [] {
+             LwoWriter w;
+             w.beginChunk("TEXT");
+             w.s0("notes");
+             w.end();
+             return w.finish();
+         },
+         u"タグ'TEXT'" + chunkError},
         {"more points than 16-bit indices address",
          [] {
              LwoWriter w;
@@ -154,6 +190,8 @@ TEST(RLwoReaderTest, ChunkErrorsNameTheChunk)
              return w.finish();
          },
          u"タグ'PNTS'" + chunkError},
+        {"VMAD splits past what 16-bit indices address", [] { return splitFile(65535, 2); },
+         u"タグ'VMAD'" + chunkError},
         {"VMAD before its map",
          [] {
              LwoWriter w;
@@ -178,6 +216,8 @@ TEST(RLwoReaderTest, ChunkErrorsNameTheChunk)
     LwoWriter w;
     w.polygonTags("SURF", {{0, 0}});
     EXPECT_TRUE(Read(w.finish()).ok);
+    // A split that reaches 65,536 points exactly still reads.
+    EXPECT_TRUE(Read(splitFile(65535, 1)).ok);
 }
 
 TEST(RLwoReaderTest, DiscontinuousMapSplitsThePointOfOnePolygon)
@@ -333,9 +373,18 @@ TEST(RLwoReaderTest, TruncatedFilesFailCleanly)
         const uint32_t form = uint32_t(n - 8);
         for (int k = 0; k < 4; ++k)
             cut[size_t(4 + k)] = uint8_t(form >> (24 - 8 * k));
-        // A cut chunk fails its read, or leaves polygons without their tags.
+        // A cut chunk fails its read, or leaves polygons without their tags or
+        // their surface;
+        // either way the log ends on the error line.
         const Read r(cut);
         EXPECT_EQ(r.logged(u"読み取り終了"), r.ok) << n;
+        if (r.ok)
+            continue;
+        const std::u16string& log = r.reader.log();
+        const std::u16string last = log.substr(log.rfind(u'\n', log.size() - 2) + 1);
+        EXPECT_TRUE(last.ends_with(u"の読み取り中にエラーが発生しました\n") || last == u"タグIDエラー\n" ||
+                    last == u"サーフェイスIDエラー\n")
+            << n << ": " << RStringUtil::formatA("%ls", last);
     }
 }
 

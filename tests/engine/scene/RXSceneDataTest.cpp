@@ -31,11 +31,11 @@ void readBoth(const RJsonValue& doc, bool expected, const std::function<void(con
 }
 
 // A document whose root holds the one node given.
-RJsonValue withChild(const RJsonValue& child, int32_t version = 101)
+RJsonValue withChild(const RJsonValue& child)
 {
     RJsonValue root = B::node(u"NULL", u"root");
     B::addChild(root, child);
-    return B::document(root, {}, version);
+    return B::document(root);
 }
 
 const Desc& firstChild(const RXSceneData& scene)
@@ -312,19 +312,24 @@ TEST(RXSceneDataTest, StrictAndLenientParticleKeys)
 TEST(RXSceneDataTest, Version100CurvesRunOverTheEndTime)
 {
     struct Case {
-        int32_t version;
+        const char* name;
+        RJsonValue version;
         float endTime;
         Points emitRate;
         Points morph;
     };
+    // 100.9 is version 100, not 101 rounded.
     const Case cases[] = {
-        {100, 60, {{0, 0}, {90, 1}}, {{0, 1}, {60, 0.5f}}},
-        {101, 60, {{0, 0}, {30, 1}}, {{0, 1}, {60, 0.5f}}},
-        {100, 0, {}, {{0, 1}, {0, 0.5f}}},
+        {"100", RJsonValue(100), 60, {{0, 0}, {90, 1}}, {{0, 1}, {60, 0.5f}}},
+        {"100.9", RJsonValue(100.9f), 60, {{0, 0}, {90, 1}}, {{0, 1}, {60, 0.5f}}},
+        {"101", RJsonValue(101), 60, {{0, 0}, {30, 1}}, {{0, 1}, {60, 0.5f}}},
+        {"100, no end time", RJsonValue(100), 0, {}, {{0, 1}, {0, 0.5f}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        readBoth(withChild(B::emitter(u"fx", c.endTime), c.version), true, [&](const RXSceneData& scene) {
+        SCOPED_TRACE(c.name);
+        RJsonValue doc = withChild(B::emitter(u"fx", c.endTime));
+        doc.set(u"@version", c.version);
+        readBoth(doc, true, [&](const RXSceneData& scene) {
             const RXSceneData::ParticleSettings& p = firstChild(scene).particle;
             EXPECT_EQ(curveOf(p.emitRate), c.emitRate);
             EXPECT_EQ(p.emitRate.mode, 1);

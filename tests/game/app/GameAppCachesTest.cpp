@@ -3,6 +3,7 @@
 #include "game/app/GameApp.h"
 #include "layout/LSsLayer.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tests/layout/ErrorRecorder.h"
 #include "tools/anime/LAnimeDataWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
@@ -71,16 +72,23 @@ TEST_F(GameAppCachesTest, RowsAreSharedWhileHeldAndLoadAnewAfterwards)
 
 TEST_F(GameAppCachesTest, PreloadHoldsItsRows)
 {
+    // Row 2's file does not build: an error shows when, and only when, it is built.
+    qx::tools::LAnimeDataWriter::Document unbuildable;
+    unbuildable.version = 102;
+    put(narrow(g_animeDataTable[2].path), qx::tools::LAnimeDataWriter::text(unbuildable));
+    ErrorRecorder errors;
     app.preloadCaches();
+    EXPECT_TRUE(errors.shown.empty());
     removeFiles();
     for (int32_t row = 0; row < kAnimeDataRows; ++row) {
         rs_ptr<LAnimeData> data;
         rs_ptr<RMemBlock> file;
         const bool built = row <= 1 || (row >= 3 && row <= 8) || row == 11 || row == 44 || row == 46 || row == 47;
-        // Row 2 keeps only its file, which still builds on request.
-        EXPECT_EQ(bool(app.getAnimeData(data, row)), built || row == 2) << row;
+        EXPECT_EQ(bool(app.getAnimeData(data, row)), built) << row;
         EXPECT_EQ(bool(app.loadAnimeData(file, row)), row == 2) << row;
     }
+    // Row 2 kept only its file, read on request after the tree was gone.
+    EXPECT_EQ(errors.shown.size(), 1u);
     for (int32_t row = 0; row < kSsDataRows; ++row) {
         rs_ptr<RMemBlock> block;
         const bool held = row <= 2 || row == 5 || row == 38;

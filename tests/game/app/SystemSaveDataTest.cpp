@@ -212,6 +212,20 @@ TEST(SystemSaveData, TakeStoredBlockKeepsTheDefaultOfEachFieldOutOfRange)
     }
 }
 
+TEST(SystemSaveData, OperatorVolumesAtFullOverrideTheStoredVolumes)
+{
+    SystemSaveData::reset();
+    std::vector<uint8_t> stored = SystemSaveData::copyBlock();
+    ASSERT_EQ(stored[21844] & stored[21845] & stored[21846], 15);
+    for (const float v : {0.0f, 0.25f, 1.0f}) {
+        for (size_t offset : {20u, 24u, 28u})
+            patchF32(stored, offset, v);
+        ASSERT_TRUE(SystemSaveData::takeStoredBlock(stored));
+        for (int32_t kind : {GameSound::kBgm, GameSound::kSe, GameSound::kVoice})
+            EXPECT_FLOAT_EQ(GameSound::volume(kind), 1.0f) << v << " kind " << kind;
+    }
+}
+
 TEST(SystemSaveData, StoreVolumesCopiesTheFrontEndVolumes)
 {
     SystemSaveData::reset();

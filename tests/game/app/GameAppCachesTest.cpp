@@ -75,7 +75,7 @@ TEST_F(GameAppCachesTest, PreloadHoldsItsRows)
     // Row 2's file does not build: an error shows when, and only when, it is built.
     qx::tools::LAnimeDataWriter::Document unbuildable;
     unbuildable.version = 102;
-    put(narrow(g_animeDataTable[2].path), qx::tools::LAnimeDataWriter::text(unbuildable));
+    put(g_animeDataTable[2].path, qx::tools::LAnimeDataWriter::text(unbuildable));
     ErrorRecorder errors;
     app.preloadCaches();
     EXPECT_TRUE(errors.shown.empty());

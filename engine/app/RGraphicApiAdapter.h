@@ -42,6 +42,8 @@ public:
     virtual void enterFullScreenWithMode(int32_t, int32_t) { enterFullScreen(); }
     virtual void enterFullScreen() {}
     virtual bool isFullScreen() const { return false; }
+    // Back to the window (and the desktop's display mode), keeping the size.
+    virtual void leaveFullScreen() {}
     virtual bool isDisplayModeChanged() const { return false; }
     virtual bool isForeground() const { return true; }
     virtual void setDrawCallback(DrawCallback callback) = 0;

@@ -44,6 +44,10 @@ public:
 
     bool directMode() const { return m_directMode; }
     void setDirectMode(bool on) { m_directMode = on; }
+    // While on, the game holds the adapter's picture size in full screen
+    // and makes it leave full screen once the window is no longer there.
+    bool fullScreenSetting() const { return m_fullScreenSetting; }
+    void setFullScreenSetting(bool on) { m_fullScreenSetting = on; }
     bool altEnterPressed() const { return m_altEnterPressed; }
     bool randomInputBlocked() const { return m_randomInputBlocked; }
     void setRandomInputBlocked(bool on) { m_randomInputBlocked = on; }
@@ -59,6 +63,7 @@ private:
     bool m_randomInputBlocked = false;
     bool m_directMode = true;
     bool m_altEnterPressed = false;
+    bool m_fullScreenSetting = false;
     int32_t m_nextJoystick = 0;
     std::array<std::vector<rs_ptr<qx::input::PhysicalDevice>>, qx::input::kDeviceTypes> m_devices;
 };

@@ -232,3 +232,11 @@ void RGraphicContext::countDraw()
     if (m_drawCount != std::numeric_limits<uint32_t>::max())
         ++m_drawCount;
 }
+
+void RGraphicContext::commitPending2d()
+{
+    if (!m_pending2d)
+        return;
+    m_passFlags |= kPassFlag2d;
+    m_pending2d = false;
+}

@@ -108,6 +108,14 @@ public:
     static int32_t currentKeepAliveFrames();
     void setKeepAliveFrames(int32_t frames) { m_keepAliveFrames = frames; }
     PlanarShadow& planarShadow() { return m_planarShadow; }
+    // A 2D pass asked for while the world draws waits here until the game's
+    // draw has finished the world; it then becomes pass flag bit 2.
+    static constexpr uint32_t kPassFlag2d = 1u << 2;
+    bool isPending2d() const { return m_pending2d; }
+    void setPending2d(bool on) { m_pending2d = on; }
+    uint32_t passFlags() const { return m_passFlags; }
+    void setPassFlags(uint32_t flags) { m_passFlags = flags; }
+    void commitPending2d();
     // The renderer clock's origin, in microseconds.
     uint64_t startTime() const { return m_startTime; }
     bool isGlslEnabled() const { return m_glslEnabled; }
@@ -174,6 +182,8 @@ private:
     int32_t m_keepAliveFrames = 0;
     int32_t m_currentScreen = -1;
     PlanarShadow m_planarShadow;
+    bool m_pending2d = false;
+    uint32_t m_passFlags = 0;
     RRenderState m_renderState;
     ShTextureStage m_stages;
     ShTextureCombiner m_combiner;

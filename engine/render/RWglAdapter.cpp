@@ -291,16 +291,7 @@ void RWglAdapter::setSizeAndScale(int32_t width, int32_t height, float scaleX, f
 {
     std::scoped_lock guard(adapterLock());
     DialogGuard dialog;
-    restoreDisplayMode();
-    if (m_fullScreen) {
-        m_fullScreen = false;
-        onWindowThread(
-            [this] {
-                modifyMainWindowStyle(WS_POPUP, WS_OVERLAPPEDWINDOW);
-                m_native.leaveFullScreen();
-                WindowRegistry::setWindowPos(m_mainWindow, m_savedWindowPos.x, m_savedWindowPos.y, 0, 0, SWP_NOSIZE);
-            });
-    }
+    leaveFullScreen();
     m_logicalWidth = width;
     m_logicalHeight = height;
     m_scaleX = scaleX;
@@ -390,6 +381,22 @@ void RWglAdapter::goFullScreen(bool withModeChange, int32_t width, int32_t heigh
                 m_native.enterFullScreenDesktop();
             WindowRegistry::setWindowPos(m_mainWindow, monitor.x, monitor.y, monitor.width, monitor.height, 0);
             WindowRegistry::sendMessage(m_view, {WM_PAINT, 0, 0});
+        });
+}
+
+void RWglAdapter::leaveFullScreen()
+{
+    std::scoped_lock guard(adapterLock());
+    DialogGuard dialog;
+    restoreDisplayMode();
+    if (!m_fullScreen)
+        return;
+    m_fullScreen = false;
+    onWindowThread(
+        [this] {
+            modifyMainWindowStyle(WS_POPUP, WS_OVERLAPPEDWINDOW);
+            m_native.leaveFullScreen();
+            WindowRegistry::setWindowPos(m_mainWindow, m_savedWindowPos.x, m_savedWindowPos.y, 0, 0, SWP_NOSIZE);
         });
 }
 

@@ -40,6 +40,7 @@ public:
     void enterFullScreenWithMode(int32_t width, int32_t height) override;
     void enterFullScreen() override;
     bool isFullScreen() const override;
+    void leaveFullScreen() override;
     bool isDisplayModeChanged() const override;
     bool isForeground() const override;
     void setDrawCallback(DrawCallback callback) override;

@@ -63,6 +63,9 @@ public:
     void setLanguage(int32_t language);
     int32_t language() const { return m_language; }
 
+    // The movie player's playing byte: the world is not drawn nor stepped.
+    static bool isMoviePlaying();
+
     static RWorldNode* world();
     static RCameraNode* worldCamera();
     static R2dScreen* uiScreen(uint16_t id);
@@ -176,6 +179,16 @@ private:
     void stepStoryScript();
     // F5 rebuilds the input bindings once per press.
     void stepRebindKey();
+    // With the input manager's full-screen setting: the picture size held
+    // while full screen, full screen left once the adapter is windowed.
+    void keepFullScreen();
+    // The steps that stand still while a movie plays or the continue
+    // countdown runs; the capture alone goes on under the countdown.
+    void stepUnlessHeld();
+    // The world camera follows its target and the world's nodes animate;
+    // at the frame's end their geometry moves and the draw list is rebuilt.
+    static void stepWorld();
+    static void updateWorldGeometry(float time);
 
     GameModeStack m_modes;
     GameScriptData m_scriptData;

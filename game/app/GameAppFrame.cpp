@@ -2,6 +2,7 @@
 
 #include "engine/input/RInputUtil.h"
 #include "engine/scene/R2dScreen.h"
+#include "game/app/GameAppServices.h"
 #include "game/app/GameStoryFastForward.h"
 #include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
@@ -74,15 +75,30 @@ void GameApp::update()
 
 void GameApp::updateModes()
 {
+    keepFullScreen();
     stepRebindKey();
-    m_modes.step();
-    stepStoryScript();
-    m_fade.step();
-    updatePopupNotices();
+    stepUnlessHeld();
     LNodeBehavior::stepAll();
     LLayerBehavior::stepAll();
     LLayer::dispatchPointer();
     forSelectedLayers([](LLayer& layer) { layer.update(); });
+}
+
+void GameApp::stepUnlessHeld()
+{
+    const GameContinueCountdown* countdown = GameContinueCountdownSlot::get();
+    const bool countdownActive = countdown && countdown->isActive();
+    if (countdownActive || isMoviePlaying()) {
+        if (countdownActive && m_capture.isCapturing(-1))
+            m_capture.update();
+        return;
+    }
+    m_modes.step();
+    stepStoryScript();
+    m_fade.step();
+    m_capture.update();
+    updatePopupNotices();
+    stepWorld();
 }
 
 void GameApp::stepStoryScript()
@@ -105,6 +121,7 @@ void GameApp::endFrame(float frameTime)
 {
     m_modes.draw();
     LNodeBehavior::afterStepAll();
+    updateWorldGeometry(frameTime);
     LLayerBehavior::afterStepAll();
     forSelectedLayers([frameTime](LLayer& layer) { layer.drawStep(frameTime); });
     collectUiScreens(frameTime);

@@ -43,3 +43,12 @@ public:
     virtual void setupGameServer(const std::vector<uint8_t>& titleKey, const std::u16string& playerName) = 0;
 };
 using GameServerSetupSlot = RAppServiceSlot<GameServerSetup>;
+
+// The continue countdown of the arcade overlays; while it runs the modes,
+// the story, the fade and the world stand still. Absent, it is not active.
+class GameContinueCountdown {
+public:
+    virtual ~GameContinueCountdown() = default;
+    virtual bool isActive() const = 0;
+};
+using GameContinueCountdownSlot = RAppServiceSlot<GameContinueCountdown>;

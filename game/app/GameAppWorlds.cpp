@@ -1,7 +1,7 @@
 #include "game/app/GameApp.h"
 
-#include "engine/app/RAppMovieService.h"
 #include "engine/fs/RFileLoader.h"
+#include "engine/movie/RMovie.h"
 #include "engine/render/RFrameBuffer.h"
 #include "engine/scene/RRenderTargetSprite.h"
 #include "engine/render/RGraphicContext.h"
@@ -128,14 +128,44 @@ void GameApp::draw(int32_t screen)
         RScreenCompositor::bindTarget(1, RScreenCompositor::sceneTarget());
     if (g_bgScreen)
         g_bgScreen->draw();
-    if (g_world && !RAppMovieService::get())
+    if (g_world && !isMoviePlaying())
         g_world->drawVisibleNodes();
+    if (RGraphicContext* context = RGraphicContext::instance())
+        context->commitPending2d();
     if (g_uiScreen)
         g_uiScreen->draw();
     if (g_fgScreen)
         g_fgScreen->draw();
     m_capture.advanceFrame();
     RFrameBuffer::endAll();
+}
+
+bool GameApp::isMoviePlaying()
+{
+    const RMovie* movie = RMovie::instance();
+    return movie && movie->playing;
+}
+
+void GameApp::stepWorld()
+{
+    if (g_camera)
+        g_camera->updateTargetFromNode();
+    if (g_world)
+        g_world->updateAnimationRecursive();
+}
+
+void GameApp::updateWorldGeometry(float time)
+{
+    if (!g_world)
+        return;
+    g_world->updateGeometryRecursive(time);
+    if (g_camera)
+        g_camera->markMatricesDirty(time);
+    if (g_world->treeChanged) {
+        g_world->clearNodeList();
+        g_world->collectVisible(*g_world);
+        g_world->treeChanged = false;
+    }
 }
 
 void GameApp::releaseWorlds()

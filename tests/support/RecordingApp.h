@@ -49,10 +49,32 @@ public:
         if (idle)
             idle();
     }
+    // Full screen is what the test sets; size changes and leaving are logged.
+    void setSizeAndScale(int32_t w, int32_t h, float sx, float sy) override
+    {
+        width = w;
+        height = h;
+        scaleX = sx;
+        scaleY = sy;
+        m_log.push_back("size " + std::to_string(w) + "x" + std::to_string(h) + " scale " + std::to_string(sx) +
+                        " " + std::to_string(sy));
+    }
+    int32_t getWidth() const override { return width; }
+    int32_t getHeight() const override { return height; }
+    float getScaleX() const override { return scaleX; }
+    float getScaleY() const override { return scaleY; }
+    bool isFullScreen() const override { return fullScreen; }
+    void leaveFullScreen() override { m_log.push_back("leave full screen"); }
+    const std::vector<std::string>& log() const { return m_log; }
 
     DrawCallback draw = nullptr;
     ResizeCallback resize = nullptr;
     IdleCallback idle = nullptr;
+    bool fullScreen = false;
+    int32_t width = 1280;
+    int32_t height = 720;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
 
 private:
     std::vector<std::string>& m_log;

@@ -140,6 +140,22 @@ TEST_F(RWglAdapterTest, FullScreenWithoutAModeChangeAndBack)
     expectWindowed(adapter);
 }
 
+TEST_F(RWglAdapterTest, LeavingFullScreenKeepsTheSizeAndScaleAndIsHarmlessWhenWindowed)
+{
+    adapter.setSizeAndScale(1280, 720, 1.0f, 1.0f);
+    adapter.enterFullScreen();
+    ASSERT_TRUE(adapter.isFullScreen());
+    RAppBase::setDialogOpen(false);
+    adapter.leaveFullScreen();
+    expectWindowed(adapter);
+    EXPECT_FALSE(RAppBase::isDialogOpen());
+    EXPECT_EQ(adapter.getWidth(), 1280);
+    EXPECT_EQ(adapter.getHeight(), 720);
+    EXPECT_FLOAT_EQ(adapter.getScaleX(), 1.0f);
+    adapter.leaveFullScreen();
+    expectWindowed(adapter);
+}
+
 TEST_F(RWglAdapterTest, ResizeCallbackRegisteredAfterStartIsCalledAtOnce)
 {
     adapter.setResizeCallback(&recordResize);

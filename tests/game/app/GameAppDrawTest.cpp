@@ -1,11 +1,11 @@
 #include "game/app/GameApp.h"
 
-#include "engine/app/RAppMovieService.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
 #include "engine/scene/RMeshNode.h"
 #include "engine/scene/RSprite.h"
 #include "tests/game/app/GameAppRun.h"
+#include "tests/game/app/HeldMovie.h"
 #include "tests/support/Gl2dScreens.h"
 #include "tools/fsroot/FsrootWriter.h"
 
@@ -24,16 +24,6 @@ constexpr uint32_t kBg = 0xFF2020D0;
 constexpr uint32_t kWorld = 0xFF22DD22;
 constexpr uint32_t kUi = 0xFFD02020;
 constexpr uint32_t kFg = 0xFF20D0D0;
-
-// A movie object exists while a movie plays.
-class PlayingMovie : public RAppMovieService {
-public:
-    PlayingMovie() { install(this); }
-    ~PlayingMovie() override { install(nullptr); }
-    void checkSkip() override {}
-    void advanceFrame() override {}
-    void stopForShutdown() override {}
-};
 
 rs_ptr<RSprite> solidSprite(uint16_t screen, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour)
 {
@@ -58,14 +48,10 @@ rs_ptr<RMeshNode> worldQuad()
     return node;
 }
 
-// The frame's end, the world's node list, then the frame's draw.
+// The frame's end, which collects the world's node list, then the frame's draw.
 void drawFrame(GameApp& app)
 {
     app.endFrame(1.0f);
-    RWorldNode* world = GameApp::world();
-    world->clearNodeList();
-    world->collectVisible(*world);
-    world->treeChanged = false;
     Gl2dScreens::clear();
     app.drawFrame();
 }
@@ -115,19 +101,24 @@ TEST_F(GameAppDrawTest, ScreensAndTheWorldDrawInOrderAndAMovieHidesTheWorld)
             EXPECT_TRUE(near(got, s.colour)) << s.where << std::hex << " got " << got << " want " << s.colour;
         }
         {
-            PlayingMovie movie;
+            qx::test::HeldMovie movie(m_dir);
+            ASSERT_TRUE(movie.opened);
+            drawFrame(app);
+            EXPECT_TRUE(near(Gl2dScreens::pixel(800, 280), kWorld)) << "opened but not yet playing, it hides nothing";
+            movie.play();
             drawFrame(app);
             for (const Sample& s : kSamples) {
                 const uint32_t got = Gl2dScreens::pixel(s.x, s.y);
                 EXPECT_TRUE(near(got, s.colourDuringMovie))
                     << "movie: " << s.where << std::hex << " got " << got << " want " << s.colourDuringMovie;
             }
+            EXPECT_TRUE(RMovie::instance()->playing);
         }
         quad->getParent()->removeChild(quad.get());
     });
 }
 
-TEST_F(GameAppDrawTest, OnlyScreenZeroDrawsAndEachDrawnFrameAdvancesTheCaptureRing)
+TEST_F(GameAppDrawTest, OnlyScreenZeroDrawsAdvancingTheCaptureRingAndTakingThePending2dPass)
 {
     QX_REQUIRE_GL_CONTEXT();
     qx::test::runGameApp([&](GameApp& app) {
@@ -136,14 +127,20 @@ TEST_F(GameAppDrawTest, OnlyScreenZeroDrawsAndEachDrawnFrameAdvancesTheCaptureRi
         EXPECT_EQ(app.capture().alwaysCapture, 1);
         EXPECT_EQ(app.capture().writeIndex, 0);
 
+        RGraphicContext& context = *RGraphicContext::instance();
+        context.setPending2d(true);
         Gl2dScreens::clear();
         app.draw(1);
         EXPECT_TRUE(near(Gl2dScreens::pixel(700, 360), kBlack)) << "screen index 1 draws nothing";
         EXPECT_EQ(app.capture().writeIndex, 0);
+        EXPECT_TRUE(context.isPending2d());
+        EXPECT_EQ(context.passFlags(), 0u);
 
         for (const int32_t expected : {1, 2, 0, 1}) {
             drawFrame(app);
             EXPECT_EQ(app.capture().writeIndex, expected);
+            EXPECT_FALSE(context.isPending2d());
+            EXPECT_EQ(context.passFlags(), RGraphicContext::kPassFlag2d) << "the pending 2D pass moved in once";
         }
         EXPECT_TRUE(near(Gl2dScreens::pixel(700, 360), kUi));
     });

@@ -65,6 +65,44 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
     return p;
 }
 
+// Reads the run of ASCII digits at p, before limit, into value (value * 10
+// + digit for each, modulo 2^64) and answers where the run ends. Eight
+// bytes at a time while they last: the digits of a word are summed in
+// pairs, fours and eights by three multiplies, instead of a chain of one
+// multiply and add per digit.
+[[gnu::always_inline]] inline const uint8_t* digitRun(const uint8_t* p, const uint8_t* limit, uint64_t& value)
+{
+    static_assert(std::endian::native == std::endian::little);
+    static constexpr uint64_t kPowers[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (limit - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        const uint64_t digits = w - 0x3030303030303030ull;
+        // The high bit of each byte below '0' or above '9'. Bits above the
+        // first may be false; the first one is exact.
+        const uint64_t stop = (digits | (w + 0x4646464646464646ull)) & 0x8080808080808080ull;
+        const int n = stop ? std::countr_zero(stop) >> 3 : 8;
+        if (n == 0)
+            return p;
+        // The n digits go to the top bytes, behind leading zeros.
+        uint64_t v = digits << (8 * (8 - n));
+        v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+        v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+        v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+        value = value * kPowers[n] + v;
+        p += n;
+        if (n < 8)
+            return p;
+    }
+    for (; p < limit; ++p) {
+        const uint32_t d = static_cast<uint32_t>(*p) - '0';
+        if (d > 9)
+            break;
+        value = value * 10 + d;
+    }
+    return p;
+}
+
 std::u16string charText(int32_t c)
 {
     std::u16string s;
@@ -469,7 +507,7 @@ constexpr int kNumberLimit = 128;
 
 } // namespace
 
-bool RJsonParser::plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits,
+[[gnu::always_inline]] inline bool RJsonParser::plainNumber(bool negative, int integerDigits, uint64_t integer, int fractionDigits,
                               uint64_t fraction, RJsonValue& out)
 {
     if (integerDigits <= 0 || integerDigits > 18 || fractionDigits > 9)
@@ -494,7 +532,7 @@ void RJsonParser::numberOf(const char* token, int n, RJsonValue& out)
         out.setNumber(number.intValue);
 }
 
-bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
+[[gnu::always_inline]] inline bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue& out)
 {
     // What ends the token stays in the input. The token is c and the bytes
     // from start to p, at most kNumberLimit characters.
@@ -503,12 +541,7 @@ bool RJsonParser::parseNumberBytes(int32_t c, const uint8_t** cursor, RJsonValue
     const uint8_t* const limit = start + std::min<ptrdiff_t>(m_reader.end() - start, kNumberLimit - 1);
     auto digits = [&](uint64_t& value) {
         const uint8_t* const first = p;
-        for (; p < limit; ++p) {
-            const uint32_t d = static_cast<uint32_t>(*p) - '0';
-            if (d > 9)
-                break;
-            value = value * 10 + d;
-        }
+        p = digitRun(p, limit, value);
         return static_cast<int>(p - first);
     };
     const bool negative = c == '-';

@@ -1,5 +1,6 @@
 #include "engine/data/RRson.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -53,6 +54,9 @@ void decodeText(RTextEncoding encoding, const uint8_t* bytes, uint32_t count, st
     if (encoding == RTextEncoding::UTF16LE) {
         out.resize(count / 2);
         copyUtf16le(out.data(), bytes, count / 2);
+    } else if (encoding == RTextEncoding::UTF8 && std::all_of(bytes, bytes + count, [](uint8_t b) { return b < 0x80; })) {
+        // ASCII, as most keys are: each byte is its unit.
+        out.assign(bytes, bytes + count);
     } else if (!RTextConverter::toWString(out, bytes, count, encoding)) {
         out.clear();
     }
@@ -424,23 +428,3 @@ std::u16string RRson::readString(RTextEncoding encoding, const uint8_t* bytes, u
     return out;
 }
 
-RTextEncoding RRson::stringEncoding(const rs_ptr<RMemBlock>& block)
-{
-    if (!block || block->size() < 13)
-        return RTextEncoding::UTF8;
-    return static_cast<RTextEncoding>(block->data()[12]);
-}
-
-uint32_t RRson::terminatorSize(RTextEncoding encoding)
-{
-    switch (encoding) {
-    case RTextEncoding::UTF16LE:
-    case RTextEncoding::UTF16BE:
-        return 2;
-    case RTextEncoding::UTF32LE:
-    case RTextEncoding::UTF32BE:
-        return 4;
-    default:
-        return 1;
-    }
-}

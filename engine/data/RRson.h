@@ -70,8 +70,26 @@ public:
     static std::string encodeKey(RTextEncoding encoding, std::u16string_view key);
     // Text of a string element as UTF-16; a failed conversion gives "".
     static std::u16string readString(RTextEncoding encoding, const uint8_t* bytes, uint32_t count);
-    // Header byte 12 of the document.
-    static RTextEncoding stringEncoding(const rs_ptr<RMemBlock>& block);
+    // Header byte 12 of the document. Inline, as every key and string read
+    // asks.
+    static RTextEncoding stringEncoding(const rs_ptr<RMemBlock>& block)
+    {
+        if (!block || block->size() < 13)
+            return RTextEncoding::UTF8;
+        return static_cast<RTextEncoding>(block->data()[12]);
+    }
     // The width of one terminator unit of a string in that encoding.
-    static uint32_t terminatorSize(RTextEncoding encoding);
+    static uint32_t terminatorSize(RTextEncoding encoding)
+    {
+        switch (encoding) {
+        case RTextEncoding::UTF16LE:
+        case RTextEncoding::UTF16BE:
+            return 2;
+        case RTextEncoding::UTF32LE:
+        case RTextEncoding::UTF32BE:
+            return 4;
+        default:
+            return 1;
+        }
+    }
 };

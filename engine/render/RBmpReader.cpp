@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "engine/core/RByteReader.h"
 
@@ -347,28 +348,61 @@ bool RBmpReader::unpackMasked16(uint8_t* out, uint32_t outRow) const
                          });
 }
 
+namespace {
+
+// Images of at least this many pixels expand two indices at a time through
+// a table of every pair: building its 65536 words costs about what the
+// halved lookups save on 160K pixels.
+constexpr uint64_t kPairTableMinPixels = uint64_t{1} << 18;
+
+// Expands a row of 8-bit indices through table, a word of unit output bytes
+// for each of its keys (one index, or two in the pair table); the indices go
+// in eight at a time.
+template <typename Word, int kIndicesPerKey>
+void expandRow(const uint8_t* row, uint8_t* to, uint32_t width, const Word* table)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t keyMask = (uint64_t{1} << (8 * kIndicesPerKey)) - 1;
+    constexpr size_t unit = sizeof(Word);
+    uint32_t x = 0;
+    for (; x + 8 <= width; x += 8, to += 8 * unit / kIndicesPerKey) {
+        uint64_t eight;
+        std::memcpy(&eight, row + x, 8);
+        for (int k = 0; k < 8 / kIndicesPerKey; ++k) {
+            const Word w = table[(eight >> (8 * kIndicesPerKey * k)) & keyMask];
+            std::memcpy(to + unit * k, &w, unit);
+        }
+    }
+    for (; x < width; ++x, to += 2) {
+        const uint16_t w = static_cast<uint16_t>(table[row[x]]);
+        std::memcpy(to, &w, 2);
+    }
+}
+
+} // namespace
+
 bool RBmpReader::unpackPaletted(uint8_t* out, uint32_t outRow) const
 {
     if (m_layout == Layout::Palette8) {
+        const uint32_t width = m_width;
+        if (uint64_t{width} * m_height >= kPairTableMinPixels) {
+            const auto pairs = std::make_unique_for_overwrite<uint32_t[]>(65536);
+            for (uint32_t second = 0; second < 256; ++second) {
+                const uint32_t high = uint32_t{m_palette[second]} << 16;
+                for (uint32_t first = 0; first < 256; ++first)
+                    pairs[second << 8 | first] = m_palette[first] | high;
+            }
+            // The tail lookups take the pair of (index, 0): its low half is
+            // the index's own word.
+            return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
+                                 [&](const uint8_t* row, uint8_t* to) { expandRow<uint32_t, 2>(row, to, width, pairs.get()); });
+        }
         // A local copy of the table: the output bytes cannot alias it, so
-        // the loop keeps it in place and stores four pixels a word.
-        static_assert(std::endian::native == std::endian::little);
+        // the loop keeps it in place.
         uint16_t palette[256];
         std::copy(std::begin(m_palette), std::end(m_palette), palette);
-        const uint32_t width = m_width;
         return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
-                             [&](const uint8_t* row, uint8_t* to) {
-                                 uint32_t x = 0;
-                                 for (; x + 4 <= width; x += 4) {
-                                     const uint64_t four = palette[row[x]]
-                                         | (static_cast<uint64_t>(palette[row[x + 1]]) << 16)
-                                         | (static_cast<uint64_t>(palette[row[x + 2]]) << 32)
-                                         | (static_cast<uint64_t>(palette[row[x + 3]]) << 48);
-                                     std::memcpy(to + 2 * x, &four, 8);
-                                 }
-                                 for (; x < width; ++x)
-                                     store16(to + 2 * x, palette[row[x]]);
-                             });
+                             [&](const uint8_t* row, uint8_t* to) { expandRow<uint16_t, 1>(row, to, width, palette); });
     }
     return eachStoredRow(*m_file, m_dataOffset, m_fileRowSize, m_height, out, outRow,
                          [&](const uint8_t* row, uint8_t* to) {

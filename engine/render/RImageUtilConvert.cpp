@@ -269,6 +269,23 @@ __attribute__((target("ssse3"))) void convert24To32(uint8_t* dst, const uint8_t*
     }
 }
 
+// The luminance routines convert a channel below the top byte where it
+// stands and scale its weight down by the same power of two: the products
+// are the scalar rule's to the bit, without the shifts.
+constexpr float weightAt(float weight, int at)
+{
+    return at == 3 ? weight : weight / static_cast<float>(1u << (8 * at));
+}
+
+template <int At>
+__m128 channelInPlace(__m128i v)
+{
+    if constexpr (At == 3)
+        return _mm_cvtepi32_ps(_mm_srli_epi32(v, 24));
+    else
+        return _mm_cvtepi32_ps(_mm_and_si128(v, _mm_set1_epi32(0xFF << (8 * At))));
+}
+
 // Luminance of 32-bit pixels sixteen at a time in single-precision lanes,
 // with the products summed in the scalar rule's order (SSE2); the rest of
 // each row goes through the plain routine.
@@ -276,15 +293,13 @@ template <uint32_t Src>
 void luminance32(uint8_t* dst, const uint8_t* src, int width, int height, int32_t dstPitch, int32_t srcPitch)
 {
     constexpr ByteOrder s = byteOrder(Src);
-    const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128 cr = _mm_set1_ps(0.299f), cg = _mm_set1_ps(0.587f), cb = _mm_set1_ps(0.114f);
-    const auto channel = [&](__m128i v, int at) {
-        return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8 * at), low));
-    };
+    const __m128 cr = _mm_set1_ps(weightAt(0.299f, s.r)), cg = _mm_set1_ps(weightAt(0.587f, s.g)),
+                 cb = _mm_set1_ps(weightAt(0.114f, s.b));
     const auto four = [&](const uint8_t* p) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(cr, channel(v, s.r)), _mm_mul_ps(cg, channel(v, s.g))),
-                                      _mm_mul_ps(cb, channel(v, s.b)));
+        const __m128 sum = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(cr, channelInPlace<s.r>(v)), _mm_mul_ps(cg, channelInPlace<s.g>(v))),
+            _mm_mul_ps(cb, channelInPlace<s.b>(v)));
         return _mm_cvttps_epi32(sum);
     };
     for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
@@ -302,18 +317,26 @@ void luminance32(uint8_t* dst, const uint8_t* src, int width, int height, int32_
 
 // The same in eight lanes (AVX2), thirty-two pixels at a time. The packs
 // work within 128-bit halves, so a final permute puts the bytes in order.
+template <int At>
+__attribute__((target("avx2"))) __m256 channelInPlace(__m256i v)
+{
+    if constexpr (At == 3)
+        return _mm256_cvtepi32_ps(_mm256_srli_epi32(v, 24));
+    else
+        return _mm256_cvtepi32_ps(_mm256_and_si256(v, _mm256_set1_epi32(0xFF << (8 * At))));
+}
+
 template <uint32_t Src>
 __attribute__((target("avx2"))) __m256i luminance8(const uint8_t* p)
 {
     constexpr ByteOrder s = byteOrder(Src);
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    const __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.r), low));
-    const __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.g), low));
-    const __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8 * s.b), low));
-    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(0.299f), r),
-                                                   _mm256_mul_ps(_mm256_set1_ps(0.587f), g)),
-                                     _mm256_mul_ps(_mm256_set1_ps(0.114f), b));
+    const __m256 r = channelInPlace<s.r>(v);
+    const __m256 g = channelInPlace<s.g>(v);
+    const __m256 b = channelInPlace<s.b>(v);
+    const __m256 sum = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(weightAt(0.299f, s.r)), r),
+                                                   _mm256_mul_ps(_mm256_set1_ps(weightAt(0.587f, s.g)), g)),
+                                     _mm256_mul_ps(_mm256_set1_ps(weightAt(0.114f, s.b)), b));
     return _mm256_cvttps_epi32(sum);
 }
 

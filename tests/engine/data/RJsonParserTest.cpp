@@ -230,7 +230,9 @@ TEST(RJsonParser, NumbersMatchTheNumberParser)
         if (rng() % 5 == 0)
             token += (rng() % 2 ? "e-" : "E") + digits(static_cast<int>(rng() % 3));
         const RStringUtil::NumberResult expected = RStringUtil::parseNumberA(token.data(), token.size());
-        const std::string text = "[" + token + "]";
+        // What ends the token: a bracket, a comma, a blank or a comment.
+        static const char* const kEnds[] = {"]", ",]", " ]", "\n]", "/**/]"};
+        const std::string text = "[" + token + kEnds[rng() % 5];
         const std::string le = "\xFF\xFE" + qx::test::utf16Bytes(std::u16string(text.begin(), text.end()), false);
         for (const std::string* bytes : {&text, &le}) {
             const RJsonValue v = parseText(*bytes).at(0);

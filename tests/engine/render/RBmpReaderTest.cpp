@@ -234,6 +234,32 @@ TEST(RBmpReaderTest, PalettedImagesUnpackTo4444)
     }
 }
 
+// Large images expand through the table of index pairs; a width of 8k + 3
+// leaves a tail of single lookups and padding in every row.
+TEST(RBmpReaderTest, LargePalettedImageUnpacksEveryIndex)
+{
+    BmpWriter::Options o = options(8);
+    o.width = 515;
+    o.height = 512;
+    o.palette = palette(200);
+    std::vector<uint8_t> indices = patternBytes(size_t{515} * 512, 9);
+    for (size_t i = 0; i < 256; ++i)
+        indices[i * 7] = static_cast<uint8_t>(i);
+    const rs_ptr<RMemBlock> block = makeBlock(BmpWriter::write(o, indices.data()));
+    rs_ptr<RImageFileReader> reader = RImageFileReader::create(block);
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->unpack(0, 16));
+    RImageDesc desc;
+    ASSERT_TRUE(reader->describe(desc));
+    EXPECT_EQ(desc.pitch, -1032);
+    const std::vector<uint16_t> got = words(desc);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const uint8_t index = indices[i];
+        const uint32_t entry = index < o.palette.size() ? o.palette[index] : 0;
+        ASSERT_EQ(got[i], abgr4444(entry, index != 0)) << i;
+    }
+}
+
 TEST(RBmpReaderTest, RunLengthEscapes)
 {
     // 4 x 3, RLE8: a run, a move right by 1 and up by 1, a literal run whose

@@ -192,6 +192,38 @@ TEST(RImageUtilCopyTest, Luminance)
     }
 }
 
+// Every colour of every 32-bit order gives the scalar rule's luminance
+// through the vector routines: rows of 256 pixels take the widest lanes,
+// rows of 16 the narrower ones.
+TEST(RImageUtilCopyTest, LuminanceOfEveryColour)
+{
+    constexpr int kSide = 256;
+    const int positions[4][3] = {{2, 1, 0}, {0, 1, 2}, {1, 2, 3}, {3, 2, 1}}; // r, g, b of codes 1 to 4
+    std::vector<uint8_t> in(kSide * kSide * 4), out(kSide * kSide);
+    for (uint32_t src = 1; src <= 4; ++src) {
+        const int* at = positions[src - 1];
+        const RImageUtil::Converter convert = RImageUtil::selectConverter(40, src);
+        ASSERT_TRUE(convert);
+        for (int r = 0; r < 256; ++r) {
+            for (int i = 0; i < kSide * kSide; ++i) {
+                uint8_t* p = &in[4 * static_cast<size_t>(i)];
+                p[0] = p[1] = p[2] = p[3] = 0x5A;
+                p[at[0]] = static_cast<uint8_t>(r);
+                p[at[1]] = static_cast<uint8_t>(i >> 8);
+                p[at[2]] = static_cast<uint8_t>(i);
+            }
+            for (const int width : {kSide, 16}) {
+                std::fill(out.begin(), out.end(), 0);
+                convert(out.data(), in.data(), width, kSide * kSide / width, width, width * 4);
+                for (int i = 0; i < kSide * kSide; ++i) {
+                    const int l = static_cast<int>(0.299f * r + 0.587f * (i >> 8) + 0.114f * (i & 0xFF));
+                    ASSERT_EQ(out[i], l) << src << " " << r << " " << i << " " << width;
+                }
+            }
+        }
+    }
+}
+
 TEST(RImageUtilCopyTest, ClippingMovesTheOtherSide)
 {
     RImageDesc s, d;

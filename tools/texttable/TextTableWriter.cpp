@@ -1,17 +1,12 @@
 #include "tools/texttable/TextTableWriter.h"
 
 #include <cstdio>
-#include <string_view>
 #include <utility>
 
+#include "engine/core/RStringUtil.h"
 #include "tools/rson/RRsonBuilder.h"
 
 namespace {
-
-std::u16string widen(std::string_view text)
-{
-    return std::u16string(text.begin(), text.end());
-}
 
 // "PREFIX" followed by first..last in digits places.
 void addRange(std::vector<std::string>& names, const char* prefix, int first, int last, int digits)
@@ -184,7 +179,7 @@ std::vector<TextTableWriter::Row> TextTableWriter::uiRows()
     rows.back()[6] = u"Translator's note: the title stays in its original form.";
     for (const Group& group : uiGroups())
         for (const std::string& name : group.names)
-            addRow(rows, widen(group.name) + widen(group.separator) + widen(name));
+            addRow(rows, RStringUtil::toWideStr(std::string(group.name) + group.separator + name));
     for (Row& row : rows) {
         // A few translations are missing, one text is really empty.
         if (row[0] == u"OPTIONS:ITEM_UpkeyToGoal_PS4")
@@ -204,14 +199,14 @@ std::vector<TextTableWriter::Row> TextTableWriter::storyRows()
     for (int i = 1; i <= 52; ++i) {
         char tag[16];
         std::snprintf(tag, sizeof tag, "name%02d", i);
-        rows.push_back(textRow(widen(tag)));
+        rows.push_back(textRow(RStringUtil::toWideStr(tag)));
     }
     // 2119 message tags, the last "msg213801".
     constexpr int kMessages = 2119;
     for (int i = 0; i < kMessages; ++i) {
         char tag[16];
         std::snprintf(tag, sizeof tag, "msg%06d", 213801 - (kMessages - 1 - i) * 100);
-        rows.push_back(textRow(widen(tag)));
+        rows.push_back(textRow(RStringUtil::toWideStr(tag)));
     }
     addRow(rows, u"-");
     addRow(rows, u"-");

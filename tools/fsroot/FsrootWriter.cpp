@@ -1,5 +1,6 @@
 #include "tools/fsroot/FsrootWriter.h"
 
+#include "engine/core/RStringUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameAppCaches.h"
 #include "tools/anime/LAnimeDataWriter.h"
@@ -21,10 +22,7 @@ constexpr int32_t kButtonColumns = 8;
 
 std::filesystem::path below(const std::filesystem::path& root, const char16_t* enginePath)
 {
-    std::string path;
-    for (const char16_t* c = enginePath + 1; *c; ++c)
-        path.push_back(static_cast<char>(*c));
-    return root / path;
+    return root / RStringUtil::toAscii(enginePath + 1);
 }
 
 template <class Bytes>
@@ -64,11 +62,9 @@ bool writeAnimeRow(const std::filesystem::path& root, int32_t row, const char16_
         frames.push_back({0, 0, 8, 8});
     }
     document.animes = {frames};
-    std::string atlasName;
-    for (char16_t c : atlas)
-        atlasName.push_back(static_cast<char>(c));
     return writeFile(definition, LAnimeDataWriter::text(document)) &&
-           writeFile(definition.parent_path() / atlasName, LAnimeDataWriter::pngAtlas(width, height, colour));
+           writeFile(definition.parent_path() / RStringUtil::toAscii(atlas),
+                     LAnimeDataWriter::pngAtlas(width, height, colour));
 }
 
 }

@@ -1,6 +1,6 @@
 #include "platform/arcade/ArcadeBackupRecordFile.h"
 
-#include <array>
+#include <zlib.h>
 
 #include "platform/sys/SysDirectory.h"
 #include "platform/sys/SysFile.h"
@@ -8,20 +8,6 @@
 namespace qx::arcadelib::backupfile {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 
 void putU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -59,10 +45,7 @@ bool writeAll(const std::string& path, std::span<const uint8_t> bytes)
 
 uint32_t crc32(std::span<const uint8_t> bytes)
 {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes)
-        c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(::crc32_z(0, bytes.data(), bytes.size()));
 }
 
 std::vector<uint8_t> encode(uint32_t index, std::span<const uint8_t> record)

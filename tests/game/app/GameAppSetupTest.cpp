@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -78,9 +77,7 @@ protected:
 
     void writeKeys(const std::string& digits, std::filesystem::perms perms)
     {
-        const std::filesystem::path file = m_dir.path() / "gameserver.keys";
-        std::ofstream(file) << "titleKey = " << digits << "\n";
-        std::filesystem::permissions(file, perms);
+        std::filesystem::permissions(m_dir.write("gameserver.keys", "titleKey = " + digits + "\n"), perms);
     }
 
     void writeAppInfo(const std::string& json) { put("/common/app_info.rson", json); }

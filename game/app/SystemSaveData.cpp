@@ -3,7 +3,6 @@
 #include <array>
 #include <mutex>
 
-#include "engine/core/RByteReader.h"
 #include "engine/fs/RFile.h"
 #include "engine/fs/RFileMode.h"
 #include "game/app/GameDaemonService.h"
@@ -14,6 +13,7 @@
 #include "platform/sys/SysUtf.h"
 
 using namespace SystemSaveDataLayout;
+using SystemSaveDataDetail::blockReader;
 using SystemSaveDataDetail::state;
 
 namespace {
@@ -23,12 +23,6 @@ constinit RCriticalSection s_lock;
 // The second record carries the three operator volumes.
 constexpr std::array<uint32_t, 2> kBackupRecordSizes = {4, 3};
 constexpr int32_t kTestFileDeleteFailed = 7;
-
-RByteReader blockReader()
-{
-    const std::vector<uint8_t>& bytes = state().block.buffer();
-    return RByteReader(bytes.data(), bytes.size());
-}
 
 float blockVolume(uint32_t index)
 {
@@ -71,6 +65,12 @@ State& state()
 {
     static State s{freshBlock()};
     return s;
+}
+
+RByteReader blockReader()
+{
+    const std::vector<uint8_t>& bytes = state().block.buffer();
+    return RByteReader(bytes.data(), bytes.size());
 }
 
 void setFlagBit(RByteWriter& block, int32_t bit, bool on)

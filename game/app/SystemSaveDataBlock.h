@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RByteReader.h"
 #include "engine/core/RByteWriter.h"
 
 // The block's bytes and the state kept beside it, shared by the save-data
@@ -15,6 +16,8 @@ struct State {
 };
 
 State& state();
+// A reader over the block's current bytes.
+RByteReader blockReader();
 
 // A zeroed block with its header written.
 RByteWriter freshBlock();

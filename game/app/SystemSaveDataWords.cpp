@@ -11,12 +11,8 @@ namespace {
 
 int32_t wordAt(uint32_t offset)
 {
-    const std::vector<uint8_t>& bytes = state().block.buffer();
-    if (offset + 4 > bytes.size())
-        return 0;
     uint32_t v = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    SystemSaveDataDetail::blockReader().peekLE(offset, v);
     return static_cast<int32_t>(v);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/RMatrix34.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/render/RShader.h"
+#include "engine/render/RTextureScale.h"
 #include "engine/render/RUniformTable.h"
 #include "engine/scene/RCameraNode.h"
 
@@ -48,17 +49,6 @@ void alphaTestOff(RRenderState& state)
         state.dirty |= RRenderState::kAlphaTest;
     }
     state.alphaReference = RRenderState::kAlphaReference;
-}
-
-// A texture's used-to-allocated scale as a 4 x 4 matrix; identity without one.
-RMatrix44 textureScale(const rs_ptr<RTexture>& texture)
-{
-    RMatrix44 m;
-    if (texture && texture->scaledTextureWidth() > 0.0f && texture->scaledTextureHeight() > 0.0f) {
-        m.m[0] = texture->scaledImageWidth() / texture->scaledTextureWidth();
-        m.m[5] = texture->scaledImageHeight() / texture->scaledTextureHeight();
-    }
-    return m;
 }
 
 RMatrix44 viewOf(RCameraNode& camera)
@@ -193,8 +183,8 @@ bool R2dDrawState::uploadMatrices(const RMatrix44& projection, const RMatrix44& 
         shader->setUniformMatrix(RUNIFORM_normalMat0, normal, 1, 3);
         const RMatrix44 identity;
         shader->setUniformMatrix(RUNIFORM_uMtxTex0, identity.m, 1, 4);
-        shader->setUniformMatrix(RUNIFORM_uMtxTex1, textureScale(textures[1]).m, 1, 4);
-        shader->setUniformMatrix(RUNIFORM_uMtxTex2, textureScale(textures[2]).m, 1, 4);
+        shader->setUniformMatrix(RUNIFORM_uMtxTex1, RTextureScale(textures[1]).m, 1, 4);
+        shader->setUniformMatrix(RUNIFORM_uMtxTex2, RTextureScale(textures[2]).m, 1, 4);
         return true;
     }
     RMatrix44 p = projection;

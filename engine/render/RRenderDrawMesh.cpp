@@ -9,7 +9,7 @@
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMatrix33.h"
 #include "engine/render/RShader.h"
-#include "engine/render/RTexture.h"
+#include "engine/render/RTextureScale.h"
 #include "engine/render/RUniformTable.h"
 #include "engine/scene/RCameraNode.h"
 #include "engine/scene/RLightEnvironment.h"
@@ -71,16 +71,6 @@ void integer(const RShader& s, int32_t id, int32_t v)
 {
     if (declared(s, id))
         s.setUniformInt(id, &v);
-}
-
-RMatrix44 textureScale(const rs_ptr<RTexture>& t)
-{
-    RMatrix44 m;
-    if (t && t->scaledTextureWidth() > 0.0f && t->scaledTextureHeight() > 0.0f) {
-        m.m[0] = t->scaledImageWidth() / t->scaledTextureWidth();
-        m.m[5] = t->scaledImageHeight() / t->scaledTextureHeight();
-    }
-    return m;
 }
 
 struct Colours {
@@ -152,8 +142,8 @@ void uploadUniforms(RShader& s, RGraphicContext& context, float rimPower, const 
             s.setUniformInt(RUNIFORM_tex0 + i, &unit);
         }
         matrix(s, RUNIFORM_uMtxTex0, a.textureMatrix.m, 4);
-        matrix(s, RUNIFORM_uMtxTex1, textureScale(a.textures[1]).m, 4);
-        matrix(s, RUNIFORM_uMtxTex2, textureScale(a.textures[2]).m, 4);
+        matrix(s, RUNIFORM_uMtxTex1, RTextureScale(a.textures[1]).m, 4);
+        matrix(s, RUNIFORM_uMtxTex2, RTextureScale(a.textures[2]).m, 4);
     }
     RMatrix44 wvp;
     wvp.multiply(a.projection, a.modelView);

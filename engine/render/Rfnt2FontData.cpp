@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/data/RJsonValue.h"
 #include "engine/data/RRson.h"
 #include "engine/fs/RFile.h"
 #include "engine/fs/RMemfsArchive.h"
@@ -38,7 +39,7 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
     if (root.type() == RJsonValue::Null || fileType.type() != RJsonValue::String || fileType.toString() != kFileType
         || root.get(u"@version").toInt() >= kVersionLimit)
         return;
-    m_root = root;
+    m_valid = true;
     const RJsonValue baseInfo = root.get(u"baseInfo");
     // Every element takes at least a byte of the document, so no count
     // beyond its size is believed.
@@ -65,10 +66,9 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
     m_offsetY = baseInfo.get(u"offsetY").toInt();
     m_paddingRight = baseInfo.get(u"paddingRight").toInt();
     m_paddingBottom = baseInfo.get(u"paddingBottom").toInt();
-    m_textureCount = baseInfo.get(u"textureCount").toInt();
     // A page is an entry of the package, so no more pages than entries are
     // looked for, whatever the count says.
-    const int32_t pages = std::min(m_textureCount, RMemfsArchive::entryCount(m_package));
+    const int32_t pages = std::min(baseInfo.get(u"textureCount").toInt(), RMemfsArchive::entryCount(m_package));
     for (int32_t page = 0; page < pages; ++page)
         m_pages.push_back(RTexture::requestFromFile(pagePath(page), m_package, nullptr, 0));
 }
@@ -80,7 +80,7 @@ int32_t FontData::glyphField(int32_t index, int32_t field) const
 
 bool FontData::isValid() const
 {
-    return m_root.type() != RJsonValue::Null;
+    return m_valid;
 }
 
 int32_t FontData::getGlyphIndex(uint16_t character) const

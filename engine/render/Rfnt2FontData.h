@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
-#include "engine/data/RJsonValue.h"
 #include "engine/render/RFontData.h"
 #include "engine/render/RFontPixelScale.h"
 
@@ -51,7 +50,7 @@ private:
     int32_t glyphField(int32_t index, int32_t field) const;
 
     rs_ptr<RMemBlock> m_package;
-    RJsonValue m_root;
+    bool m_valid = false;
     // "charToIndex" and "gryphInfo", decoded once: text asks for them per
     // character.
     std::unordered_map<char16_t, int32_t> m_charToIndex;
@@ -63,7 +62,6 @@ private:
     int32_t m_offsetY = 0;
     int32_t m_paddingRight = 0;
     int32_t m_paddingBottom = 0;
-    int32_t m_textureCount = 0;
     std::vector<rs_ptr<RTexture>> m_pages;
     RFontPixelScale m_scale;
 };

@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/RByteWriter.h"
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/render/Rfnt2FontData.h"
+#include "tests/engine/render/RenderTestBlocks.h"
 #include "tests/support/GlTestContext.h"
 #include "tools/font/TinyFont.h"
 #include "tools/image/RtexWriter.h"
 
 namespace {
 
+using qx::test::blockOf;
 using qx::tools::Rfnt1Writer;
 using qx::tools::Rfnt2Writer;
 using qx::tools::TinyFont;
-
-rs_ptr<RMemBlock> blockOf(const std::vector<uint8_t>& bytes)
-{
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(bytes.size()), 4);
-    if (!bytes.empty())
-        std::memcpy(block->data(), bytes.data(), bytes.size());
-    return block;
-}
 
 // An 8-bit alpha RTEX page of the given size.
 std::vector<uint8_t> page(uint16_t width, uint16_t height)

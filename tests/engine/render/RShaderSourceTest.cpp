@@ -1,5 +1,6 @@
 #include "engine/render/RShader.h"
 
+#include "tests/engine/render/RenderTestBlocks.h"
 #include "tests/engine/render/ShaderTestApp.h"
 #include "tools/memfs/RMemfsWriter.h"
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-rs_ptr<RMemBlock> blockOf(const std::string& text)
-{
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(text.size()));
-    std::copy(text.begin(), text.end(), block->data());
-    return block;
-}
+using qx::test::blockOf;
 
 // The text of an expanded block, checked for its terminating zero.
 std::string textOf(const rs_ptr<RMemBlock>& block)

@@ -5,6 +5,7 @@
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGlCaps.h"
 #include "engine/render/RGraphicContext.h"
+#include "tests/engine/render/RenderTestBlocks.h"
 #include "tests/engine/render/ShaderTestApp.h"
 #include "tests/support/GlCallRecorder.h"
 #include "tests/support/GlTestContext.h"
@@ -12,20 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 using qx::test::GlCallRecorder;
+using qx::test::blockOf;
 
 namespace {
-
-rs_ptr<RMemBlock> blockOf(const std::string& text)
-{
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(text.size()));
-    std::memcpy(block->data(), text.data(), text.size());
-    return block;
-}
 
 // The first uniform id of a GLSL name.
 int32_t uniformId(const std::string& name)

@@ -8,22 +8,17 @@
 #include "engine/render/RTextWriter.h"
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/scene/RSprite.h"
+#include "tests/engine/render/RenderTestBlocks.h"
 #include "tests/engine/render/ScreensTest.h"
 #include "tools/font/TinyFont.h"
 
 namespace {
 
 using qx::test::Gl2dScreens;
+using qx::test::blockOf;
 using qx::tools::Rfnt1Writer;
 using qx::tools::Rfnt2Writer;
 using qx::tools::TinyFont;
-
-rs_ptr<RMemBlock> blockOf(const std::vector<uint8_t>& bytes)
-{
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(bytes.size()), 4);
-    std::copy(bytes.begin(), bytes.end(), block->data());
-    return block;
-}
 
 class RTextWriterTest : public qx::test::ScreensTest {
 protected:

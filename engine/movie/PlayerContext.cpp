@@ -215,18 +215,9 @@ void destroyContext(RMovie& movie)
 {
     if (!movie.context)
         return;
-    PlayerContext& context = *movie.context;
-    // A movie released without a stop (a failed open) still holds its decoder.
-    vpx_codec_destroy(&context.codec);
-    context.frameTexture.reset();
-    context.uvTexture.reset();
-    context.file.reset();
-    context.sound.reset();
-    context.soundChannel = -1;
-    context.lastFrame = -1;
-    context.startMs = 0;
-    context.pauseMs = 0;
-    context.index.clear();
+    // A movie released without a stop (a failed open) still holds its
+    // decoder; the rest goes with the context.
+    vpx_codec_destroy(&movie.context->codec);
     movie.context.reset();
 }
 

@@ -5,23 +5,14 @@
 // attachment updates, then once backwards, and skins every batch.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/app/RKeepAliveList.h"
 #include "engine/render/RGraphicContext.h"
 #include "engine/scene/RBoneMdlNode.h"
+#include "tests/fuzz/FuzzBlock.h"
 #include "tests/fuzz/FuzzGlContext.h"
 
 namespace {
-
-rs_ptr<RMemBlock> copyOf(const uint8_t* data, size_t size)
-{
-    // Exactly its size, so that any read past it is caught.
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 1);
-    if (block && size)
-        std::memcpy(block->data(), data, size);
-    return block;
-}
 
 rs_ptr<RTexture> emptyTexture(const std::string&, void*)
 {
@@ -65,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RDaxModelSource source;
         source.model = new RDaxMdlFile();
         source.anime = new RDaxAnimeFile();
-        source.model->open(copyOf(p, modelSize), nullptr, nullptr, false);
-        const rs_ptr<RMemBlock> motion = copyOf(p + modelSize + skeletonSize, rest - modelSize - skeletonSize);
-        source.anime->setData(copyOf(p + modelSize, skeletonSize), &motion, 1);
+        source.model->open(qx::fuzz::blockOf(p, modelSize, 1), nullptr, nullptr, false);
+        const rs_ptr<RMemBlock> motion = qx::fuzz::blockOf(p + modelSize + skeletonSize, rest - modelSize - skeletonSize, 1);
+        source.anime->setData(qx::fuzz::blockOf(p + modelSize, skeletonSize, 1), &motion, 1);
         rs_ptr<RBoneMdlNode> node = new RBoneMdlNode();
         node->build(source, false);
         node->setMotion(0, true);

@@ -3,7 +3,6 @@
 // every query over the glyphs found and a few indices outside them.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/app/RKeepAliveList.h"
 #include "engine/fs/RFile.h"
@@ -11,6 +10,7 @@
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/render/Rfnt2FontData.h"
+#include "tests/fuzz/FuzzBlock.h"
 #include "tests/fuzz/FuzzGlContext.h"
 #include "tools/font/Rfnt2Writer.h"
 
@@ -58,11 +58,9 @@ void query(RFontData& data)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rs_ptr<RMemBlock> file = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
+    rs_ptr<RMemBlock> file = qx::fuzz::blockOf(data, size);
     if (!file)
         return 0;
-    if (size)
-        std::memcpy(file->data(), data, size);
     {
         qx::fmt_rfnt1::FontData fd(file, nullptr);
         query(fd);

@@ -3,11 +3,11 @@
 // copy of what was described into an RGBA image.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/RImageUtil.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 namespace {
 
@@ -26,11 +26,9 @@ void copyOut(const RImageDesc& desc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rs_ptr<RMemBlock> file = RMemBlock_heap::create(0, static_cast<int32_t>(size), 1);
+    rs_ptr<RMemBlock> file = qx::fuzz::blockOf(data, size, 1);
     if (!file)
         return 0;
-    if (size)
-        std::memcpy(file->data(), data, size);
     rs_ptr<RImageFileReader> reader = RImageFileReader::create(file);
     if (!reader)
         return 0;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,19 +15,12 @@
 #include "engine/fs/RExpandedMemfsFileLoader.h"
 #include "engine/fs/RFile.h"
 #include "engine/fs/RMemfsArchive.h"
+#include "tests/fuzz/FuzzBlock.h"
 #include "tests/fuzz/FuzzDataTree.h"
 
 namespace {
 
 constexpr int kMaxEntries = 16;
-
-rs_ptr<RMemBlock> blockOf(const uint8_t* data, size_t size)
-{
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
-    if (block && size)
-        std::memcpy(block->data(), data, size);
-    return block;
-}
 
 }
 
@@ -40,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* documentBytes = nullptr;
     if (!input.u32(documentSize) || !input.view(documentBytes, documentSize))
         return 0;
-    const rs_ptr<RMemBlock> document = blockOf(documentBytes, documentSize);
+    const rs_ptr<RMemBlock> document = qx::fuzz::blockOf(documentBytes, documentSize);
     {
         std::ofstream body(qx::fuzz::dataTreeFolder() / "fsroot/p.membody", std::ios::binary | std::ios::trunc);
         body.write(reinterpret_cast<const char*>(input.current()), static_cast<std::streamsize>(input.remaining()));

@@ -1,18 +1,17 @@
 // The play data's outside JSON: the two backpack tables, a downloaded save
 // body and a ranking download. Whatever they hold, backpack rows stay item
 // rows, best times stay record times and key words stay buttons.
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/core/RMemBlock.h"
 #include "engine/data/RJsonParser.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TovBackpack.h"
 #include "game/app/TovPlayTables.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
-    std::copy_n(data, size, block->data());
+    rs_ptr<RMemBlock> block = qx::fuzz::blockOf(data, size);
     GamePlay::TovBackpack backpack;
     backpack.loadEnemyItemList(block);
     backpack.loadItemDetails(block);

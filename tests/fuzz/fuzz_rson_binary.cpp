@@ -2,11 +2,10 @@
 // that the document offers is read.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "engine/core/RMemBlock.h"
 #include "engine/data/RJsonUtil.h"
 #include "engine/data/RRson.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 namespace {
 
@@ -42,12 +41,9 @@ void walk(const RJsonValue& v, int& budget)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // An exact-size heap block, so that a read past the end is caught.
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
+    rs_ptr<RMemBlock> block = qx::fuzz::blockOf(data, size);
     if (!block)
         return 0;
-    if (size)
-        std::memcpy(block->data(), data, size);
     int budget = 5000;
     walk(RRson::parseDocument(block), budget);
     return 0;

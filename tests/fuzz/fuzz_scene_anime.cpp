@@ -3,9 +3,7 @@
 // times, which samples every channel across and past its key arrays.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "engine/core/RMemBlock.h"
 #include "engine/data/RJsonUtil.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
@@ -14,12 +12,11 @@
 #include "engine/scene/RModelNode.h"
 #include "layout/LNodeBehavior_sceneNodeAnime.h"
 #include "tests/engine/scene/SceneNodeFixture.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
-    if (size)
-        std::memcpy(block->data(), data, size);
+    rs_ptr<RMemBlock> block = qx::fuzz::blockOf(data, size);
     const RJsonValue document = RJsonUtil::parse(block);
 
     rs_ptr<RNode> modelRoot = new RNode();

@@ -9,14 +9,13 @@
 #include "engine/sound/MsAdpcmDecoder.h"
 #include "engine/sound/RSoundData.h"
 #include "engine/sound/RiffChunk.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size));
+    rs_ptr<RMemBlock> block = qx::fuzz::blockOf(data, size, 16);
     if (!block)
         return 0;
-    if (size)
-        std::memcpy(block->data(), data, size);
     const bool ogg = size >= 4 && std::memcmp(data, "OggS", 4) == 0;
     rs_ptr<RSoundData> sound(new RSoundData);
     if (!sound->loadFromMemory(block, ogg ? SOUND_CODEC_HINT_OGG_VORBIS : 0))

@@ -2,17 +2,15 @@
 // every animation a few steps, with flips and each resolution mode.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "engine/core/RMemBlock.h"
 #include "layout/LSsLayer.h"
+#include "tests/fuzz/FuzzBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(size), 4);
-    std::memcpy(block->data(), data, size);
+    rs_ptr<RMemBlock> block = qx::fuzz::blockOf(data, size);
     rs_ptr<LSsLayer> layer = new LSsLayer(0, 0, nullptr, block);
     // One texture for the whole run: released textures wait for the renderer.
     static const auto* texture = new rs_ptr<RTexture>(new RTexture());

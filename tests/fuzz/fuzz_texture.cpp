@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/app/RKeepAliveList.h"
 #include "engine/render/RImageFileReader.h"
 #include "engine/render/RTexture.h"
+#include "tests/fuzz/FuzzBlock.h"
 #include "tests/fuzz/FuzzGlContext.h"
 
 namespace {
@@ -21,11 +21,9 @@ constexpr RTextureFormat kFormats[] = {12, 0, 1, 2, 3, 4, 5, 7, 9, 11, 6};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rs_ptr<RMemBlock> file = RMemBlock_heap::create(0, static_cast<int32_t>(size), 1);
+    rs_ptr<RMemBlock> file = qx::fuzz::blockOf(data, size, 1);
     if (!file)
         return 0;
-    if (size)
-        std::memcpy(file->data(), data, size);
     {
         const rs_ptr<RImageFileReader> probe = RImageFileReader::create(file);
         if (probe && static_cast<int64_t>(probe->getTextureWidth()) * probe->getTextureHeight() > kMaxPixels)

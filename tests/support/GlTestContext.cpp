@@ -3,6 +3,7 @@
 #include "tests/support/GlTestContext.h"
 
 #include "engine/app/RAppRenderer.h"
+#include "engine/core/RByteReader.h"
 #include "engine/core/RSystem.h"
 #include "engine/core/RTaskQueue.h"
 #include "engine/render/RGlCaps.h"
@@ -127,8 +128,9 @@ std::vector<uint8_t> GlTestContext::readBackBuffer(int32_t x, int32_t y, int32_t
 uint32_t GlTestContext::readBackBufferPixel(int32_t x, int32_t y)
 {
     const std::vector<uint8_t> p = readBackBuffer(x, y, 1, 1);
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    uint32_t pixel = 0;
+    RByteReader(p.data(), p.size()).u32(pixel);
+    return pixel;
 }
 
 int32_t GlTestContext::pixelBytes(uint32_t format, uint32_t type)

@@ -60,10 +60,13 @@ int widthFor(uint32_t max, int requested, bool allow24)
 
 } // namespace
 
-std::string RRsonBuilder::widthNote(const char* field, int requested, int width, uint32_t max)
+int RRsonBuilder::fittedWidth(const char* field, uint32_t max, int requested, bool allow24)
 {
-    return std::string(field) + " offset width " + std::to_string(requested) + " widened to " +
-        std::to_string(width) + ": offset " + std::to_string(max) + " does not fit";
+    const int width = widthFor(max, requested, allow24);
+    if (requested && width != requested)
+        m_notes.push_back(std::string(field) + " offset width " + std::to_string(requested) + " widened to " +
+                          std::to_string(width) + ": offset " + std::to_string(max) + " does not fit");
+    return width;
 }
 
 RRsonBuilder::RRsonBuilder(RTextEncoding encoding) : m_encoding(encoding)
@@ -226,10 +229,7 @@ uint32_t RRsonBuilder::offsetArray(std::span<const uint32_t> children, int width
     uint32_t max = 0;
     for (uint32_t c : children)
         max = std::max(max, c ? pos - c : 0);
-    const int fitted = widthFor(max, width, true);
-    if (width && fitted != width)
-        m_notes.push_back(widthNote("array", width, fitted, max));
-    width = fitted;
+    width = fittedWidth("array", max, width, true);
     countHeader(0xC0, static_cast<uint32_t>(children.size()), minClass);
     if (children.empty() && minClass == 0)
         return pos;
@@ -271,14 +271,8 @@ uint32_t RRsonBuilder::table(const std::vector<Member>& members, int valueWidth,
         maxValue = std::max(maxValue, e.value ? pos - e.value : 0);
         maxKey = std::max(maxKey, pos - e.key);
     }
-    const int valueFitted = widthFor(maxValue, valueWidth, false);
-    const int keyFitted = widthFor(maxKey, keyWidth, false);
-    if (valueWidth && valueFitted != valueWidth)
-        m_notes.push_back(widthNote("table value", valueWidth, valueFitted, maxValue));
-    if (keyWidth && keyFitted != keyWidth)
-        m_notes.push_back(widthNote("table key", keyWidth, keyFitted, maxKey));
-    valueWidth = valueFitted;
-    keyWidth = keyFitted;
+    valueWidth = fittedWidth("table value", maxValue, valueWidth, false);
+    keyWidth = fittedWidth("table key", maxKey, keyWidth, false);
     countHeader(0xE0, static_cast<uint32_t>(entries.size()), minClass);
     if (entries.empty() && minClass == 0)
         return pos;

@@ -62,7 +62,8 @@ public:
 private:
     // Kind byte and count header; class 0 only for an empty element.
     void countHeader(uint8_t kind, uint32_t count, int minClass);
-    static std::string widthNote(const char* field, int requested, int width, uint32_t max);
+    // The width for an offset field, noting a requested one that was widened.
+    int fittedWidth(const char* field, uint32_t max, int requested, bool allow24);
 
     RTextEncoding m_encoding;
     RByteWriter m_out;

@@ -34,8 +34,7 @@ LSsLayer::LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& 
 
 LSsLayer::~LSsLayer()
 {
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
+    releaseSprites();
 }
 
 void LSsLayer::setData(const rs_ptr<LAnimeData>& cells, const rs_ptr<RMemBlock>& data)
@@ -62,10 +61,7 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
     partStates.assign(static_cast<size_t>(m_largestPartCount), PartState{});
     stopFrame = -1;
     m_anime = 0;
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
-    m_sprites.clear();
-    m_spritesInUse = 0;
+    releaseSprites();
     m_playState = 0;
     if (m_ssOffsetX != 0 || m_ssOffsetY != 0)
         m_transformChanged = true;
@@ -262,11 +258,9 @@ void LSsLayer::makeSprites()
     const uint16_t frames = m_block.frameCount(m_anime);
     for (uint16_t f = 0; f < frames; ++f)
         needed = std::max(needed, m_block.keyCount(m_anime, f));
-    if (needed == m_spritesInUse)
+    if (needed == m_sprites.size())
         return;
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
-    m_sprites.clear();
+    releaseSprites();
     R2dScreen* screen = R2dScreen::findById(m_viewId);
     for (uint16_t i = 0; i < needed; ++i) {
         rs_ptr<RSprite> sprite = new RSprite(0);
@@ -277,7 +271,13 @@ void LSsLayer::makeSprites()
         sprite->setVisible(false);
         m_sprites.push_back(std::move(sprite));
     }
-    m_spritesInUse = needed;
+}
+
+void LSsLayer::releaseSprites()
+{
+    for (const rs_ptr<RSprite>& sprite : m_sprites)
+        sprite->setScreen(nullptr);
+    m_sprites.clear();
 }
 
 void LSsLayer::hideSprites()

@@ -96,6 +96,7 @@ public:
 
 private:
     void makeSprites();
+    void releaseSprites();
     void applyEndMode();
     void redraw();
     void drawFrame(uint16_t frame);
@@ -119,7 +120,6 @@ private:
     int16_t m_anime = 0;
     int16_t m_animeCount = 0;
     int16_t m_largestPartCount = 0;
-    int32_t m_spritesInUse = 0;
     int16_t m_playState = 0;
     int16_t m_endMode = 0;
     bool m_transformChanged = false;

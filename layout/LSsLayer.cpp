@@ -82,13 +82,18 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
     flipX = flipY = false;
 }
 
-void LSsLayer::playRange(int16_t anime, int16_t endMode)
+int16_t LSsLayer::playableAnime(int16_t anime) const
 {
     if (m_empty)
-        return;
-    if (anime == -1)
-        anime = m_anime;
-    if (anime < 0 || anime >= m_animeCount)
+        return -1;
+    const int16_t target = anime == -1 ? m_anime : anime;
+    return target >= 0 && target < m_animeCount ? target : -1;
+}
+
+void LSsLayer::playRange(int16_t requested, int16_t endMode)
+{
+    const int16_t anime = playableAnime(requested);
+    if (anime < 0)
         return;
     const bool restart = !(m_playState == kPlaying && m_anime == anime && m_lastShownFrame == startFrame);
     m_framePosition = startFrame;
@@ -106,10 +111,8 @@ void LSsLayer::playRange(int16_t anime, int16_t endMode)
 
 void LSsLayer::play(int16_t anime, int16_t endMode)
 {
-    if (m_empty)
-        return;
-    const int16_t target = anime == -1 ? m_anime : anime;
-    if (target < 0 || target >= m_animeCount)
+    const int16_t target = playableAnime(anime);
+    if (target < 0)
         return;
     startFrame = 0.0f;
     loopFrame = 0.0f;
@@ -119,10 +122,8 @@ void LSsLayer::play(int16_t anime, int16_t endMode)
 
 void LSsLayer::setStillFrame(int16_t anime, float frame)
 {
-    if (m_empty)
-        return;
-    const int16_t target = anime == -1 ? m_anime : anime;
-    if (target < 0 || target >= m_animeCount)
+    const int16_t target = playableAnime(anime);
+    if (target < 0)
         return;
     startFrame = loopFrame = endFrame = frame;
     playRange(target, 3);

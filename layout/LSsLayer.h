@@ -95,6 +95,8 @@ public:
     float endFrame = 0.0f;
 
 private:
+    // The animation a call names (-1 for the current one), or -1 when it has no such animation.
+    int16_t playableAnime(int16_t anime) const;
     void makeSprites();
     void releaseSprites();
     void applyEndMode();

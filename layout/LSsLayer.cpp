@@ -55,10 +55,10 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
         return;
     }
     m_animeCount = m_block.animeCount();
-    m_largestPartCount = 0;
+    int16_t largestPartCount = 0;
     for (int16_t a = 0; a < m_animeCount; ++a)
-        m_largestPartCount = std::max<int16_t>(m_largestPartCount, static_cast<int16_t>(m_block.partCount(a)));
-    partStates.assign(static_cast<size_t>(m_largestPartCount), PartState{});
+        largestPartCount = std::max<int16_t>(largestPartCount, static_cast<int16_t>(m_block.partCount(a)));
+    partStates.assign(static_cast<size_t>(largestPartCount), PartState{});
     stopFrame = -1;
     m_anime = 0;
     releaseSprites();

@@ -121,7 +121,6 @@ private:
     float m_framePosition = 0.0f;
     int16_t m_anime = 0;
     int16_t m_animeCount = 0;
-    int16_t m_largestPartCount = 0;
     int16_t m_playState = 0;
     int16_t m_endMode = 0;
     bool m_transformChanged = false;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/R2dScreen.h"
 #include "layout/LSsDataService.h"
+#include "layout/LSpriteLook.h"
 
 constinit RObjectPool LSsLayer::s_pool;
 
@@ -464,11 +465,7 @@ bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& 
     const float scaleHalf = resolutionMode == 3 || resolutionMode == 4 ? 0.5f : 1.0f;
     sprite.setScaleXY(keyScaleX * scaleHalf * m_layerScaleX, keyScaleY * scaleHalf * m_layerScaleY);
 
-    const float rotation = (flipX ? 360.0f - key.rotation : key.rotation) * kDegreesToRadians;
-    if (sprite.rotation != rotation) {
-        sprite.rotation = rotation;
-        sprite.objectFlags |= R2dRenderObject::kGeometryChanged;
-    }
+    LSpriteLook::applyRotation(sprite, (flipX ? 360.0f - key.rotation : key.rotation) * kDegreesToRadians);
 
     if ((key.flags & 0x30u) == 0) {
         sprite.setIgnorePivot(true);

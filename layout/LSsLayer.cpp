@@ -68,14 +68,10 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
         m_transformChanged = true;
     m_ssOffsetX = m_ssOffsetY = 0;
     speed = static_cast<float>(m_block.frameRate(0)) / 60.0f;
-    if (scaleX() != 1.0f || scaleY() != 1.0f)
-        setScale(1.0f, 1.0f);
-    const LColor& colour = color();
-    if (colour.r != 1.0f || colour.g != 1.0f || colour.b != 1.0f || colour.a != 1.0f)
-        setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    const LColor& sub = subColor();
-    if (sub.r != 1.0f || sub.g != 1.0f || sub.b != 1.0f || sub.a != 1.0f)
-        setSubColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    // The setters pass a change on only when the value differs.
+    setScale(1.0f, 1.0f);
+    setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    setSubColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     overrideAllAnimations = false;
     resetParts();
     setPosition(0.0f, 0.0f);

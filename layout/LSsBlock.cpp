@@ -18,19 +18,15 @@ bool fits(size_t offset, size_t count, size_t size)
 
 uint16_t LSsBlock::u16At(size_t offset) const
 {
-    RByteReader r(m_bytes, m_size);
     uint16_t v = 0;
-    if (r.seek(offset))
-        r.u16(v);
+    RByteReader(m_bytes, m_size).peekLE(offset, v);
     return v;
 }
 
 uint32_t LSsBlock::u32At(size_t offset) const
 {
-    RByteReader r(m_bytes, m_size);
     uint32_t v = 0;
-    if (r.seek(offset))
-        r.u32(v);
+    RByteReader(m_bytes, m_size).peekLE(offset, v);
     return v;
 }
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/RStringUtil.h"
+#include "engine/core/RPathUtil.h"
 #include "layout/LAnimeData.h"
 
 namespace {
@@ -20,12 +20,6 @@ std::u16string widen(std::string_view name)
     for (const char c : name)
         wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return wide;
-}
-
-std::u16string fileNamePart(std::string_view value)
-{
-    const size_t cut = value.find_last_of("/\\");
-    return widen(cut == std::string_view::npos ? value : value.substr(cut + 1));
 }
 
 } // namespace
@@ -73,7 +67,7 @@ bool LAnimeData::importTable(const rs_ptr<RMemBlock>& block)
             closeFrame();
             pending = true;
         } else if (key == "FILENAME") {
-            const std::u16string name = fileNamePart(value);
+            const std::u16string name = RPathUtil::fileName(widen(value));
             const auto found = std::find(m_textureNames.begin(), m_textureNames.end(), name);
             values.texture = static_cast<uint16_t>(found - m_textureNames.begin());
             if (found == m_textureNames.end())

@@ -244,12 +244,7 @@ void LImageTextLayer2::onScaleChanged(float, float)
 void LImageTextLayer2::onRotationChanged(float)
 {
     const float r = getWorldRotation();
-    bothSprites([r](RSprite& sprite) {
-        if (sprite.rotation == r)
-            return;
-        sprite.rotation = r;
-        sprite.objectFlags |= R2dRenderObject::kGeometryChanged;
-    });
+    bothSprites([r](RSprite& sprite) { LSpriteLook::applyRotation(sprite, r); });
 }
 
 void LImageTextLayer2::onColorChanged(float r, float g, float b, float a)

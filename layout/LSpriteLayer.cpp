@@ -24,11 +24,7 @@ void LSpriteLayer::onScaleChanged(float, float)
 
 void LSpriteLayer::onRotationChanged(float)
 {
-    const float r = getWorldRotation();
-    if (m_sprite->rotation != r) {
-        m_sprite->rotation = r;
-        m_sprite->objectFlags |= R2dRenderObject::kGeometryChanged;
-    }
+    LSpriteLook::applyRotation(*m_sprite, getWorldRotation());
 }
 
 void LSpriteLayer::onFlagsChanged(uint32_t flags)

@@ -27,6 +27,14 @@ void applyWorldPosition(RSprite& sprite, float x, float y, float z)
     sprite.setZ(z);
 }
 
+void applyRotation(RSprite& sprite, float radians)
+{
+    if (sprite.rotation == radians)
+        return;
+    sprite.rotation = radians;
+    sprite.objectFlags |= R2dRenderObject::kGeometryChanged;
+}
+
 void applyLayerLook(RSprite& sprite, const LLayer& layer)
 {
     const LColor& colour = layer.color();

@@ -15,6 +15,8 @@ void placeOnView(RSprite& sprite, uint16_t viewId, int32_t priority);
 void applyFlags(RSprite& sprite, uint32_t flags);
 // The layer's world position (marked changed only on a change) and depth.
 void applyWorldPosition(RSprite& sprite, float x, float y, float z);
+// The rotation in radians, the geometry marked changed only on a change.
+void applyRotation(RSprite& sprite, float radians);
 // Colour, sub-colour, flags, visibility, rendering id, render group and
 // draw order of the layer.
 void applyLayerLook(RSprite& sprite, const LLayer& layer);

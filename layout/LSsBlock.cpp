@@ -18,19 +18,15 @@ bool fits(size_t offset, size_t count, size_t size)
 
 uint16_t LSsBlock::u16At(size_t offset) const
 {
-    RByteReader r(m_bytes, m_size);
     uint16_t v = 0;
-    if (r.seek(offset))
-        r.u16(v);
+    RByteReader(m_bytes, m_size).peekLE(offset, v);
     return v;
 }
 
 uint32_t LSsBlock::u32At(size_t offset) const
 {
-    RByteReader r(m_bytes, m_size);
     uint32_t v = 0;
-    if (r.seek(offset))
-        r.u32(v);
+    RByteReader(m_bytes, m_size).peekLE(offset, v);
     return v;
 }
 
@@ -129,10 +125,8 @@ bool LSsBlock::readKey(uint16_t index, Key& out) const
     RByteReader r(m_bytes, m_size);
     if (!r.seek(m_keyTable + kKeyStride * index))
         return false;
-    uint16_t low = 0, high = 0;
-    bool ok = r.u16(low) && r.u16(high) && r.u16(out.part) && r.u16(out.sourceX) && r.u16(out.sourceY) &&
+    bool ok = r.u32(out.flags) && r.u16(out.part) && r.u16(out.sourceX) && r.u16(out.sourceY) &&
               r.u16(out.width) && r.u16(out.height) && r.i16(out.x) && r.i16(out.y);
-    out.flags = low | (uint32_t{high} << 16);
     uint16_t pivot = 0;
     out.pivotX = out.width / 2.0f;
     out.pivotY = out.height / 2.0f;

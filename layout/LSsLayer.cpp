@@ -4,6 +4,7 @@
 
 #include "engine/scene/R2dScreen.h"
 #include "layout/LSsDataService.h"
+#include "layout/LSpriteLook.h"
 
 constinit RObjectPool LSsLayer::s_pool;
 
@@ -34,8 +35,7 @@ LSsLayer::LSsLayer(uint16_t viewId, int32_t priority, const rs_ptr<LAnimeData>& 
 
 LSsLayer::~LSsLayer()
 {
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
+    releaseSprites();
 }
 
 void LSsLayer::setData(const rs_ptr<LAnimeData>& cells, const rs_ptr<RMemBlock>& data)
@@ -56,29 +56,22 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
         return;
     }
     m_animeCount = m_block.animeCount();
-    m_largestPartCount = 0;
+    int16_t largestPartCount = 0;
     for (int16_t a = 0; a < m_animeCount; ++a)
-        m_largestPartCount = std::max<int16_t>(m_largestPartCount, static_cast<int16_t>(m_block.partCount(a)));
-    partStates.assign(static_cast<size_t>(m_largestPartCount), PartState{});
+        largestPartCount = std::max<int16_t>(largestPartCount, static_cast<int16_t>(m_block.partCount(a)));
+    partStates.assign(static_cast<size_t>(largestPartCount), PartState{});
     stopFrame = -1;
     m_anime = 0;
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
-    m_sprites.clear();
-    m_spritesInUse = 0;
+    releaseSprites();
     m_playState = 0;
     if (m_ssOffsetX != 0 || m_ssOffsetY != 0)
         m_transformChanged = true;
     m_ssOffsetX = m_ssOffsetY = 0;
     speed = static_cast<float>(m_block.frameRate(0)) / 60.0f;
-    if (scaleX() != 1.0f || scaleY() != 1.0f)
-        setScale(1.0f, 1.0f);
-    const LColor& colour = color();
-    if (colour.r != 1.0f || colour.g != 1.0f || colour.b != 1.0f || colour.a != 1.0f)
-        setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    const LColor& sub = subColor();
-    if (sub.r != 1.0f || sub.g != 1.0f || sub.b != 1.0f || sub.a != 1.0f)
-        setSubColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    // The setters pass a change on only when the value differs.
+    setScale(1.0f, 1.0f);
+    setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    setSubColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     overrideAllAnimations = false;
     resetParts();
     setPosition(0.0f, 0.0f);
@@ -86,13 +79,18 @@ void LSsLayer::bindData(const rs_ptr<LAnimeData>& cells)
     flipX = flipY = false;
 }
 
-void LSsLayer::playRange(int16_t anime, int16_t endMode)
+int16_t LSsLayer::playableAnime(int16_t anime) const
 {
     if (m_empty)
-        return;
-    if (anime == -1)
-        anime = m_anime;
-    if (anime < 0 || anime >= m_animeCount)
+        return -1;
+    const int16_t target = anime == -1 ? m_anime : anime;
+    return target >= 0 && target < m_animeCount ? target : -1;
+}
+
+void LSsLayer::playRange(int16_t requested, int16_t endMode)
+{
+    const int16_t anime = playableAnime(requested);
+    if (anime < 0)
         return;
     const bool restart = !(m_playState == kPlaying && m_anime == anime && m_lastShownFrame == startFrame);
     m_framePosition = startFrame;
@@ -110,10 +108,8 @@ void LSsLayer::playRange(int16_t anime, int16_t endMode)
 
 void LSsLayer::play(int16_t anime, int16_t endMode)
 {
-    if (m_empty)
-        return;
-    const int16_t target = anime == -1 ? m_anime : anime;
-    if (target < 0 || target >= m_animeCount)
+    const int16_t target = playableAnime(anime);
+    if (target < 0)
         return;
     startFrame = 0.0f;
     loopFrame = 0.0f;
@@ -123,10 +119,8 @@ void LSsLayer::play(int16_t anime, int16_t endMode)
 
 void LSsLayer::setStillFrame(int16_t anime, float frame)
 {
-    if (m_empty)
-        return;
-    const int16_t target = anime == -1 ? m_anime : anime;
-    if (target < 0 || target >= m_animeCount)
+    const int16_t target = playableAnime(anime);
+    if (target < 0)
         return;
     startFrame = loopFrame = endFrame = frame;
     playRange(target, 3);
@@ -262,11 +256,9 @@ void LSsLayer::makeSprites()
     const uint16_t frames = m_block.frameCount(m_anime);
     for (uint16_t f = 0; f < frames; ++f)
         needed = std::max(needed, m_block.keyCount(m_anime, f));
-    if (needed == m_spritesInUse)
+    if (needed == m_sprites.size())
         return;
-    for (const rs_ptr<RSprite>& sprite : m_sprites)
-        sprite->setScreen(nullptr);
-    m_sprites.clear();
+    releaseSprites();
     R2dScreen* screen = R2dScreen::findById(m_viewId);
     for (uint16_t i = 0; i < needed; ++i) {
         rs_ptr<RSprite> sprite = new RSprite(0);
@@ -277,7 +269,13 @@ void LSsLayer::makeSprites()
         sprite->setVisible(false);
         m_sprites.push_back(std::move(sprite));
     }
-    m_spritesInUse = needed;
+}
+
+void LSsLayer::releaseSprites()
+{
+    for (const rs_ptr<RSprite>& sprite : m_sprites)
+        sprite->setScreen(nullptr);
+    m_sprites.clear();
 }
 
 void LSsLayer::hideSprites()
@@ -463,11 +461,7 @@ bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& 
     const float scaleHalf = resolutionMode == 3 || resolutionMode == 4 ? 0.5f : 1.0f;
     sprite.setScaleXY(keyScaleX * scaleHalf * m_layerScaleX, keyScaleY * scaleHalf * m_layerScaleY);
 
-    const float rotation = (flipX ? 360.0f - key.rotation : key.rotation) * kDegreesToRadians;
-    if (sprite.rotation != rotation) {
-        sprite.rotation = rotation;
-        sprite.objectFlags |= R2dRenderObject::kGeometryChanged;
-    }
+    LSpriteLook::applyRotation(sprite, (flipX ? 360.0f - key.rotation : key.rotation) * kDegreesToRadians);
 
     if ((key.flags & 0x30u) == 0) {
         sprite.setIgnorePivot(true);

@@ -95,7 +95,10 @@ public:
     float endFrame = 0.0f;
 
 private:
+    // The animation a call names (-1 for the current one), or -1 when it has no such animation.
+    int16_t playableAnime(int16_t anime) const;
     void makeSprites();
+    void releaseSprites();
     void applyEndMode();
     void redraw();
     void drawFrame(uint16_t frame);
@@ -118,8 +121,6 @@ private:
     float m_framePosition = 0.0f;
     int16_t m_anime = 0;
     int16_t m_animeCount = 0;
-    int16_t m_largestPartCount = 0;
-    int32_t m_spritesInUse = 0;
     int16_t m_playState = 0;
     int16_t m_endMode = 0;
     bool m_transformChanged = false;

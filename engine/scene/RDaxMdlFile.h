@@ -101,8 +101,6 @@ public:
     void uploadPalette(const RShader& shader, RDaxDrawState& state) const;
 
     const uint8_t* data() const { return m_data; }
-    const rs_ptr<RMemBlock>& block() const { return m_block; }
-    uint32_t vertexBufferCount() const { return m_vertexBufferCount; }
     uint32_t indexCount() const { return m_indexCount; }
     const std::vector<RDaxObject>& objects() const { return m_objects; }
     const std::vector<Part>& parts() const { return m_parts; }

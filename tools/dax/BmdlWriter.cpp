@@ -1,5 +1,6 @@
 #include "tools/dax/BmdlWriter.h"
 
+#include "engine/core/RByteWriter.h"
 #include "engine/scene/RDaxAttribute.h"
 
 #include <algorithm>
@@ -9,45 +10,6 @@
 namespace qx::tools {
 
 namespace {
-
-class Out {
-public:
-    size_t size() const { return bytes.size(); }
-    void u8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
-    void u16(uint32_t v)
-    {
-        u8(v);
-        u8(v >> 8);
-    }
-    void u32(uint32_t v)
-    {
-        u16(v);
-        u16(v >> 16);
-    }
-    void f32(float f)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &f, sizeof bits);
-        u32(bits);
-    }
-    void align(size_t n)
-    {
-        while (bytes.size() % n)
-            u8(0);
-    }
-    void patch16(size_t at, uint32_t v)
-    {
-        bytes[at] = static_cast<uint8_t>(v);
-        bytes[at + 1] = static_cast<uint8_t>(v >> 8);
-    }
-    void patch32(size_t at, uint32_t v)
-    {
-        patch16(at, v);
-        patch16(at + 2, v >> 16);
-    }
-
-    std::vector<uint8_t> bytes;
-};
 
 uint16_t encodingOf(const BmdlAttribute& a)
 {
@@ -107,7 +69,7 @@ void writeComponent(std::vector<uint8_t>& vertex, size_t at, const BmdlAttribute
     }
 }
 
-void writeVertices(Out& out, const BmdlSubMesh& s)
+void writeVertices(RByteWriter& out, const BmdlSubMesh& s)
 {
     for (const BmdlAttribute& a : s.attributes) {
         out.u16(a.code);
@@ -124,11 +86,11 @@ void writeVertices(Out& out, const BmdlSubMesh& s)
                 writeComponent(vertex, cursor, a, next < values.size() ? values[next++] : 0.0f);
         }
         vertex.resize(stride);
-        out.bytes.insert(out.bytes.end(), vertex.begin(), vertex.end());
+        out.bytes(vertex.data(), vertex.size());
     }
 }
 
-void writePart(Out& out, const BmdlPart& p)
+void writePart(RByteWriter& out, const BmdlPart& p)
 {
     out.u16(0);
     out.u16(p.flags);
@@ -148,27 +110,27 @@ void writePart(Out& out, const BmdlPart& p)
 
 std::vector<uint8_t> writeBmdl(const BmdlModel& model)
 {
-    Out out;
+    RByteWriter out;
     for (char c : std::string("SMDCTR"))
         out.u8(static_cast<uint8_t>(c));
     out.u16(0);
     const size_t objectTableAt = out.size();
     out.u16(0);
     out.u16(0);
-    out.u16(static_cast<uint32_t>(model.objects.size()));
+    out.u16(static_cast<uint16_t>(model.objects.size()));
     out.u16(0);
-    out.u16(static_cast<uint32_t>(model.parts.size()));
-    out.u16(static_cast<uint32_t>(model.textures.size()));
+    out.u16(static_cast<uint16_t>(model.parts.size()));
+    out.u16(static_cast<uint16_t>(model.textures.size()));
     const size_t partTableAt = out.size();
     out.u32(0);
     const size_t nameTableAt = out.size();
     out.u32(0);
 
-    out.patch32(partTableAt, static_cast<uint32_t>(out.size()));
+    out.patchLE(partTableAt, static_cast<uint32_t>(out.size()));
     for (const BmdlPart& p : model.parts)
         writePart(out, p);
 
-    out.patch16(objectTableAt, static_cast<uint32_t>(out.size()));
+    out.patchLE(objectTableAt, static_cast<uint16_t>(out.size()));
     const size_t objectsAt = out.size();
     uint32_t firstVertexBuffer = 0;
     uint32_t firstIndex = 0;
@@ -194,11 +156,11 @@ std::vector<uint8_t> writeBmdl(const BmdlModel& model)
         const BmdlObject& o = model.objects[i];
         const size_t record = objectsAt + i * 44;
         out.align(4);
-        out.patch32(record + 4, static_cast<uint32_t>(out.size()));
+        out.patchLE(record + 4, static_cast<uint32_t>(out.size()));
         for (const BmdlBatch& b : o.batches) {
-            out.u16(static_cast<uint32_t>(12 + b.entries.size() * 8));
+            out.u16(static_cast<uint16_t>(12 + b.entries.size() * 8));
             out.u8(b.primitive);
-            out.u8(static_cast<uint32_t>(b.entries.size()));
+            out.u8(static_cast<uint8_t>(b.entries.size()));
             out.u16(b.vertexBuffer);
             out.u16(b.indexCount);
             out.u32(b.firstIndex);
@@ -209,27 +171,27 @@ std::vector<uint8_t> writeBmdl(const BmdlModel& model)
                 out.u32(e.value);
             }
         }
-        out.patch32(record + 28, static_cast<uint32_t>(out.size()));
+        out.patchLE(record + 28, static_cast<uint32_t>(out.size()));
         for (uint16_t index : o.indices)
             out.u16(index);
         out.align(4);
-        out.patch32(record + 20, static_cast<uint32_t>(out.size()));
+        out.patchLE(record + 20, static_cast<uint32_t>(out.size()));
         const size_t subMeshesAt = out.size();
         for (const BmdlSubMesh& s : o.subMeshes) {
             out.u32(0);
-            out.u16(static_cast<uint32_t>(s.vertices.size()));
-            out.u16(static_cast<uint32_t>(s.stride ? s.stride : packedStride(s.attributes)));
-            out.u16(static_cast<uint32_t>(s.attributes.size()));
+            out.u16(static_cast<uint16_t>(s.vertices.size()));
+            out.u16(static_cast<uint16_t>(s.stride ? s.stride : packedStride(s.attributes)));
+            out.u16(static_cast<uint16_t>(s.attributes.size()));
             out.u16(s.part);
         }
         for (size_t k = 0; k < o.subMeshes.size(); ++k) {
             out.align(4);
-            out.patch32(subMeshesAt + k * 12, static_cast<uint32_t>(out.size()));
+            out.patchLE(subMeshesAt + k * 12, static_cast<uint32_t>(out.size()));
             writeVertices(out, o.subMeshes[k]);
         }
     }
 
-    out.patch32(nameTableAt, static_cast<uint32_t>(out.size()));
+    out.patchLE(nameTableAt, static_cast<uint32_t>(out.size()));
     uint32_t nameOffset = 0;
     for (const std::string& name : model.textures) {
         out.u32(nameOffset);
@@ -240,7 +202,7 @@ std::vector<uint8_t> writeBmdl(const BmdlModel& model)
             out.u8(static_cast<uint8_t>(c));
         out.u8(0);
     }
-    return out.bytes;
+    return out.buffer();
 }
 
 BmdlModel skinnedStrip(int32_t boneCount, bool withIndices, const std::string& texture)

@@ -53,10 +53,11 @@ bool LMovieUtil::playMovieById(const rs_ptr<LImageLayer>& layer, const rs_ptr<RN
 }
 
 bool LMovieUtil::playMovie(const rs_ptr<LImageLayer>& layer, const rs_ptr<RNode>& node, float volume,
-                           [[maybe_unused]] bool loop, const std::u16string& path)
+                           bool loop, const std::u16string& path)
 {
-    // The player has no loop mode: its flag bits are the skip options.
-    if (!RMovie::open(path, 0))
+    // The caller's flag is the player's flag bit 2, which the player reads
+    // as its skip confirmation: the game passes 0 or 2.
+    if (!RMovie::open(path, loop ? RMovie::kFlagConfirmSkip : 0))
         return false;
     RMovie* movie = RMovie::instance();
     if (movie->playing || movie->ending) {

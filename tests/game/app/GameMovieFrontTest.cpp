@@ -98,6 +98,7 @@ TEST_F(GameMovieFrontTest, WithoutLayerOrNodeAFullScreenLayerShowsTheMovie)
     ASSERT_TRUE(LMovieUtil::playMovieById(nullptr, nullptr, false, LMovieUtil::kEndingMovie));
     ASSERT_TRUE(RMovie::instance());
     EXPECT_TRUE(RMovie::instance()->playing);
+    EXPECT_FALSE(RMovie::instance()->confirmSkip);
     EXPECT_TRUE(LMovieFront::isFullScreen());
     ASSERT_EQ(LLayerBehavior::count(), 1);
     EXPECT_EQ(LNodeBehavior::count(), 0);
@@ -136,7 +137,8 @@ TEST_F(GameMovieFrontTest, TheSoundTakesTheFirstFreeChannelAtTheMovieVolume)
 
     // With a layer given, that layer gets the frames.
     rs_ptr<LImageLayer> image = new LImageLayer(0, 0, nullptr);
-    ASSERT_TRUE(LMovieUtil::playMovie(image, nullptr, 1.0f, false, u"/spec_win/movie/ending.webm"));
+    ASSERT_TRUE(LMovieUtil::playMovie(image, nullptr, 1.0f, true, u"/spec_win/movie/ending.webm"));
+    EXPECT_TRUE(RMovie::instance()->confirmSkip) << "the caller's flag reaches the player";
     EXPECT_EQ(LLayerBehavior::count(), 1);
     EXPECT_EQ(LLayerBehavior::head()->layer().lock().get(), image.get());
 }

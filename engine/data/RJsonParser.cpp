@@ -65,6 +65,23 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
     return p;
 }
 
+// The end of the run of tabs that starts at p, eight bytes at a time while
+// they last.
+const uint8_t* tabRunEnd(const uint8_t* p, const uint8_t* end)
+{
+    constexpr uint64_t kTabs = 0x0909090909090909ull;
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if (const uint64_t other = w ^ kTabs)
+            return p + (std::countr_zero(other) >> 3);
+        p += sizeof w;
+    }
+    while (p < end && *p == '\t')
+        ++p;
+    return p;
+}
+
 // Reads the run of ASCII digits at p, before limit, into value (value * 10
 // + digit for each, modulo 2^64) and answers where the run ends. Eight
 // bytes at a time while they last: the digits of a word are summed in
@@ -101,6 +118,37 @@ const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
         value = value * 10 + d;
     }
     return p;
+}
+
+// Eight ASCII bytes widened to eight units; the fixed count lets the
+// compiler make it one unpack.
+[[gnu::always_inline]] inline void widen8(const uint8_t* src, char16_t* dst)
+{
+    uint8_t bytes[8];
+    std::memcpy(bytes, src, sizeof bytes);
+    char16_t units[8];
+    for (int i = 0; i < 8; ++i)
+        units[i] = bytes[i];
+    std::memcpy(dst, units, sizeof units);
+}
+
+// Widens the n ASCII bytes at src into dst, eight at a time, the last eight
+// overlapping the ones before. A shorter run goes as eight too when the text
+// has eight bytes left and dst has room for eight units (minRoom: the units
+// dst holds whatever n is); the units past n are then left undefined.
+[[gnu::always_inline]] inline void widenAscii(const uint8_t* src, size_t n, char16_t* dst, const uint8_t* textEnd,
+                                              size_t minRoom)
+{
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            widen8(src + i, dst + i);
+        widen8(src + n - 8, dst + n - 8);
+    } else if (minRoom >= 8 && textEnd - src >= 8) {
+        widen8(src, dst);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = src[i];
+    }
 }
 
 std::u16string charText(int32_t c)
@@ -214,9 +262,13 @@ RJsonParser::~RJsonParser()
 // enough for an insertion sort that allocates nothing.
 size_t RJsonParser::sortMembers(RJsonValue::TableEntry* m, size_t n)
 {
+    // Most neighbours differ in their first unit, which then decides.
     bool ascending = true;
-    for (size_t i = 1; i < n && ascending; ++i)
-        ascending = m[i - 1].keyView() < m[i].keyView();
+    for (size_t i = 1; i < n && ascending; ++i) {
+        const std::u16string_view a = m[i - 1].keyView();
+        const std::u16string_view b = m[i].keyView();
+        ascending = (!a.empty() && !b.empty() && a[0] != b[0]) ? a[0] < b[0] : a < b;
+    }
     if (ascending)
         return n;
     auto less = [](const RJsonValue::TableEntry& a, const RJsonValue::TableEntry& b) {
@@ -412,7 +464,17 @@ bool RJsonParser::parseValue(int32_t c, int depth, RJsonValue& out)
     return readIdentifier(c, out);
 }
 
-template <typename Fill>
+// Numbers in UTF-8 text, the commonest scalars, skip the general dispatch.
+[[gnu::always_inline]] inline bool RJsonParser::parseScalar(int32_t c, RJsonValue& out)
+{
+    if (c == '-' || isDigit(c)) {
+        if (const uint8_t** cursor = m_reader.utf8Cursor())
+            return parseNumberBytes(c, cursor, out);
+    }
+    return parseValue(c, 0, out);
+}
+
+template <size_t kMinRoom, typename Fill>
 bool RJsonParser::parseText(Fill fill)
 {
     m_text.clear();
@@ -422,7 +484,8 @@ bool RJsonParser::parseText(Fill fill)
         const uint8_t* run = *cursor;
         const uint8_t* p = plainRunEnd(run, m_reader.end());
         if (p < m_reader.end() && *p == '"') {
-            std::copy(run, p, fill(static_cast<size_t>(p - run)));
+            const size_t n = static_cast<size_t>(p - run);
+            widenAscii(run, n, fill(n), m_reader.end(), kMinRoom);
             *cursor = p + 1;
             return true;
         }
@@ -437,7 +500,7 @@ bool RJsonParser::parseText(Fill fill)
 
 bool RJsonParser::parseStringValue(RJsonValue& out)
 {
-    return parseText([&](size_t length) { return out.makeString(static_cast<int32_t>(length), m_arena); });
+    return parseText<0>([&](size_t length) { return out.makeString(static_cast<int32_t>(length), m_arena); });
 }
 
 bool RJsonParser::parseString(std::u16string& out)
@@ -626,7 +689,7 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
     return true;
 }
 
-bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
+[[gnu::always_inline]] inline bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
 {
     if (const uint8_t** cursor = m_reader.utf8Cursor()) {
         // Blanks, line breaks and commas straight from the bytes; comments,
@@ -641,6 +704,8 @@ bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
                 ++m_line;
                 if (b == '\r' && end - p > 1 && p[1] == '\n')
                     ++p;
+                // The indentation that follows, in one step.
+                p = tabRunEnd(p + 1, end) - 1;
                 continue;
             }
             if (b == ',') {
@@ -660,6 +725,11 @@ bool RJsonParser::nextElement(bool& afterElement, int32_t& c)
         }
         *cursor = p;
     }
+    return nextElementSlow(afterElement, c);
+}
+
+bool RJsonParser::nextElementSlow(bool& afterElement, int32_t& c)
+{
     for (;;) {
         c = m_reader.read();
         if (!skipSpace(c))
@@ -723,7 +793,7 @@ bool RJsonParser::parseArray(int depth, RJsonValue& out)
             if (!parseValue(c, depth, item))
                 return false;
             m_items.push_back(std::move(item));
-        } else if (!parseValue(c, depth, m_items.emplace_back())) {
+        } else if (!parseScalar(c, m_items.emplace_back())) {
             return false;
         }
         afterElement = true;
@@ -753,26 +823,35 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
             return unexpected(c);
         if (afterMember)
             return fail(u"',' が必要です");
-        RJsonValue::Key key;
-        if (!parseText([&](size_t length) { return key.fill(length, m_arena); }))
+        // The member is read in its place on the stack; only a container,
+        // whose members may move the stack, is read aside first.
+        const size_t index = m_members.size();
+        RJsonValue::TableEntry& entry = m_members.emplace_back();
+        if (!parseText<RJsonValue::Key::kInline>([&](size_t length) { return entry.key.fill(length, m_arena); }))
             return false;
         if (!readColon(c))
             return false;
-        RJsonValue value;
-        if (!parseValue(c, depth, value))
-            return false;
-        afterMember = true;
-        if (isBinary)
-            continue;
-        if (value.type() == RJsonValue::String &&
-            key.view() == u"$binary") {
-            isBinary = true;
-            m_members.resize(base);
-            if (!parseBinary(value, binary))
+        if (c == '[' || c == '{') {
+            RJsonValue value;
+            if (!parseValue(c, depth, value))
                 return false;
+            m_members[index].value = std::move(value);
+        } else if (!parseScalar(c, entry.value)) {
+            return false;
+        }
+        afterMember = true;
+        if (isBinary) {
+            m_members.pop_back();
             continue;
         }
-        m_members.push_back(RJsonValue::TableEntry{std::move(key), std::move(value)});
+        RJsonValue::TableEntry& member = m_members[index];
+        if (member.value.type() == RJsonValue::String && member.key.view() == u"$binary") {
+            isBinary = true;
+            const RJsonValue text = std::move(member.value);
+            m_members.resize(base);
+            if (!parseBinary(text, binary))
+                return false;
+        }
     }
     if (isBinary) {
         out = std::move(binary);

@@ -69,9 +69,11 @@ private:
     bool parseDocument(RJsonValue& out);
     bool expectEnd();
     bool parseValue(int32_t c, int depth, RJsonValue& out);
+    // A value other than an array or table.
+    bool parseScalar(int32_t c, RJsonValue& out);
     // A string after its opening quote, into fill(length) (the units to
-    // write), then as a String of the document's arena.
-    template <typename Fill>
+    // write, at least kMinRoom of them whatever the length).
+    template <size_t kMinRoom, typename Fill>
     bool parseText(Fill fill);
     bool parseStringValue(RJsonValue& out);
     bool parseString(std::u16string& out);
@@ -92,6 +94,7 @@ private:
     // taking the comma after an element; afterElement tells whether an
     // element precedes c without a comma.
     bool nextElement(bool& afterElement, int32_t& c);
+    bool nextElementSlow(bool& afterElement, int32_t& c);
     // After a key: the ':' and what follows up to the value's first
     // character, left in c.
     bool readColon(int32_t& c);

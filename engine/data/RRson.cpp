@@ -47,6 +47,18 @@ void copyUtf16le(char16_t* out, const uint8_t* bytes, uint32_t units)
     }
 }
 
+// Widens count bytes into units; false when they are not all ASCII (units
+// then hold garbage).
+bool widenAscii(const uint8_t* bytes, uint32_t count, char16_t* units)
+{
+    uint8_t high = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        units[i] = bytes[i];
+        high |= bytes[i];
+    }
+    return high < 0x80;
+}
+
 // The text of a string element as UTF-16 into out; a failed conversion
 // gives "".
 void decodeText(RTextEncoding encoding, const uint8_t* bytes, uint32_t count, std::u16string& out)
@@ -54,12 +66,17 @@ void decodeText(RTextEncoding encoding, const uint8_t* bytes, uint32_t count, st
     if (encoding == RTextEncoding::UTF16LE) {
         out.resize(count / 2);
         copyUtf16le(out.data(), bytes, count / 2);
-    } else if (encoding == RTextEncoding::UTF8 && std::all_of(bytes, bytes + count, [](uint8_t b) { return b < 0x80; })) {
-        // ASCII, as most keys are: each byte is its unit.
-        out.assign(bytes, bytes + count);
-    } else if (!RTextConverter::toWString(out, bytes, count, encoding)) {
-        out.clear();
+        return;
     }
+    if (encoding == RTextEncoding::UTF8) {
+        // ASCII, as most keys are: each byte is its unit, widened in one
+        // pass into out's storage.
+        out.resize(count);
+        if (widenAscii(bytes, count, out.data()))
+            return;
+    }
+    if (!RTextConverter::toWString(out, bytes, count, encoding))
+        out.clear();
 }
 
 // An offset of 2 or 4 bytes little-endian, or of 3 bytes big-endian.
@@ -257,6 +274,9 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
             copyUtf16le(v.makeString(static_cast<int32_t>(count / 2)), bytes, count / 2);
             return v;
         }
+        if (encoding == RTextEncoding::UTF8 && widenAscii(bytes, count, v.makeString(static_cast<int32_t>(count))))
+            return v;
+        v.clear();
         const std::u16string text = readString(encoding, bytes, count);
         v.setString(text.data(), static_cast<int32_t>(text.size()));
         return v;

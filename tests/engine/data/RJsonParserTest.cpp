@@ -166,6 +166,8 @@ TEST(RJsonParser, LineCounting)
         {"[\r\n\r\n x]", u"3行目 : 'x' 不明な識別子です"},
         {"[\r\r x]", u"3行目 : 'x' 不明な識別子です"},
         {"[\n\r\n\r x]", u"4行目 : 'x' 不明な識別子です"},
+        // Indentation longer than a word, and blanks after it.
+        {"[1,\n\t\t\t\t\t\t\t\t\t\t2,\r\n\t\t \t\n\t\t\t\t\t\t\t\t\t x]", u"4行目 : 'x' 不明な識別子です"},
         // A break inside a string is not counted.
         {"[\"a\nb\", x]", u"1行目 : 'x' 不明な識別子です"},
         {"[ // c\n /* a\n\n b **/ x]", u"4行目 : 'x' 不明な識別子です"},
@@ -363,6 +365,26 @@ TEST(RJsonParser, StringsAcrossAsciiBoundaries)
                 EXPECT_EQ(v.at(1).toString(), u"y") << text;
             }
         }
+    }
+}
+
+TEST(RJsonParser, KeysAndStringsOfEveryShortLength)
+{
+    // Distinct letters, so that a unit put in the wrong place or left out
+    // shows; the second member ends right at the end of the text.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (size_t length = 0; length <= 24; ++length) {
+        const std::string s = letters.substr(0, length);
+        const std::u16string units(s.begin(), s.end());
+        const RJsonValue v = parseText("{\"" + s + "\":\"" + s + "\",\n\t\"~" + s + "\":\"" + s + "\"}");
+        ASSERT_EQ(v.count(), 2) << s;
+        auto it = v.tableBegin();
+        EXPECT_EQ(it.key(), units);
+        EXPECT_EQ(it.value().toString(), units);
+        ++it;
+        EXPECT_EQ(it.key(), u"~" + units);
+        EXPECT_EQ(it.value().toString(), units);
+        EXPECT_EQ(v.get(units).stringLength(), static_cast<int32_t>(length));
     }
 }
 

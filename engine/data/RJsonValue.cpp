@@ -495,6 +495,8 @@ const std::u16string& RJsonValue::TableIterator::key() const
         else if (m_packed)
             RRson::memberKey(RRson::stringEncoding(m_backing), documentOf(m_backing), positionOf(m_backing, m_packed),
                              m_layout, static_cast<uint32_t>(m_index), m_key);
+        else
+            m_key.clear();
         m_keyCached = true;
     }
     return m_key;
@@ -523,7 +525,7 @@ RJsonValue::TableIterator& RJsonValue::TableIterator::operator++()
         ++m_entry;
     else
         ++m_index;
-    m_key.clear();
+    // m_key keeps its storage and length for the next key.
     m_keyCached = false;
     return *this;
 }

@@ -367,15 +367,20 @@ uint32_t RRson::memberValue(const RByteReader& doc, uint32_t pos, const RRsonTab
 void RRson::memberKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, const RRsonTableLayout& layout,
                       uint32_t index, std::u16string& key)
 {
-    key.clear();
-    if (index >= layout.count)
+    // The key's storage keeps its length from the last key: decodeText
+    // resizes it, so that only units past the old length are filled first.
+    if (index >= layout.count) {
+        key.clear();
         return;
+    }
     const uint32_t keyPos =
         childPosition(pos, readOffset(doc.data() + layout.keys + index * layout.keyWidth, layout.keyWidth));
     const uint8_t* bytes = nullptr;
     uint32_t count = 0;
     if (keyPos != 0 && stringBody(doc, keyPos, encoding, bytes, count))
         decodeText(encoding, bytes, count, key);
+    else
+        key.clear();
 }
 
 int32_t RRson::findKey(RTextEncoding encoding, const RByteReader& doc, uint32_t pos, std::u16string_view key)

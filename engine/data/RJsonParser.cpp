@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <emmintrin.h>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/RStringUtil.h"
@@ -42,23 +44,19 @@ void appendChar(std::u16string& out, int32_t c)
 }
 
 // The end of the run of ASCII bytes other than '"' and '\\' that starts at
-// p, tested eight bytes at a time while they last.
+// p, tested sixteen bytes at a time while they last.
 const uint8_t* plainRunEnd(const uint8_t* p, const uint8_t* end)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHigh = 0x8080808080808080ull;
-    while (end - p >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        const uint64_t quote = w ^ (kOnes * '"');
-        const uint64_t backslash = w ^ (kOnes * '\\');
-        // The high bit of each byte that is a quote or a backslash (a zero
-        // byte in quote or backslash), or is not ASCII. Bits above the first
-        // may be false; the first one is exact.
-        const uint64_t stop = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh;
-        if (stop)
-            return p + (std::countr_zero(stop) >> 3);
-        p += sizeof w;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // The high bit of a byte marks it as not ASCII, as a quote or a
+        // backslash would be marked by the compares.
+        const __m128i stop = _mm_or_si128(b, _mm_or_si128(_mm_cmpeq_epi8(b, quote), _mm_cmpeq_epi8(b, backslash)));
+        if (const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(stop)))
+            return p + std::countr_zero(mask);
+        p += 16;
     }
     while (p < end && *p != '"' && *p != '\\' && *p < 0x80)
         ++p;
@@ -120,16 +118,11 @@ const uint8_t* tabRunEnd(const uint8_t* p, const uint8_t* end)
     return p;
 }
 
-// Eight ASCII bytes widened to eight units; the fixed count lets the
-// compiler make it one unpack.
+// Eight ASCII bytes widened to eight units.
 [[gnu::always_inline]] inline void widen8(const uint8_t* src, char16_t* dst)
 {
-    uint8_t bytes[8];
-    std::memcpy(bytes, src, sizeof bytes);
-    char16_t units[8];
-    for (int i = 0; i < 8; ++i)
-        units[i] = bytes[i];
-    std::memcpy(dst, units, sizeof units);
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
 }
 
 // Widens the n ASCII bytes at src into dst, eight at a time, the last eight
@@ -673,6 +666,24 @@ bool RJsonParser::readIdentifier(int32_t c, RJsonValue& out)
 {
     if (!isLetter(c))
         return unexpected(c);
+    if (const uint8_t** cursor = m_reader.utf8Cursor()) {
+        // The three known words straight from the bytes; any other word
+        // takes the general path from the same place.
+        const uint8_t* const start = *cursor;
+        const uint8_t* p = start;
+        while (p < m_reader.end() && (isLetter(*p) || isDigit(*p) || *p == '_'))
+            ++p;
+        const std::string_view rest(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+        const bool known = c == 'n' ? rest == "ull" : c == 't' ? rest == "rue" : c == 'f' && rest == "alse";
+        if (known) {
+            *cursor = p;
+            if (c == 'n')
+                out = RJsonValue();
+            else
+                out = RJsonValue(c == 't');
+            return true;
+        }
+    }
     std::u16string& word = m_word;
     word.assign(1, static_cast<char16_t>(c));
     for (c = m_reader.read(); isLetter(c) || isDigit(c) || c == '_'; c = m_reader.read())

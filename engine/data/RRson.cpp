@@ -49,7 +49,7 @@ void copyUtf16le(char16_t* out, const uint8_t* bytes, uint32_t units)
 
 // Widens count bytes into units; false when they are not all ASCII (units
 // then hold garbage).
-bool widenAscii(const uint8_t* bytes, uint32_t count, char16_t* units)
+bool widenIfAscii(const uint8_t* bytes, uint32_t count, char16_t* units)
 {
     uint8_t high = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -72,7 +72,7 @@ void decodeText(RTextEncoding encoding, const uint8_t* bytes, uint32_t count, st
         // ASCII, as most keys are: each byte is its unit, widened in one
         // pass into out's storage.
         out.resize(count);
-        if (widenAscii(bytes, count, out.data()))
+        if (widenIfAscii(bytes, count, out.data()))
             return;
     }
     if (!RTextConverter::toWString(out, bytes, count, encoding))
@@ -274,7 +274,7 @@ RJsonValue RRson::decodeElement(const RByteReader& doc, uint32_t pos, const rs_p
             copyUtf16le(v.makeString(static_cast<int32_t>(count / 2)), bytes, count / 2);
             return v;
         }
-        if (encoding == RTextEncoding::UTF8 && widenAscii(bytes, count, v.makeString(static_cast<int32_t>(count))))
+        if (encoding == RTextEncoding::UTF8 && widenIfAscii(bytes, count, v.makeString(static_cast<int32_t>(count))))
             return v;
         v.clear();
         const std::u16string text = readString(encoding, bytes, count);

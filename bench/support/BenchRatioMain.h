@@ -2,10 +2,13 @@
 // The main of a benchmark program that, after the usual table, prints the
 // time ratio of every pair of runs named "<case>/engine" and
 // "<case>/reference" (engine time over reference time: 1.00 is parity), and
-// of "<case>/engine" over "<case>/floor" where no peer exists.
+// of "<case>/engine" over "<case>/floor" where no peer exists. With
+// repetitions, each side counts its fastest run: on a shared machine the
+// others only add time that neither side's code spent.
 // Include it in exactly one source file of the program.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -29,7 +32,9 @@ public:
             if (slash == std::string::npos)
                 continue;
             const double perIteration = run.GetAdjustedRealTime();
-            m_times[name.substr(0, slash)][name.substr(slash + 1)] = perIteration;
+            const auto [it, added] = m_times[name.substr(0, slash)].emplace(name.substr(slash + 1), perIteration);
+            if (!added)
+                it->second = std::min(it->second, perIteration);
         }
     }
 

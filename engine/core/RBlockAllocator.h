@@ -127,8 +127,8 @@ private:
     // The size-class list of a chunk size below kQuickLimit: the small bin's
     // exact class, or the large bin's.
     static constexpr size_t quickClassOf(size_t chunkSize);
-    // quickClassOf by chunkSize / kAlignment: every small alloc and free
-    // looks it up.
+    // quickClassOf of every chunk size, by chunkSize / kAlignment: a table,
+    // as every small alloc and free looks the class up.
     static const std::array<uint8_t, kQuickLimit / kAlignment> kQuickClass;
     // The first chunk of its size-class list when it is exactly chunkSize,
     // else null.

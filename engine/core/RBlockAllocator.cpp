@@ -1,5 +1,6 @@
 #include "engine/core/RBlockAllocator.h"
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,25 @@ size_t chunkSizeFor(size_t request) {
 }
 
 }  // namespace
+
+constexpr size_t RBlockAllocator::quickClassOf(size_t chunkSize) {
+    if (chunkSize < kSmallLimit) {
+        return chunkSize / kAlignment;
+    }
+    const int level = std::bit_width(chunkSize) - 1;
+    return kSmallBins + size_t(level - kFirstLargeLevel) * kSubBins +
+           ((chunkSize >> (level - kSubBinBits)) & (kSubBins - 1));
+}
+
+// Built at compile time: blocks may be taken before any dynamic initialiser runs.
+constinit const std::array<uint8_t, RBlockAllocator::kQuickLimit / RBlockAllocator::kAlignment> RBlockAllocator::kQuickClass =
+    [] {
+        std::array<uint8_t, kQuickLimit / kAlignment> table{};
+        for (size_t index = 0; index < table.size(); ++index) {
+            table[index] = uint8_t(quickClassOf(index * kAlignment));
+        }
+        return table;
+    }();
 
 RBlockAllocator::RBlockAllocator(char* first, char* fence)
     : m_first(reinterpret_cast<Chunk*>(first)), m_top(m_first), m_fence(reinterpret_cast<Chunk*>(fence)) {
@@ -231,18 +251,16 @@ RBlockAllocator::Chunk* RBlockAllocator::takeChunk(size_t chunkSize) {
 }
 
 bool RBlockAllocator::mergeQuickLists() {
-    if (!m_quickCount) {
-        return false;
-    }
+    bool merged = false;
     for (Chunk*& head : m_quick) {
         while (Chunk* chunk = head) {
             head = chunk->next;
             chunk->head &= ~kQuick;
             releaseChunk(chunk);
+            merged = true;
         }
     }
-    m_quickCount = 0;
-    return true;
+    return merged;
 }
 
 RBlockAllocator::Chunk* RBlockAllocator::takeChunkOnce(size_t chunkSize) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +126,10 @@ private:
 
     // The size-class list of a chunk size below kQuickLimit: the small bin's
     // exact class, or the large bin's.
-    static size_t quickClass(size_t chunkSize);
+    static constexpr size_t quickClassOf(size_t chunkSize);
+    // quickClassOf of every chunk size, by chunkSize / kAlignment: a table,
+    // as every small alloc and free looks the class up.
+    static const std::array<uint8_t, kQuickLimit / kAlignment> kQuickClass;
     // The first chunk of its size-class list when it is exactly chunkSize,
     // else null.
     Chunk* popQuick(size_t chunkSize);
@@ -149,22 +153,12 @@ private:
     // Freed small chunks by size class, still marked in use to their
     // neighbours; linked through their first link word.
     Chunk* m_quick[kSmallBins + kQuickLevels * kSubBins] = {};
-    size_t m_quickCount = 0;
     Chunk* m_small[kSmallBins] = {};
     uint32_t m_smallMap = 0;
     Chunk* m_large[kLargeLevels][kSubBins] = {};
     uint64_t m_levelMap = 0;
     uint8_t m_subMap[kLargeLevels] = {};
 };
-
-inline size_t RBlockAllocator::quickClass(size_t chunkSize) {
-    if (chunkSize < kSmallLimit) {
-        return chunkSize / kAlignment;
-    }
-    const int level = std::bit_width(chunkSize) - 1;
-    return kSmallBins + size_t(level - kFirstLargeLevel) * kSubBins +
-           ((chunkSize >> (level - kSubBinBits)) & (kSubBins - 1));
-}
 
 inline void* RBlockAllocator::take(size_t size) {
     if (size < kQuickLimit - kAlignment - kChunkOverhead) {
@@ -177,13 +171,12 @@ inline void* RBlockAllocator::take(size_t size) {
 }
 
 inline RBlockAllocator::Chunk* RBlockAllocator::popQuick(size_t chunkSize) {
-    Chunk*& head = m_quick[quickClass(chunkSize)];
+    Chunk*& head = m_quick[kQuickClass[chunkSize / kAlignment]];
     Chunk* chunk = head;
     if (!chunk || chunk->size() != chunkSize) {
         return nullptr;
     }
     head = chunk->next;
-    --m_quickCount;
     chunk->head &= ~kQuick;
     return chunk;
 }
@@ -238,9 +231,8 @@ inline void RBlockAllocator::merge(void* block) {
         releaseChunk(chunk);
         return;
     }
-    Chunk*& head = m_quick[quickClass(size)];
+    Chunk*& head = m_quick[kQuickClass[size / kAlignment]];
     chunk->head |= kQuick;
     chunk->next = head;
     head = chunk;
-    ++m_quickCount;
 }

@@ -93,7 +93,8 @@ bool RObjectPool::grow() {
     return true;
 }
 
-void* RObjectPool::takeNode(size_t size, bool& served) {
+// Inline into both callers: their every call runs it.
+[[gnu::always_inline]] inline void* RObjectPool::takeNode(size_t size, bool& served) {
     // The pool's lock is not held while it grows (see grow), so the state is
     // looked at afresh after every growth.
     for (;;) {
@@ -130,7 +131,7 @@ void* RObjectPool::takeNode(size_t size, bool& served) {
     }
 }
 
-void* RObjectPool::handOutLocked(Node* node) {
+[[gnu::always_inline]] inline void* RObjectPool::handOutLocked(Node* node) {
     ++m_liveBlocks;
     node->link = this;
     node->generation = m_generation;

@@ -81,6 +81,34 @@ TEST(RCriticalSectionTest, WaitersOnALongHoldAreWokenWhenItEnds) {
     lock.leave();
 }
 
+// Every so often a holder stays long enough for the others to stop spinning
+// and sleep, while short holds leave again and again as they go to sleep:
+// a leave that missed a sleeper would leave it asleep at the end, and the
+// test would not finish.
+TEST(RCriticalSectionTest, SleepersAreWokenWhileShortHoldsComeAndGo) {
+    RCriticalSection lock;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3000; ++i) {
+                RScopedLock outer(lock);
+                if ((i + 7 * t) % 500 == 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                }
+                RScopedLock inner(lock);
+                ++counter;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(counter, 24000);
+    EXPECT_TRUE(lock.tryEnter());
+    lock.leave();
+}
+
 TEST(RCriticalSectionTest, TheGuardLeavesWhenTheStackUnwinds) {
     RCriticalSection lock;
     try {

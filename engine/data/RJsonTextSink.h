@@ -24,46 +24,52 @@ public:
     RJsonTextBuffer(const RJsonTextBuffer&) = delete;
     RJsonTextBuffer& operator=(const RJsonTextBuffer&) = delete;
 
+    // Pieces are far below SIZE_MAX, so the sum cannot wrap.
     Char* reserve(size_t count)
     {
-        if (m_capacity - m_used < count + kSlack) [[unlikely]]
+        if (static_cast<size_t>(m_end - m_next) < count + kSlack) [[unlikely]]
             grow(count + kSlack);
-        return m_data + m_used;
+        return m_next;
     }
     // end lies in the room of the last reserve.
-    void commit(Char* end) { m_used = static_cast<size_t>(end - m_data); }
+    void commit(Char* end) { m_next = end; }
 
     void ascii(std::string_view text) { commit(std::copy(text.begin(), text.end(), reserve(text.size()))); }
     // The text written so far.
-    std::basic_string_view<Char> view() const { return {m_data, m_used}; }
+    std::basic_string_view<Char> view() const { return {m_data, used()}; }
     // The same text as a slice of the buffer's block, without a copy.
     rs_ptr<RMemBlock> block() const
     {
-        return m_block ? m_block->makeRef(0, static_cast<int32_t>(m_used * sizeof(Char))) : rs_ptr<RMemBlock>();
+        return m_block ? m_block->makeRef(0, static_cast<int32_t>(used() * sizeof(Char))) : rs_ptr<RMemBlock>();
     }
 
 private:
+    size_t used() const { return static_cast<size_t>(m_next - m_data); }
+
     // New room is left unfilled: every unit is written before it is read.
     [[gnu::noinline]] void grow(size_t count)
     {
-        if (count > INT32_MAX / sizeof(Char) - m_used)
+        const size_t used = this->used();
+        constexpr size_t kMax = INT32_MAX / sizeof(Char);
+        if (count > kMax - used)
             throw std::bad_alloc();
-        const size_t capacity = std::min(std::max(m_capacity * 2, m_used + count + 256), INT32_MAX / sizeof(Char));
+        const size_t capacity = std::min(std::max(static_cast<size_t>(m_end - m_data) * 2, used + count + 256), kMax);
         rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(capacity * sizeof(Char)), 4);
         if (!block)
             throw std::bad_alloc();
         Char* data = reinterpret_cast<Char*>(block->data());
-        std::copy_n(m_data, m_used, data);
+        std::copy_n(m_data, used, data);
         m_block = std::move(block);
         m_data = data;
-        m_capacity = capacity;
+        m_next = data + used;
+        m_end = data + capacity;
     }
 
     // An engine block, so that a file image can be a slice of it.
     rs_ptr<RMemBlock> m_block;
     Char* m_data = nullptr;
-    size_t m_capacity = 0;
-    size_t m_used = 0;
+    Char* m_next = nullptr;
+    Char* m_end = nullptr;
 };
 
 // The text as UTF-16: units are copied as they are.

@@ -27,6 +27,8 @@ constexpr size_t kScalarRoom = 32;
 constexpr size_t kUnitRoom = 6;
 // Strings longer than this are written in pieces, each in its own room.
 constexpr size_t kPiece = 1024;
+// Keys up to this many units take the short path of a member line.
+constexpr size_t kShortKey = 16;
 // Indentation up to this many tabs is stored as one fixed-width copy.
 constexpr size_t kTabRun = 32;
 // Newlines up to this many units are stored as one fixed-width copy.
@@ -118,7 +120,7 @@ size_t plainBlock(const char16_t* units, Char* w)
 // already copied, when the run from i is long enough; w has room for every
 // unit from i.
 template <typename Char>
-size_t copyPlain(const char16_t* units, size_t i, size_t count, Char*& w)
+[[gnu::always_inline]] inline size_t copyPlain(const char16_t* units, size_t i, size_t count, Char*& w)
 {
     const size_t start = i;
     while (count - i >= 8) {
@@ -287,20 +289,25 @@ private:
     // w has kUnitRoom for each unit.
     static Char* body(Char* w, const char16_t* units, size_t count)
     {
-        for (size_t i = 0;;) {
-            i = copyPlain(units, i, count, w);
-            if (i == count)
-                return w;
+        const size_t i = copyPlain(units, 0, count, w);
+        return i == count ? w : bodyFrom(w, units, i, count);
+    }
+    // The rest of a body from the first unit that is not plain.
+    [[gnu::noinline]] static Char* bodyFrom(Char* w, const char16_t* units, size_t i, size_t count)
+    {
+        do {
             if (isEscaped(units[i])) {
                 w = escape(w, units[i++]);
-                continue;
+            } else {
+                size_t other = i + 1;
+                while (other < count && units[other] >= 0x80 && !isEscaped(units[other]))
+                    ++other;
+                w = Sink::encode(w, units + i, other - i);
+                i = other;
             }
-            size_t other = i + 1;
-            while (other < count && units[other] >= 0x80 && !isEscaped(units[other]))
-                ++other;
-            w = Sink::encode(w, units + i, other - i);
-            i = other;
-        }
+            i = copyPlain(units, i, count, w);
+        } while (i < count);
+        return w;
     }
     // A string of at most kPiece units, in quotes.
     static Char* quoted(Char* w, std::u16string_view text)
@@ -471,7 +478,28 @@ private:
         close(level, ']');
     }
 
-    void member(size_t level, std::u16string_view key, const RJsonValue& v, bool last, uint32_t depth)
+    // The usual member line, a short key without escapes over a scalar,
+    // in one room; false, with nothing written, for any other member.
+    bool shortMember(size_t tabs, std::u16string_view key, const RJsonValue& v, bool last)
+    {
+        if (key.size() > kShortKey || !isScalar(v))
+            return false;
+        // Taken before the text is written: stores of units may alias them.
+        const bool comma = m_commaAfterEvery || !last;
+        const size_t newlineSize = m_newlineSize;
+        Char* w = indent(m_out.reserve(tabs + kShortKey + 4 + kScalarRoom + 1 + newlineSize), tabs);
+        *w++ = Char('"');
+        if (copyPlain(key.data(), 0, key.size(), w) != key.size())
+            return false;
+        w = word(w, "\": ");
+        w = v.type() == RJsonValue::Int ? intText(w, v.m_u.i) : scalar(w, v);
+        *w = Char(',');
+        m_out.commit(newline(w + comma));
+        return true;
+    }
+
+    [[gnu::noinline]] void member(size_t level, std::u16string_view key, const RJsonValue& v, bool last,
+                                  uint32_t depth)
     {
         const size_t tabs = level + 1;
         if (key.size() <= kPiece) {
@@ -512,8 +540,12 @@ private:
             const RJsonValue::Members& members = v.ownedMembers();
             for (const RJsonValue::TableEntry& m : members)
                 prefetch(m.value);
-            for (size_t i = 0; i < members.size() && !m_failed; ++i)
-                member(level, members[i].keyView(), members[i].value, i + 1 == members.size(), depth);
+            const size_t n = members.size();
+            for (size_t i = 0; i < n && !m_failed; ++i) {
+                const RJsonValue::TableEntry& m = members[i];
+                if (!shortMember(level + 1, m.keyView(), m.value, i + 1 == n))
+                    member(level, m.keyView(), m.value, i + 1 == n, depth);
+            }
         }
         close(level, '}');
     }

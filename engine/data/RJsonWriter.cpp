@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -163,13 +162,36 @@ Char* word(Char* w, const char (&text)[N])
     return w + N - 1;
 }
 
+// The decimal text of an int, as to_chars writes it, straight into w: the
+// digit count comes first (from the bit width), then pairs of digits from
+// the last.
 template <typename Char>
 Char* intText(Char* w, int32_t value)
 {
-    if constexpr (sizeof(Char) == 1)
-        return std::to_chars(w, w + 12, value).ptr;
-    char text[12];
-    return std::copy(text, std::to_chars(text, text + sizeof text, value).ptr, w);
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    static constexpr uint32_t kTens[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t u = static_cast<uint32_t>(value);
+    if (value < 0) {
+        *w++ = Char('-');
+        u = 0u - u;
+    }
+    const uint32_t log = (static_cast<uint32_t>(std::bit_width(u | 1)) * 1233) >> 12;
+    Char* const end = w + log + 1 - (u < kTens[log]);
+    Char* p = end;
+    for (; u >= 100; u /= 100) {
+        p -= 2;
+        p[0] = Char(kPairs[u % 100 * 2]);
+        p[1] = Char(kPairs[u % 100 * 2 + 1]);
+    }
+    if (u >= 10) {
+        p[-2] = Char(kPairs[u * 2]);
+        p[-1] = Char(kPairs[u * 2 + 1]);
+    } else {
+        p[-1] = Char('0' + u);
+    }
+    return end;
 }
 
 template <typename Char>

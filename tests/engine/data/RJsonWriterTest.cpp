@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 
 #include "JsonTestUtil.h"
@@ -91,6 +92,31 @@ TEST(RJsonWriter, IntMembersAtEveryLevelAndStyle)
     const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(t, RTextEncoding::UTF8, false, u"\r\n", std::nullopt, false, true);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
               "\xEF\xBB\xBF{\r\n\t\"a\": -2147483648,\r\n\t\"b\\\"q\": 7,\r\n\t\"c\": 2147483647\r\n}\r\n");
+}
+
+// Ints are formatted by digit count: every count and both of its ends, as
+// to_chars writes them, in arrays, member lines and both encodings.
+TEST(RJsonWriter, IntsAtEveryDigitCount)
+{
+    std::vector<int32_t> values = {0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int64_t ten = 10; ten <= 1000000000; ten *= 10) {
+        for (const int64_t v : {ten - 1, ten, ten + 1}) {
+            values.push_back(static_cast<int32_t>(v));
+            values.push_back(static_cast<int32_t>(-v));
+        }
+    }
+    for (const int32_t v : values) {
+        char text[12];
+        const std::string want(text, std::to_chars(text, text + sizeof text, v).ptr);
+        RJsonValue t;
+        t.setTable();
+        t.set(u"k", RJsonValue(v));
+        EXPECT_EQ(written(RJsonValue(v), lines()), want);
+        EXPECT_EQ(written(ints({v, v}), lines()), "[ " + want + ", " + want + " ]");
+        const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(t, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
+                  "{\n\t\"k\": " + want + "\n}\n");
+    }
 }
 
 TEST(RJsonWriter, TablesSortTheirKeys)

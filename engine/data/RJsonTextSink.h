@@ -7,13 +7,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/RMemBlock.h"
 
-// The output of the rson writer: one buffer grown geometrically. A writer
-// takes room for a piece, writes it straight through the pointer and
-// commits its end. The room always reaches kSlack units past what was
-// asked, so that short pieces may be stored as whole fixed-width words.
+// The output of the rson writer: chunks grown geometrically, never copied
+// while the text is written. A writer takes room for a piece, writes it
+// straight through the pointer and commits its end. The room always
+// reaches kSlack units past what was asked, so that short pieces may be
+// stored as whole fixed-width words.
 template <typename CharT>
 class RJsonTextBuffer {
 public:
@@ -35,37 +37,64 @@ public:
     void commit(Char* end) { m_next = end; }
 
     void ascii(std::string_view text) { commit(std::copy(text.begin(), text.end(), reserve(text.size()))); }
-    // The text written so far.
-    std::basic_string_view<Char> view() const { return {m_data, used()}; }
-    // The same text as a slice of the buffer's block, without a copy.
+
+    // The number of units written so far.
+    size_t size() const { return m_fullUnits + used(); }
+    // The text written so far into out, which has room for size() units.
+    void copyTo(Char* out) const
+    {
+        for (const Chunk& chunk : m_full)
+            out = std::copy_n(reinterpret_cast<const Char*>(chunk.block->data()), chunk.used, out);
+        std::copy(m_data, m_next, out);
+    }
+    // The text as one block: a slice of the only chunk, or all chunks
+    // copied into a block of their size. Null when nothing was written.
     rs_ptr<RMemBlock> block() const
     {
-        return m_block ? m_block->makeRef(0, static_cast<int32_t>(used() * sizeof(Char))) : rs_ptr<RMemBlock>();
+        if (m_full.empty())
+            return m_block ? m_block->makeRef(0, static_cast<int32_t>(used() * sizeof(Char))) : rs_ptr<RMemBlock>();
+        rs_ptr<RMemBlock> whole = RMemBlock_heap::create(0, static_cast<int32_t>(size() * sizeof(Char)), 4);
+        if (!whole)
+            throw std::bad_alloc();
+        copyTo(reinterpret_cast<Char*>(whole->data()));
+        return whole;
     }
 
 private:
+    // Chunks grow up to this many bytes, unless a piece needs more.
+    static constexpr size_t kChunkLimit = size_t(1) << 20;
+
+    struct Chunk {
+        rs_ptr<RMemBlock> block;
+        size_t used;
+    };
+
     size_t used() const { return static_cast<size_t>(m_next - m_data); }
 
     // New room is left unfilled: every unit is written before it is read.
     [[gnu::noinline]] void grow(size_t count)
     {
-        const size_t used = this->used();
         constexpr size_t kMax = INT32_MAX / sizeof(Char);
-        if (count > kMax - used)
+        if (count > kMax - size())
             throw std::bad_alloc();
-        const size_t capacity = std::min(std::max(static_cast<size_t>(m_end - m_data) * 2, used + count + 256), kMax);
+        const size_t last = static_cast<size_t>(m_end - m_data);
+        const size_t capacity = std::max(std::min(last * 2, kChunkLimit / sizeof(Char)), count + 256);
         rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(capacity * sizeof(Char)), 4);
         if (!block)
             throw std::bad_alloc();
-        Char* data = reinterpret_cast<Char*>(block->data());
-        std::copy_n(m_data, used, data);
+        if (m_block) {
+            m_fullUnits += used();
+            m_full.push_back(Chunk{std::move(m_block), used()});
+        }
         m_block = std::move(block);
-        m_data = data;
-        m_next = data + used;
-        m_end = data + capacity;
+        m_data = reinterpret_cast<Char*>(m_block->data());
+        m_next = m_data;
+        m_end = m_data + capacity;
     }
 
-    // An engine block, so that a file image can be a slice of it.
+    // Engine blocks, so that a file image can be a slice of one.
+    std::vector<Chunk> m_full;
+    size_t m_fullUnits = 0;
     rs_ptr<RMemBlock> m_block;
     Char* m_data = nullptr;
     Char* m_next = nullptr;
@@ -80,7 +109,12 @@ public:
     static char16_t* encode(char16_t* w, const char16_t* units, size_t count) { return std::copy_n(units, count, w); }
 
     void text(const char16_t* units, size_t count) { commit(encode(reserve(count), units, count)); }
-    std::u16string_view finish() { return view(); }
+    std::u16string finish() const
+    {
+        std::u16string text(size(), u'\0');
+        copyTo(text.data());
+        return text;
+    }
 };
 
 // The text as UTF-8 bytes, encoded as the text converter encodes the whole

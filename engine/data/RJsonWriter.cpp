@@ -599,7 +599,7 @@ std::u16string RJsonWriter::write(int level, const RJsonValue& value, const Opti
     emitter.value(static_cast<size_t>(std::max(level, 0)), value, options.bracketOnOwnLine, 0);
     if (emitter.failed())
         return {};
-    return std::u16string(sink.finish());
+    return sink.finish();
 }
 
 template <typename Sink>
@@ -634,7 +634,7 @@ std::u16string RJsonWriter::writeDocument(const RJsonValue& value, bool header, 
     RJsonUtf16Sink sink;
     if (!writeDocumentTo(sink, value, header, newline, headerText, compress))
         return {};
-    return std::u16string(sink.finish());
+    return sink.finish();
 }
 
 rs_ptr<RMemBlock> RJsonWriter::writeFile(const RJsonValue& value, RTextEncoding encoding, bool header,

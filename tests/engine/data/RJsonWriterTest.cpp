@@ -313,15 +313,17 @@ TEST(RJsonWriter, Utf8FilesMatchTheConvertedText)
 
 TEST(RJsonWriter, LargeTextsSpanManyOutputChunks)
 {
-    // Several MiB of text in both encodings: every piece lands whole in one
-    // chunk of the output and the chunks join in order.
+    // Megabytes of text in both encodings, of strings longer than one
+    // piece: every piece lands whole in one chunk of the output and the
+    // chunks join in order.
     RJsonValue table;
     table.setTable();
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         std::u16string key = u"key" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
         for (int n = i; n > 0; n /= 26)
             key.push_back(static_cast<char16_t>(u'a' + n % 26));
-        const std::u16string text = std::u16string(static_cast<size_t>(i % 97), u'x') + u"\u3042\"\U0001F600";
+        const std::u16string text =
+            std::u16string(static_cast<size_t>(1000 + i % 700), u'x') + u"\u3042\"\U0001F600";
         RJsonValue row;
         row.setArray();
         row.push(RJsonValue(std::u16string_view(text)));
@@ -329,7 +331,7 @@ TEST(RJsonWriter, LargeTextsSpanManyOutputChunks)
         table.set(key, row);
     }
     const std::u16string text = RJsonWriter::writeDocument(table, false, u"\n", std::nullopt, false);
-    ASSERT_GT(text.size(), size_t(3) << 20);
+    ASSERT_GT(text.size(), size_t(2) << 20);
     std::string want;
     ASSERT_TRUE(RTextConverter::toStdString(want, text.data(), text.size(), RTextEncoding::UTF8));
     const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(table, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 
 #include "JsonTestUtil.h"
@@ -91,6 +92,31 @@ TEST(RJsonWriter, IntMembersAtEveryLevelAndStyle)
     const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(t, RTextEncoding::UTF8, false, u"\r\n", std::nullopt, false, true);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
               "\xEF\xBB\xBF{\r\n\t\"a\": -2147483648,\r\n\t\"b\\\"q\": 7,\r\n\t\"c\": 2147483647\r\n}\r\n");
+}
+
+// Ints are formatted by digit count: every count and both of its ends, as
+// to_chars writes them, in arrays, member lines and both encodings.
+TEST(RJsonWriter, IntsAtEveryDigitCount)
+{
+    std::vector<int32_t> values = {0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    for (int64_t ten = 10; ten <= 1000000000; ten *= 10) {
+        for (const int64_t v : {ten - 1, ten, ten + 1}) {
+            values.push_back(static_cast<int32_t>(v));
+            values.push_back(static_cast<int32_t>(-v));
+        }
+    }
+    for (const int32_t v : values) {
+        char text[12];
+        const std::string want(text, std::to_chars(text, text + sizeof text, v).ptr);
+        RJsonValue t;
+        t.setTable();
+        t.set(u"k", RJsonValue(v));
+        EXPECT_EQ(written(RJsonValue(v), lines()), want);
+        EXPECT_EQ(written(ints({v, v}), lines()), "[ " + want + ", " + want + " ]");
+        const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(t, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())),
+                  "{\n\t\"k\": " + want + "\n}\n");
+    }
 }
 
 TEST(RJsonWriter, TablesSortTheirKeys)
@@ -283,4 +309,33 @@ TEST(RJsonWriter, Utf8FilesMatchTheConvertedText)
                       "\xEF\xBB\xBF" + want);
         }
     }
+}
+
+TEST(RJsonWriter, LargeTextsSpanManyOutputChunks)
+{
+    // Megabytes of text in both encodings, of strings longer than one
+    // piece: every piece lands whole in one chunk of the output and the
+    // chunks join in order.
+    RJsonValue table;
+    table.setTable();
+    for (int i = 0; i < 2000; ++i) {
+        std::u16string key = u"key" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        for (int n = i; n > 0; n /= 26)
+            key.push_back(static_cast<char16_t>(u'a' + n % 26));
+        const std::u16string text =
+            std::u16string(static_cast<size_t>(1000 + i % 700), u'x') + u"\u3042\"\U0001F600";
+        RJsonValue row;
+        row.setArray();
+        row.push(RJsonValue(std::u16string_view(text)));
+        row.push(RJsonValue(i));
+        table.set(key, row);
+    }
+    const std::u16string text = RJsonWriter::writeDocument(table, false, u"\n", std::nullopt, false);
+    ASSERT_GT(text.size(), size_t(2) << 20);
+    std::string want;
+    ASSERT_TRUE(RTextConverter::toStdString(want, text.data(), text.size(), RTextEncoding::UTF8));
+    const rs_ptr<RMemBlock> file = RJsonWriter::writeFile(table, RTextEncoding::UTF8, false, u"\n", std::nullopt, false, false);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file->data()), static_cast<size_t>(file->size())) == want);
+    EXPECT_TRUE(qx::test::jsonEqual(RJsonUtil::parse(file), table));
 }

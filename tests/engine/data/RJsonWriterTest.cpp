@@ -86,6 +86,8 @@ TEST(RJsonWriter, IntMembersAtEveryLevelAndStyle)
     EXPECT_EQ(written(t, lines()), "{\n\t\"a\": -2147483648,\n\t\"b\\\"q\": 7,\n\t\"c\": 2147483647\n}");
     EXPECT_EQ(utf8(RJsonWriter::write(2, t, lines(true))),
               "{\n\t\t\t\"a\": -2147483648,\n\t\t\t\"b\\\"q\": 7,\n\t\t\t\"c\": 2147483647,\n\t\t}");
+    // A negative level indents as level 0 rather than failing.
+    EXPECT_EQ(RJsonWriter::write(-3, t, lines()), RJsonWriter::write(0, t, lines()));
     RJsonWriter::Options wide;
     wide.newline = u"\u3042";
     EXPECT_EQ(written(t, wide), "{\u3042\t\"a\": -2147483648,\u3042\t\"b\\\"q\": 7,\u3042\t\"c\": 2147483647\u3042}");

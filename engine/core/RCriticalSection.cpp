@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "platform/sys/SysFutex.h"
-
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #else
@@ -22,7 +20,6 @@ namespace {
 constexpr int kSpinPauses = 2000;
 constexpr int kFirstBackoff = 16;
 constexpr int kMaxBackoff = 128;
-constexpr uint32_t kUnfencedSleepUs = 1000;
 
 void cpuRelax() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
@@ -51,25 +48,11 @@ void RCriticalSection::enterContended() noexcept {
             }
         }
     }
-    // The announcement must be in place before the barrier: a holder that
-    // leaves after it sees it and wakes a sleeper.
-    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-    const bool fenced = qx::sys::processWideBarrier();
-    for (;;) {
-        uint32_t expected = kFree;
-        if (m_state.load(std::memory_order_relaxed) == kFree &&
-            m_state.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
-            break;
-        }
-        // Without the barrier a leave may miss the announcement; the sleep
-        // is then bounded instead.
-        if (fenced) {
-            qx::sys::futexWait(m_state, kHeld);
-        } else {
-            qx::sys::futexWaitFor(m_state, kHeld, kUnfencedSleepUs);
-        }
+    // A thread that takes the lock after sleeping leaves it marked contended,
+    // as others may still sleep; their wake-up then comes with its leave.
+    while (m_state.exchange(kContended, std::memory_order_acquire) != kFree) {
+        m_state.wait(kContended, std::memory_order_relaxed);
     }
-    m_sleepers.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool RCriticalSection::tryEnter() noexcept {
@@ -87,7 +70,7 @@ bool RCriticalSection::tryEnter() noexcept {
     return true;
 }
 
-void RCriticalSection::wakeOne() noexcept { qx::sys::futexWakeOne(m_state); }
+void RCriticalSection::wakeOne() noexcept { m_state.notify_one(); }
 
 bool RCriticalSection::isHeldByCaller() const noexcept {
     return m_owner.load(std::memory_order_relaxed) == callerTag();

@@ -35,19 +35,12 @@ public:
         m_depth = 1;
     }
     bool tryEnter() noexcept;
-    // The release is a plain store, as a locked instruction here would wait
-    // for every store of the hold to drain. A thread that is about to sleep
-    // announces itself and then passes every running thread through a
-    // memory barrier (see enterContended): either this store is then visible
-    // to it, or the load below, kept after the store, sees the announcement.
     void leave() noexcept {
         if (--m_depth != 0) {
             return;
         }
         m_owner.store(0, std::memory_order_relaxed);
-        m_state.store(kFree, std::memory_order_release);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        if (m_sleepers.load(std::memory_order_relaxed) != 0) {
+        if (m_state.exchange(kFree, std::memory_order_release) == kContended) {
             wakeOne();
         }
     }
@@ -62,6 +55,7 @@ public:
 private:
     static constexpr uint32_t kFree = 0;
     static constexpr uint32_t kHeld = 1;
+    static constexpr uint32_t kContended = 2;
 
     // The address of a thread-local byte names the calling thread without any
     // initialisation, even before main. Initial-exec, as the engine is linked
@@ -72,11 +66,8 @@ private:
     void enterContended() noexcept;
     void wakeOne() noexcept;
 
-    // kFree or kHeld; sleepers wait on this word.
+    // kFree, kHeld, or kContended: held, and a thread may sleep on the word.
     std::atomic<uint32_t> m_state{0};
-    // Threads that have announced they may sleep on the lock; beside the
-    // state, as every leave reads it.
-    std::atomic<uint32_t> m_sleepers{0};
     // The holder's thread tag; only the holder stores its own tag, so a
     // relaxed read that equals the caller's tag is reliable.
     std::atomic<uintptr_t> m_owner{0};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
+#include "engine/core/RTextConverter.h"
 
 // The output of the rson writer: chunks grown geometrically, never copied
 // while the text is written. A writer takes room for a piece, writes it
@@ -131,25 +132,17 @@ public:
             uint32_t cp = units[i];
             if (cp < 0x80) {
                 *w++ = static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                w[0] = static_cast<char>(0xC0 | (cp >> 6));
-                w[1] = static_cast<char>(0x80 | (cp & 0x3F));
-                w += 2;
-            } else if (cp < 0xD800 || cp > 0xDFFF) {
-                w[0] = static_cast<char>(0xE0 | (cp >> 12));
-                w[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                w[2] = static_cast<char>(0x80 | (cp & 0x3F));
-                w += 3;
-            } else if (cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00u);
-                w[0] = static_cast<char>(0xF0 | (cp >> 18));
-                w[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                w[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                w[3] = static_cast<char>(0x80 | (cp & 0x3F));
-                w += 4;
-            } else {
-                *w++ = '?';
+                continue;
             }
+            if (cp >= 0xD800 && cp <= 0xDFFF) {
+                if (cp > 0xDBFF || i + 1 == count || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+                    *w++ = '?';
+                    continue;
+                }
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00u);
+            }
+            RTextConverter::Encoded bytes;
+            w = std::copy_n(bytes.begin(), RTextConverter::encodeUtf8(cp, bytes), w);
         }
         return w;
     }

@@ -45,6 +45,14 @@ protected:
         vm.messages().setHook([this](std::u16string_view text) { messages.emplace_back(text); });
     }
 
+    // A machine as after boot: no modules, names or globals.
+    void fresh()
+    {
+        ASSERT_TRUE(vm.Release());
+        vm.prepare();
+        vm.moduleMode = TatVM::kReadImage;
+    }
+
     // The engine path a module of that name is loaded by.
     static std::u16string pathOf(const std::string& name)
     {

@@ -147,6 +147,9 @@ private:
         endRun();
     }
     void endRun();
+    // Opcode 43: the function registered under a string's text, else null
+    // with a message.
+    TatValue functionByName(TatValue name) const;
     void resetSavedContexts();
     // Steps 3 and 4 of the loop; false when execute must return.
     bool carryOutJump();
@@ -155,7 +158,7 @@ private:
     // must return.
     bool run();
 
-    TatMessageOutput m_messages;
+    mutable TatMessageOutput m_messages;
     TatVMHost* m_host = nullptr;
     TatNameTable m_functionNames;
     std::vector<TatCFunction> m_cFunctions;

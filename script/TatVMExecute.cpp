@@ -17,23 +17,13 @@ constexpr char16_t kJumpMessage[] = u"ジャンプ先がコードの範囲外で
 constexpr char16_t kCodeEndMessage[] = u"命令がコードの終わりを越えています\n";
 constexpr char16_t kNoCodeMessage[] = u"実行するコードがありません\n";
 
-// The word of a comparison result for opcodes 35 to 40.
+// Opcodes 35 to 40 as masks over compareValues' result c: bit c + 2 is set
+// when the test holds (-2 makes every test false but "!=").
+constexpr uint8_t kCompareMasks[] = {0b0100, 0b1011, 0b1000, 0b1100, 0b0010, 0b0110};
+
 bool compareResult(uint8_t op, int32_t c)
 {
-    switch (op) {
-    case 35:
-        return c == 0;
-    case 36:
-        return c != 0;
-    case 37:
-        return c == 1;
-    case 38:
-        return c == 0 || c == 1;
-    case 39:
-        return c == -1;
-    default:
-        return c == 0 || c == -1;
-    }
+    return (kCompareMasks[op - 35] >> (c + 2)) & 1;
 }
 
 } // namespace
@@ -62,6 +52,16 @@ void TatVM::execute()
         if (!run())
             return;
     }
+}
+
+TatValue TatVM::functionByName(TatValue name) const
+{
+    const std::u16string* text = stringText(name);
+    const std::u16string key = text ? *text : valueToText(name);
+    if (const TatNameTable::Entry* entry = m_functionNames.find(key))
+        return static_cast<TatValue>(entry->value);
+    m_messages.report(u"未定義の識別子です。変数名でも関数名でもありません：%s\n", key);
+    return kNull;
 }
 
 bool TatVM::carryOutJump()
@@ -125,6 +125,11 @@ bool TatVM::carryOutJump()
     return jump.state != 2;
 }
 
+// The loop's helpers must fold into it: one that stays a call takes the
+// address of the program counter and the stack index, which then live in
+// memory instead of registers.
+#define kInline __attribute__((always_inline))
+
 bool TatVM::run()
 {
     if (!m_curCode) {
@@ -133,28 +138,40 @@ bool TatVM::run()
     }
     TatValueStack& s = *m_stack;
     TatValue* const w = s.words.data();
-    const TatModuleTables& tables = *m_curTables;
-    const uint8_t* const start = m_curCode->codeStart();
-    const uint8_t* const end = m_curCode->end;
-    const uint8_t* pc = m_curCode->cursor;
-    const int32_t base = s.base;
-    int32_t sp = s.topWord();
+    const TatModuleTables* tables;
+    const uint8_t* start;
+    const uint8_t* end;
+    const uint8_t* pc;
+    int32_t base;
+    int32_t sp;
     const bool once = jump.state != 0;
 
-    const auto store = [&] {
+    // Takes up the current function after a call or return between script
+    // functions, which stays in this loop.
+    const auto reload = [&]() kInline {
+        tables = m_curTables;
+        start = m_curCode->codeStart();
+        end = m_curCode->end;
+        pc = m_curCode->cursor;
+        base = s.base;
+        sp = s.topWord();
+    };
+    reload();
+
+    const auto store = [&]() kInline {
         s.top = sp - base;
         m_curCode->cursor = const_cast<uint8_t*>(pc);
     };
-    const auto has = [&](size_t n) { return size_t(end - pc) >= n; };
-    const auto u32 = [&] {
+    const auto has = [&](size_t n) kInline { return size_t(end - pc) >= n; };
+    const auto u32 = [&]() kInline {
         const uint32_t v = RByteReader::decodeBE<uint32_t>(pc);
         pc += 4;
         return v;
     };
     // Values of the current frame and free words above the top.
-    const auto values = [&] { return sp - base + 1; };
-    const auto room = [&] { return TatValueStack::kWords - 1 - sp; };
-    const auto jumpFrom = [&](const uint8_t* field, int32_t displacement) {
+    const auto values = [&]() kInline { return sp - base + 1; };
+    const auto room = [&]() kInline { return TatValueStack::kWords - 1 - sp; };
+    const auto jumpFrom = [&](const uint8_t* field, int32_t displacement) kInline {
         const int64_t target = int64_t(field - start) + displacement;
         if (target < 0 || target > end - start)
             return false;
@@ -166,67 +183,85 @@ bool TatVM::run()
         return false;
     };
 
-    do {
-        if (pc >= end)
-            return fail(kCodeEndMessage);
-        const uint8_t op = *pc++;
-        switch (op) {
-        case 0:
-            break;
-        case 1: {
+    // Each handler dispatches the next instruction itself (threaded code):
+    // one indirect jump per handler predicts far better than one shared one.
+    static const void* const kHandlers[52] = {&&op0, &&op1, &&op2, &&op3, &&op4, &&op5, &&op6, &&op7, &&op8, &&op9, &&op10, &&op11, &&op12, &&op13, &&op14, &&op15, &&op16, &&op17, &&undefined, &&op19, &&op20, &&op21, &&op22, &&op23, &&op24, &&op25, &&op26, &&op27, &&undefined, &&op29, &&op30, &&op31, &&op32, &&op33, &&op34, &&op35, &&op36, &&op37, &&op38, &&op39, &&op40, &&op41, &&op42, &&op43, &&op44, &&op45, &&op46, &&op47, &&op48, &&op49, &&op50, &&op51};
+    uint8_t op;
+#define TAT_NEXT()                                                                                                     \
+    do {                                                                                                               \
+        if (once)                                                                                                      \
+            goto finished;                                                                                             \
+        if (pc >= end)                                                                                                 \
+            return fail(kCodeEndMessage);                                                                              \
+        op = *pc++;                                                                                                    \
+        if (op >= 52)                                                                                                  \
+            goto undefined;                                                                                            \
+        goto* kHandlers[op];                                                                                           \
+    } while (0)
+
+    if (pc >= end)
+        return fail(kCodeEndMessage);
+    op = *pc++;
+    if (op >= 52)
+        goto undefined;
+    goto* kHandlers[op];
+
+    op0:
+            TAT_NEXT();
+    op1: {
             if (!has(1))
                 return fail(kCodeEndMessage);
             const int32_t n = *pc++;
             if (values() < n + 1)
                 return fail(kStackMessage);
             sp -= n + 1;
-            break;
+            TAT_NEXT();
         }
-        case 2:
+    op2:
             if (values() < 1)
                 return fail(kStackMessage);
             --sp;
-            break;
-        case 3:
+            TAT_NEXT();
+    op3:
             if (values() < 1 || room() < 1)
                 return fail(kStackMessage);
             w[sp + 1] = w[sp];
             ++sp;
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11: {
+            TAT_NEXT();
+    op4:
+    op5:
+    op6:
+    op7:
+    op8:
+    op9:
+    op10:
+    op11: {
             static constexpr TatValue kConstants[] = {kNull,     kFalse,     kTrue,     kIntZero,
                                                       kIntOne,   kFixedZero, kFixedOne, kTagString};
             if (room() < 1)
                 return fail(kStackMessage);
             w[++sp] = kConstants[op - 4];
-            break;
+            TAT_NEXT();
         }
-        case 12:
-        case 13: {
+    op12:
+    op13: {
             if (!has(4))
                 return fail(kCodeEndMessage);
             if (room() < 1)
                 return fail(kStackMessage);
             const int32_t n = static_cast<int32_t>(u32());
             w[++sp] = op == 12 ? makeInt(n) : makeFixed(n);
-            break;
+            TAT_NEXT();
         }
-        case 14:
-        case 15:
-        case 16: {
+    op14:
+    op15:
+    op16: {
             if (!has(4))
                 return fail(kCodeEndMessage);
             const uint32_t i = u32();
-            const size_t count = op == 14 ? tables.strings.size()
-                : op == 15                ? tables.functions.size()
-                                          : tables.arrays.size();
+            const size_t count = op == 14 ? tables->strings.size()
+                : op == 15                ? tables->functions.size()
+                                          : tables->arrays.size();
             if (i >= count)
                 return fail(RStringUtil::format(kIndexMessage, i));
             if (room() < 1)
@@ -234,15 +269,15 @@ bool TatVM::run()
             if (op == 14)
                 m_lastString = i;
             w[++sp] = makeRef(op == 14 ? kTagString : op == 15 ? kTagFunction : kTagArray, m_curModule, i);
-            break;
+            TAT_NEXT();
         }
-        case 17:
+    op17:
             if (room() < 1)
                 return fail(kStackMessage);
             w[++sp] = currentFunctionValue();
-            break;
-        case 19:
-        case 21: {
+            TAT_NEXT();
+    op19:
+    op21: {
             if (!has(4))
                 return fail(kCodeEndMessage);
             const int32_t i = static_cast<int32_t>(u32());
@@ -258,16 +293,16 @@ bool TatVM::run()
                 w[slot] = w[sp];
                 --sp;
             }
-            break;
+            TAT_NEXT();
         }
-        case 20:
-        case 22: {
+    op20:
+    op22: {
             if (!has(4))
                 return fail(kCodeEndMessage);
             const uint32_t i = u32();
-            if (i >= tables.globals.size())
+            if (i >= tables->globals.size())
                 return fail(RStringUtil::format(kIndexMessage, i));
-            const TatNameTable::Entry* entry = m_globalNames.find(tables.strings[tables.globals[i]]);
+            const TatNameTable::Entry* entry = m_globalNames.find(tables->strings[tables->globals[i]]);
             if (op == 20) {
                 if (room() < 1)
                     return fail(kStackMessage);
@@ -279,33 +314,34 @@ bool TatVM::run()
                     m_globals[size_t(entry->value)] = w[sp];
                 --sp;
             }
-            break;
+            TAT_NEXT();
         }
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 27: {
+    op23:
+    op24:
+    op25:
+    op26:
+    op27: {
             if (values() < 2)
                 return fail(kStackMessage);
             const TatValue b = w[sp--];
             const TatValue a = w[sp];
-            if (op == 23 && tag(a) == kTagInt && tag(b) == kTagInt)
-                w[sp] = makeInt(static_cast<int32_t>(uint32_t(payload(a)) + uint32_t(payload(b))));
+            if (op <= 24 && tag(a) == kTagInt && tag(b) == kTagInt)
+                w[sp] = makeInt(static_cast<int32_t>(op == 23 ? uint32_t(payload(a)) + uint32_t(payload(b))
+                                                              : uint32_t(payload(a)) - uint32_t(payload(b))));
             else
                 w[sp] = TatArithmetic::apply(static_cast<TatArithmetic::Op>(op - 23), a, b);
-            break;
+            TAT_NEXT();
         }
-        case 29:
+    op29:
             if (values() < 1)
                 return fail(kStackMessage);
             w[sp] = makeInt(~payload(w[sp]));
-            break;
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 34: {
+            TAT_NEXT();
+    op30:
+    op31:
+    op32:
+    op33:
+    op34: {
             if (values() < 2)
                 return fail(kStackMessage);
             const int32_t b = payload(w[sp--]);
@@ -329,14 +365,14 @@ bool TatVM::run()
                 break;
             }
             w[sp] = makeInt(r);
-            break;
+            TAT_NEXT();
         }
-        case 35:
-        case 36:
-        case 37:
-        case 38:
-        case 39:
-        case 40: {
+    op35:
+    op36:
+    op37:
+    op38:
+    op39:
+    op40: {
             if (values() < 2)
                 return fail(kStackMessage);
             const TatValue b = w[sp--];
@@ -346,16 +382,30 @@ bool TatVM::run()
                 c = payload(a) > payload(b) ? 1 : payload(a) < payload(b) ? -1 : 0;
             else
                 c = compareValues(a, b);
-            w[sp] = fromBool(compareResult(op, c));
-            break;
+            const bool holds = compareResult(op, c);
+            // A test and the conditional jump after it, in one step: the
+            // truth value would be pushed only to be dropped.
+            if (!once && has(5) && (pc[0] == 48 || pc[0] == 49)) {
+                const uint8_t* field = pc + 1;
+                --sp;
+                if (holds == (pc[0] == 48)) {
+                    if (!jumpFrom(field, static_cast<int32_t>(RByteReader::decodeBE<uint32_t>(field))))
+                        return fail(kJumpMessage);
+                } else {
+                    pc += 5;
+                }
+                TAT_NEXT();
+            }
+            w[sp] = fromBool(holds);
+            TAT_NEXT();
         }
-        case 41:
-        case 51:
+    op41:
+    op51:
             if (values() < 1)
                 return fail(kStackMessage);
             w[sp] = fromBool(isTrue(w[sp]) == (op == 51));
-            break;
-        case 42: {
+            TAT_NEXT();
+    op42: {
             if (values() < 2)
                 return fail(kStackMessage);
             const TatValue index = w[sp--];
@@ -374,26 +424,21 @@ bool TatVM::run()
                 }
             }
             w[sp] = element;
-            break;
+            TAT_NEXT();
         }
-        case 43: {
+    op43: {
             if (values() < 1)
                 return fail(kStackMessage);
-            const std::u16string* text = stringText(w[sp]);
-            const std::u16string name = text ? *text : valueToText(w[sp]);
-            const TatNameTable::Entry* entry = m_functionNames.find(name);
-            if (!entry)
-                m_messages.report(u"未定義の識別子です。変数名でも関数名でもありません：%s\n", name);
-            w[sp] = entry ? static_cast<TatValue>(entry->value) : kNull;
-            break;
+            w[sp] = functionByName(w[sp]);
+            TAT_NEXT();
         }
-        case 44: {
+    op44: {
             if (!has(2))
                 return fail(kCodeEndMessage);
             const uint32_t n = pc[0];
             const uint32_t r = pc[1];
             pc += 2;
-            if (m_lastString < tables.strings.size() && tables.strings[m_lastString] == u"KW") {
+            if (m_lastString < tables->strings.size() && tables->strings[m_lastString] == u"KW") {
                 store();
                 checkpoint();
             }
@@ -410,18 +455,20 @@ bool TatVM::run()
                     return fail(kStackMessage);
                 for (uint32_t i = 0; i < r; ++i)
                     w[++sp] = kNull;
-                break;
+                TAT_NEXT();
             }
             store();
             if (!enterFrame(currentFunctionValue(), int32_t(pc - start), n, r))
                 return false;
-            if (kind == Callee::kScript)
-                return true;
+            if (kind == Callee::kScript) {
+                reload();
+                TAT_NEXT();
+            }
             const uint32_t resets = m_resets;
             m_cFunctions[indexOf(callee)](*this);
             return resets == m_resets && leaveFrame();
         }
-        case 46: {
+    op46: {
             if (!has(8))
                 return fail(kCodeEndMessage);
             const uint32_t p = u32();
@@ -437,11 +484,11 @@ bool TatVM::run()
                 w[++sp] = kNull;
             const uint32_t frameWord = w[base - 2];
             w[base - 2] = (frameWord & 0xFF000000u) | ((frameWord + p + l) & 0xFFFFFFu);
-            break;
+            TAT_NEXT();
         }
-        case 47:
-        case 48:
-        case 49: {
+    op47:
+    op48:
+    op49: {
             if (!has(4))
                 return fail(kCodeEndMessage);
             const uint8_t* field = pc;
@@ -454,9 +501,9 @@ bool TatVM::run()
             }
             if (taken && !jumpFrom(field, d))
                 return fail(kJumpMessage);
-            break;
+            TAT_NEXT();
         }
-        case 50: {
+    op50: {
             if (!has(2))
                 return fail(kCodeEndMessage);
             const uint32_t n = RByteReader::decodeBE<uint16_t>(pc);
@@ -473,9 +520,10 @@ bool TatVM::run()
             } else {
                 pc += size_t(n) * 4;
             }
-            break;
+            TAT_NEXT();
         }
-        default:
+    op45:
+    undefined: {
             if (op != 45)
                 m_messages.report(u"未定義の命令コード<0x%02X>を通過しました\n", op);
             store();
@@ -495,9 +543,12 @@ bool TatVM::run()
                 runState = kIdle;
                 return false;
             }
-            return true;
+            reload();
+            TAT_NEXT();
         }
-    } while (!once);
+#undef TAT_NEXT
+#undef kInline
+finished:
     store();
     return true;
 }

@@ -124,20 +124,6 @@ bool TatVM::push(TatValue value)
     return true;
 }
 
-TatValue TatVM::currentFunctionValue() const
-{
-    return makeRef(kTagFunction, m_curModule, m_curFunction);
-}
-
-void TatVM::makeCurrent(uint32_t module, uint32_t function)
-{
-    TatModule* m = m_modules[module].get();
-    m_curModule = module;
-    m_curFunction = function;
-    m_curTables = m->tables.get();
-    m_curCode = m->code.get();
-}
-
 void TatVM::clearCurrent()
 {
     m_curModule = kCModule;

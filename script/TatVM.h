@@ -135,9 +135,31 @@ public:
 private:
     enum class Callee { kNone, kC, kScript };
 
-    Callee classify(TatValue callee) const;
-    TatValue currentFunctionValue() const;
-    void makeCurrent(uint32_t module, uint32_t function);
+    Callee classify(TatValue callee) const
+    {
+        using namespace tatvalue;
+        if (tag(callee) != kTagFunction)
+            return Callee::kNone;
+        const uint32_t module = moduleOf(callee);
+        const uint32_t index = indexOf(callee);
+        if (module == kCModule)
+            return index < m_cFunctions.size() ? Callee::kC : Callee::kNone;
+        if (module < m_modules.size() && index < m_modules[module]->tables->functions.size())
+            return Callee::kScript;
+        return Callee::kNone;
+    }
+    TatValue currentFunctionValue() const
+    {
+        return tatvalue::makeRef(tatvalue::kTagFunction, m_curModule, m_curFunction);
+    }
+    void makeCurrent(uint32_t module, uint32_t function)
+    {
+        TatModule& m = *m_modules[module];
+        m_curModule = module;
+        m_curFunction = function;
+        m_curTables = m.tables.get();
+        m_curCode = m.code.get();
+    }
     void clearCurrent();
     // Reports a bounds violation and ends the run: state 0, stack reset.
     template <typename... Args>
@@ -171,8 +193,9 @@ private:
     uint32_t m_curFunction = tatvalue::kNoFunction;
     TatModuleTables* m_curTables = nullptr;
     TatDataBuffer* m_curCode = nullptr;
-    // The string operand of the latest opcode 14 of this execute call.
-    uint32_t m_lastString = 0;
+    // Whether the string operand of the latest opcode 14 of this execute
+    // call reads "KW" (a call of that command takes a checkpoint).
+    bool m_lastStringIsKW = false;
     // Counts stack resets, so that the loop sees one made by a command.
     uint32_t m_resets = 0;
 };

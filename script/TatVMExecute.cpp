@@ -36,7 +36,7 @@ void TatVM::execute()
         checkpointPending = 0;
         checkpoint();
     }
-    m_lastString = 0;
+    m_lastStringIsKW = m_curTables && !m_curTables->strings.empty() && m_curTables->strings[0] == u"KW";
     for (;;) {
         if (waitCounter != 0) {
             if (--waitCounter == 0 && m_host)
@@ -145,6 +145,7 @@ bool TatVM::run()
     int32_t base;
     int32_t sp;
     const bool once = jump.state != 0;
+    const uint8_t* limit;
 
     // Takes up the current function after a call or return between script
     // functions, which stays in this loop.
@@ -153,6 +154,7 @@ bool TatVM::run()
         start = m_curCode->codeStart();
         end = m_curCode->end;
         pc = m_curCode->cursor;
+        limit = once ? start : end;
         base = s.base;
         sp = s.topWord();
     };
@@ -185,26 +187,63 @@ bool TatVM::run()
 
     // Each handler dispatches the next instruction itself (threaded code):
     // one indirect jump per handler predicts far better than one shared one.
-    static const void* const kHandlers[52] = {&&op0, &&op1, &&op2, &&op3, &&op4, &&op5, &&op6, &&op7, &&op8, &&op9, &&op10, &&op11, &&op12, &&op13, &&op14, &&op15, &&op16, &&op17, &&undefined, &&op19, &&op20, &&op21, &&op22, &&op23, &&op24, &&op25, &&op26, &&op27, &&undefined, &&op29, &&op30, &&op31, &&op32, &&op33, &&op34, &&op35, &&op36, &&op37, &&op38, &&op39, &&op40, &&op41, &&op42, &&op43, &&op44, &&op45, &&op46, &&op47, &&op48, &&op49, &&op50, &&op51};
+    static const void* const kHandlers[256] = {
+        &&op0, &&op1, &&op2, &&op3, &&op4, &&op5, &&op6, &&op7,
+        &&op8, &&op9, &&op10, &&op11, &&op12, &&op13, &&op14, &&op15,
+        &&op16, &&op17, &&undefined, &&op19, &&op20, &&op21, &&op22, &&op23,
+        &&op24, &&op25, &&op26, &&op27, &&undefined, &&op29, &&op30, &&op31,
+        &&op32, &&op33, &&op34, &&op35, &&op36, &&op37, &&op38, &&op39,
+        &&op40, &&op41, &&op42, &&op43, &&op44, &&op45, &&op46, &&op47,
+        &&op48, &&op49, &&op50, &&op51, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+        &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined, &&undefined,
+    };
     uint8_t op;
+    bool holds;
+    TatValue immediate;
+// limit is the code end, or the code start when only one instruction may
+// run: either way the check costs one compare per instruction.
 #define TAT_NEXT()                                                                                                     \
     do {                                                                                                               \
-        if (once)                                                                                                      \
-            goto finished;                                                                                             \
-        if (pc >= end)                                                                                                 \
-            return fail(kCodeEndMessage);                                                                              \
+        if (pc >= limit)                                                                                               \
+            goto boundary;                                                                                             \
         op = *pc++;                                                                                                    \
-        if (op >= 52)                                                                                                  \
-            goto undefined;                                                                                            \
         goto* kHandlers[op];                                                                                           \
     } while (0)
 
     if (pc >= end)
         return fail(kCodeEndMessage);
     op = *pc++;
-    if (op >= 52)
-        goto undefined;
     goto* kHandlers[op];
+
+boundary:
+    if (!once)
+        return fail(kCodeEndMessage);
+    store();
+    return true;
 
     op0:
             TAT_NEXT();
@@ -232,7 +271,6 @@ bool TatVM::run()
     op5:
     op6:
     op7:
-    op8:
     op9:
     op10:
     op11: {
@@ -243,14 +281,38 @@ bool TatVM::run()
             w[++sp] = kConstants[op - 4];
             TAT_NEXT();
         }
+    op8:
+            immediate = kIntOne;
+            goto pushImmediate;
     op12:
     op13: {
             if (!has(4))
                 return fail(kCodeEndMessage);
+            const int32_t n = static_cast<int32_t>(u32());
+            immediate = op == 12 ? makeInt(n) : makeFixed(n);
+            goto pushImmediate;
+        }
+    pushImmediate: {
             if (room() < 1)
                 return fail(kStackMessage);
-            const int32_t n = static_cast<int32_t>(u32());
-            w[++sp] = op == 12 ? makeInt(n) : makeFixed(n);
+            // An integer pushed only to be added, subtracted or compared
+            // with an integer below it: done in place, in one step.
+            if (!once && pc < end && tag(immediate) == kTagInt && values() >= 1 && tag(w[sp]) == kTagInt) {
+                const uint8_t next = *pc;
+                const int32_t a = payload(w[sp]);
+                const int32_t b = payload(immediate);
+                if (next == 23 || next == 24) {
+                    ++pc;
+                    w[sp] = makeInt(static_cast<int32_t>(next == 23 ? uint32_t(a) + uint32_t(b) : uint32_t(a) - uint32_t(b)));
+                    TAT_NEXT();
+                }
+                if (next >= 35 && next <= 40) {
+                    ++pc;
+                    holds = compareResult(next, a > b ? 1 : a < b ? -1 : 0);
+                    goto testTail;
+                }
+            }
+            w[++sp] = immediate;
             TAT_NEXT();
         }
     op14:
@@ -267,7 +329,7 @@ bool TatVM::run()
             if (room() < 1)
                 return fail(kStackMessage);
             if (op == 14)
-                m_lastString = i;
+                m_lastStringIsKW = tables->strings[i] == u"KW";
             w[++sp] = makeRef(op == 14 ? kTagString : op == 15 ? kTagFunction : kTagArray, m_curModule, i);
             TAT_NEXT();
         }
@@ -382,7 +444,10 @@ bool TatVM::run()
                 c = payload(a) > payload(b) ? 1 : payload(a) < payload(b) ? -1 : 0;
             else
                 c = compareValues(a, b);
-            const bool holds = compareResult(op, c);
+            holds = compareResult(op, c);
+            goto testTail;
+        }
+    testTail: {
             // A test and the conditional jump after it, in one step: the
             // truth value would be pushed only to be dropped.
             if (!once && has(5) && (pc[0] == 48 || pc[0] == 49)) {
@@ -438,7 +503,7 @@ bool TatVM::run()
             const uint32_t n = pc[0];
             const uint32_t r = pc[1];
             pc += 2;
-            if (m_lastString < tables->strings.size() && tables->strings[m_lastString] == u"KW") {
+            if (m_lastStringIsKW) {
                 store();
                 checkpoint();
             }
@@ -548,7 +613,4 @@ bool TatVM::run()
         }
 #undef TAT_NEXT
 #undef kInline
-finished:
-    store();
-    return true;
 }

@@ -6,19 +6,6 @@
 
 using namespace tatvalue;
 
-TatVM::Callee TatVM::classify(TatValue callee) const
-{
-    if (tag(callee) != kTagFunction)
-        return Callee::kNone;
-    const uint32_t module = moduleOf(callee);
-    const uint32_t index = indexOf(callee);
-    if (module == kCModule)
-        return index < m_cFunctions.size() ? Callee::kC : Callee::kNone;
-    if (module < m_modules.size() && index < m_modules[module]->tables->functions.size())
-        return Callee::kScript;
-    return Callee::kNone;
-}
-
 bool TatVM::enterFrame(TatValue caller, int32_t position, uint32_t argumentCount, uint32_t resultCount)
 {
     TatValueStack& s = *m_stack;
@@ -34,7 +21,9 @@ bool TatVM::enterFrame(TatValue caller, int32_t position, uint32_t argumentCount
     s.currentFunction = callee;
     const int32_t first = s.topWord() - int32_t(argumentCount);
     TatValue* w = s.words.data();
-    std::copy_backward(w + first, w + first + argumentCount + 1, w + first + argumentCount + 5);
+    // A few words: a loop beats a call of memmove.
+    for (int32_t i = int32_t(argumentCount); i >= 0; --i)
+        w[first + 4 + i] = w[first + i];
     w[first] = static_cast<TatValue>(s.base);
     w[first + 1] = static_cast<TatValue>(position);
     w[first + 2] = (resultCount << 24) | (kind == Callee::kC ? argumentCount : 0);
@@ -77,7 +66,8 @@ bool TatVM::leaveFrame()
         abortRun(u"実行スタックが溢れました\n");
         return false;
     }
-    std::copy(w + from, w + from + kept, w + to);
+    for (int32_t i = 0; i < kept; ++i)
+        w[to + i] = w[from + i];
     for (int32_t i = kept; i < results; ++i)
         w[to + i] = kNull;
     s.currentFunction = caller;

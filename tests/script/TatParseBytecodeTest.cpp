@@ -77,8 +77,8 @@ TEST(TatParseBytecodeTest, ReadsTheTables)
     EXPECT_EQ(module.code->cursor, module.code->end);
     // The gap before the string data holds the fill word; the others 0.
     const uint32_t tablesEnd = wordAt(image, 60) + 4;
-    if (tablesEnd < wordAt(image, 64))
-        EXPECT_EQ(wordAt(image, tablesEnd), 0x02000000u);
+    ASSERT_LT(tablesEnd, wordAt(image, 64));
+    EXPECT_EQ(wordAt(image, tablesEnd), 0x02000000u);
     EXPECT_EQ(wordAt(image, 64) % 16, 0u);
     EXPECT_EQ(wordAt(image, 68) % 16, 0u);
     EXPECT_EQ(wordAt(image, 72) % 16, 0u);

@@ -300,7 +300,7 @@ TEST_F(TatInterpreterTest, AStaleGlobalReadsAsNull)
 
 TEST_F(TatInterpreterTest, CountingLoopAndRecursion)
 {
-    EXPECT_EQ(result(R"(
+    const char* const loop = R"(
     enter 0 1
     int0
     store 0
@@ -316,8 +316,13 @@ top:
     load 0
     setg r
     ret
-)"),
-              makeInt(1000));
+)";
+    EXPECT_EQ(result(loop), makeInt(1000));
+    // One instruction at a time while a jump is pending: the same count.
+    fresh();
+    vm.requestJump(u"", u"nowhere");
+    EXPECT_EQ(result(loop), makeInt(1000));
+    EXPECT_GT(host.copies, 8000);
     vm.clearExecution();
     EXPECT_EQ(result(R"(
     pushi 15

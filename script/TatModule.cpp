@@ -54,7 +54,7 @@ private:
             return false;
         tables.strings.resize(m_header.stringCount);
         for (std::u16string& text : tables.strings) {
-            uint32_t offset, length;
+            uint32_t offset = 0, length = 0;
             entries.u32(offset);
             entries.u32(length);
             // The text and its 0 unit.
@@ -64,11 +64,11 @@ private:
             RByteReader units = m_image.sub(at, length + 2);
             text.resize(length / 2);
             for (char16_t& unit : text) {
-                uint16_t u;
+                uint16_t u = 0;
                 units.u16(u);
                 unit = static_cast<char16_t>(u);
             }
-            uint16_t terminator;
+            uint16_t terminator = 1;
             if (!units.u16(terminator) || terminator != 0)
                 return false;
         }
@@ -82,7 +82,7 @@ private:
             return false;
         tables.arrays.resize(m_header.arrayCount);
         for (TatModuleTables::ArrayEntry& array : tables.arrays) {
-            uint32_t offset, count;
+            uint32_t offset = 0, count = 0;
             entries.u32(offset);
             entries.u32(count);
             const uint64_t at = uint64_t(m_header.arrayData) + offset;
@@ -92,7 +92,7 @@ private:
             array.count = count;
             RByteReader words = m_image.sub(at, size_t(count) * 4);
             for (uint32_t i = 0; i < count; ++i) {
-                uint32_t word;
+                uint32_t word = 0;
                 words.u32(word);
                 tables.elements.push_back(word);
             }
@@ -116,8 +116,14 @@ private:
         return true;
     }
 
-    bool readGlobals(TatModuleTables& tables) { return readNames(m_header.globalTable, m_header.globalCount, tables.globals); }
-    bool readIncludes(TatModuleTables& tables) { return readNames(m_header.includeTable, m_header.includeCount, tables.includes); }
+    bool readGlobals(TatModuleTables& tables)
+    {
+        return readNames(m_header.globalTable, m_header.globalCount, tables.globals);
+    }
+    bool readIncludes(TatModuleTables& tables)
+    {
+        return readNames(m_header.includeTable, m_header.includeCount, tables.includes);
+    }
 
     bool readNames(uint32_t offset, uint32_t count, std::vector<uint32_t>& names)
     {

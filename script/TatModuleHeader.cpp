@@ -15,7 +15,7 @@ void TatModuleHeader::read(RByteReader& reader)
     if (!reader.seek(kNameOffset))
         return;
     for (char16_t& unit : sourceName) {
-        uint16_t u;
+        uint16_t u = 0;
         if (!reader.u16(u))
             return;
         unit = static_cast<char16_t>(u);

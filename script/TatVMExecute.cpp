@@ -128,7 +128,7 @@ bool TatVM::carryOutJump()
 // The loop's helpers must fold into it: one that stays a call takes the
 // address of the program counter and the stack index, which then live in
 // memory instead of registers.
-#define kInline __attribute__((always_inline))
+#define TAT_INLINE __attribute__((always_inline))
 
 bool TatVM::run()
 {
@@ -149,7 +149,7 @@ bool TatVM::run()
 
     // Takes up the current function after a call or return between script
     // functions, which stays in this loop.
-    const auto reload = [&]() kInline {
+    const auto reload = [&]() TAT_INLINE {
         tables = m_curTables;
         start = m_curCode->codeStart();
         end = m_curCode->end;
@@ -160,20 +160,20 @@ bool TatVM::run()
     };
     reload();
 
-    const auto store = [&]() kInline {
+    const auto store = [&]() TAT_INLINE {
         s.top = sp - base;
         m_curCode->cursor = const_cast<uint8_t*>(pc);
     };
-    const auto has = [&](size_t n) kInline { return size_t(end - pc) >= n; };
-    const auto u32 = [&]() kInline {
+    const auto has = [&](size_t n) TAT_INLINE { return size_t(end - pc) >= n; };
+    const auto u32 = [&]() TAT_INLINE {
         const uint32_t v = RByteReader::decodeBE<uint32_t>(pc);
         pc += 4;
         return v;
     };
     // Values of the current frame and free words above the top.
-    const auto values = [&]() kInline { return sp - base + 1; };
-    const auto room = [&]() kInline { return TatValueStack::kWords - 1 - sp; };
-    const auto jumpFrom = [&](const uint8_t* field, int32_t displacement) kInline {
+    const auto values = [&]() TAT_INLINE { return sp - base + 1; };
+    const auto room = [&]() TAT_INLINE { return TatValueStack::kWords - 1 - sp; };
+    const auto jumpFrom = [&](const uint8_t* field, int32_t displacement) TAT_INLINE {
         const int64_t target = int64_t(field - start) + displacement;
         if (target < 0 || target > end - start)
             return false;
@@ -246,27 +246,27 @@ boundary:
     return true;
 
     op0:
-            TAT_NEXT();
+        TAT_NEXT();
     op1: {
-            if (!has(1))
-                return fail(kCodeEndMessage);
-            const int32_t n = *pc++;
-            if (values() < n + 1)
-                return fail(kStackMessage);
-            sp -= n + 1;
-            TAT_NEXT();
-        }
+        if (!has(1))
+            return fail(kCodeEndMessage);
+        const int32_t n = *pc++;
+        if (values() < n + 1)
+            return fail(kStackMessage);
+        sp -= n + 1;
+        TAT_NEXT();
+    }
     op2:
-            if (values() < 1)
-                return fail(kStackMessage);
-            --sp;
-            TAT_NEXT();
+        if (values() < 1)
+            return fail(kStackMessage);
+        --sp;
+        TAT_NEXT();
     op3:
-            if (values() < 1 || room() < 1)
-                return fail(kStackMessage);
-            w[sp + 1] = w[sp];
-            ++sp;
-            TAT_NEXT();
+        if (values() < 1 || room() < 1)
+            return fail(kStackMessage);
+        w[sp + 1] = w[sp];
+        ++sp;
+        TAT_NEXT();
     op4:
     op5:
     op6:
@@ -274,343 +274,344 @@ boundary:
     op9:
     op10:
     op11: {
-            static constexpr TatValue kConstants[] = {kNull,     kFalse,     kTrue,     kIntZero,
-                                                      kIntOne,   kFixedZero, kFixedOne, kTagString};
-            if (room() < 1)
-                return fail(kStackMessage);
-            w[++sp] = kConstants[op - 4];
-            TAT_NEXT();
-        }
+        static constexpr TatValue kConstants[] = {kNull,     kFalse,     kTrue,     kIntZero,
+                                                  kIntOne,   kFixedZero, kFixedOne, kTagString};
+        if (room() < 1)
+            return fail(kStackMessage);
+        w[++sp] = kConstants[op - 4];
+        TAT_NEXT();
+    }
     op8:
-            immediate = kIntOne;
-            goto pushImmediate;
+        immediate = kIntOne;
+        goto pushImmediate;
     op12:
     op13: {
-            if (!has(4))
-                return fail(kCodeEndMessage);
-            const int32_t n = static_cast<int32_t>(u32());
-            immediate = op == 12 ? makeInt(n) : makeFixed(n);
-            goto pushImmediate;
-        }
+        if (!has(4))
+            return fail(kCodeEndMessage);
+        const int32_t n = static_cast<int32_t>(u32());
+        immediate = op == 12 ? makeInt(n) : makeFixed(n);
+        goto pushImmediate;
+    }
     pushImmediate: {
-            if (room() < 1)
-                return fail(kStackMessage);
-            // An integer pushed only to be added, subtracted or compared
-            // with an integer below it: done in place, in one step.
-            if (!once && pc < end && tag(immediate) == kTagInt && values() >= 1 && tag(w[sp]) == kTagInt) {
-                const uint8_t next = *pc;
-                const int32_t a = payload(w[sp]);
-                const int32_t b = payload(immediate);
-                if (next == 23 || next == 24) {
-                    ++pc;
-                    w[sp] = makeInt(static_cast<int32_t>(next == 23 ? uint32_t(a) + uint32_t(b) : uint32_t(a) - uint32_t(b)));
-                    TAT_NEXT();
-                }
-                if (next >= 35 && next <= 40) {
-                    ++pc;
-                    holds = compareResult(next, a > b ? 1 : a < b ? -1 : 0);
-                    goto testTail;
-                }
+        if (room() < 1)
+            return fail(kStackMessage);
+        // An integer pushed only to be added, subtracted or compared
+        // with an integer below it: done in place, in one step.
+        if (!once && pc < end && tag(immediate) == kTagInt && values() >= 1 && tag(w[sp]) == kTagInt) {
+            const uint8_t next = *pc;
+            const int32_t a = payload(w[sp]);
+            const int32_t b = payload(immediate);
+            if (next == 23 || next == 24) {
+                ++pc;
+                const uint32_t r = next == 23 ? uint32_t(a) + uint32_t(b) : uint32_t(a) - uint32_t(b);
+                w[sp] = makeInt(static_cast<int32_t>(r));
+                TAT_NEXT();
             }
-            w[++sp] = immediate;
-            TAT_NEXT();
+            if (next >= 35 && next <= 40) {
+                ++pc;
+                holds = compareResult(next, a > b ? 1 : a < b ? -1 : 0);
+                goto testTail;
+            }
         }
+        w[++sp] = immediate;
+        TAT_NEXT();
+    }
     op14:
     op15:
     op16: {
-            if (!has(4))
-                return fail(kCodeEndMessage);
-            const uint32_t i = u32();
-            const size_t count = op == 14 ? tables->strings.size()
-                : op == 15                ? tables->functions.size()
-                                          : tables->arrays.size();
-            if (i >= count)
-                return fail(RStringUtil::format(kIndexMessage, i));
-            if (room() < 1)
-                return fail(kStackMessage);
-            if (op == 14)
-                m_lastStringIsKW = tables->strings[i] == u"KW";
-            w[++sp] = makeRef(op == 14 ? kTagString : op == 15 ? kTagFunction : kTagArray, m_curModule, i);
-            TAT_NEXT();
-        }
+        if (!has(4))
+            return fail(kCodeEndMessage);
+        const uint32_t i = u32();
+        const size_t count = op == 14 ? tables->strings.size()
+            : op == 15                ? tables->functions.size()
+                                      : tables->arrays.size();
+        if (i >= count)
+            return fail(RStringUtil::format(kIndexMessage, i));
+        if (room() < 1)
+            return fail(kStackMessage);
+        if (op == 14)
+            m_lastStringIsKW = tables->strings[i] == u"KW";
+        w[++sp] = makeRef(op == 14 ? kTagString : op == 15 ? kTagFunction : kTagArray, m_curModule, i);
+        TAT_NEXT();
+    }
     op17:
-            if (room() < 1)
-                return fail(kStackMessage);
-            w[++sp] = currentFunctionValue();
-            TAT_NEXT();
+        if (room() < 1)
+            return fail(kStackMessage);
+        w[++sp] = currentFunctionValue();
+        TAT_NEXT();
     op19:
     op21: {
-            if (!has(4))
-                return fail(kCodeEndMessage);
-            const int32_t i = static_cast<int32_t>(u32());
-            const int64_t slot = i < 0 ? int64_t(sp) + 1 + i : int64_t(base) + i;
-            if (slot < base || slot > sp)
-                return fail(RStringUtil::format(kSlotMessage, i));
-            if (op == 19) {
-                if (room() < 1)
-                    return fail(kStackMessage);
-                w[sp + 1] = w[slot];
-                ++sp;
-            } else {
-                w[slot] = w[sp];
-                --sp;
-            }
-            TAT_NEXT();
+        if (!has(4))
+            return fail(kCodeEndMessage);
+        const int32_t i = static_cast<int32_t>(u32());
+        const int64_t slot = i < 0 ? int64_t(sp) + 1 + i : int64_t(base) + i;
+        if (slot < base || slot > sp)
+            return fail(RStringUtil::format(kSlotMessage, i));
+        if (op == 19) {
+            if (room() < 1)
+                return fail(kStackMessage);
+            w[sp + 1] = w[slot];
+            ++sp;
+        } else {
+            w[slot] = w[sp];
+            --sp;
         }
+        TAT_NEXT();
+    }
     op20:
     op22: {
-            if (!has(4))
-                return fail(kCodeEndMessage);
-            const uint32_t i = u32();
-            if (i >= tables->globals.size())
-                return fail(RStringUtil::format(kIndexMessage, i));
-            const TatNameTable::Entry* entry = m_globalNames.find(tables->strings[tables->globals[i]]);
-            if (op == 20) {
-                if (room() < 1)
-                    return fail(kStackMessage);
-                w[++sp] = entry ? live(m_globals[size_t(entry->value)]) : kNull;
-            } else {
-                if (values() < 1)
-                    return fail(kStackMessage);
-                if (entry)
-                    m_globals[size_t(entry->value)] = w[sp];
-                --sp;
-            }
-            TAT_NEXT();
+        if (!has(4))
+            return fail(kCodeEndMessage);
+        const uint32_t i = u32();
+        if (i >= tables->globals.size())
+            return fail(RStringUtil::format(kIndexMessage, i));
+        const TatNameTable::Entry* entry = m_globalNames.find(tables->strings[tables->globals[i]]);
+        if (op == 20) {
+            if (room() < 1)
+                return fail(kStackMessage);
+            w[++sp] = entry ? live(m_globals[size_t(entry->value)]) : kNull;
+        } else {
+            if (values() < 1)
+                return fail(kStackMessage);
+            if (entry)
+                m_globals[size_t(entry->value)] = w[sp];
+            --sp;
         }
+        TAT_NEXT();
+    }
     op23:
     op24:
     op25:
     op26:
     op27: {
-            if (values() < 2)
-                return fail(kStackMessage);
-            const TatValue b = w[sp--];
-            const TatValue a = w[sp];
-            if (op <= 24 && tag(a) == kTagInt && tag(b) == kTagInt)
-                w[sp] = makeInt(static_cast<int32_t>(op == 23 ? uint32_t(payload(a)) + uint32_t(payload(b))
-                                                              : uint32_t(payload(a)) - uint32_t(payload(b))));
-            else
-                w[sp] = TatArithmetic::apply(static_cast<TatArithmetic::Op>(op - 23), a, b);
-            TAT_NEXT();
-        }
+        if (values() < 2)
+            return fail(kStackMessage);
+        const TatValue b = w[sp--];
+        const TatValue a = w[sp];
+        if (op <= 24 && tag(a) == kTagInt && tag(b) == kTagInt)
+            w[sp] = makeInt(static_cast<int32_t>(op == 23 ? uint32_t(payload(a)) + uint32_t(payload(b))
+                                                          : uint32_t(payload(a)) - uint32_t(payload(b))));
+        else
+            w[sp] = TatArithmetic::apply(static_cast<TatArithmetic::Op>(op - 23), a, b);
+        TAT_NEXT();
+    }
     op29:
-            if (values() < 1)
-                return fail(kStackMessage);
-            w[sp] = makeInt(~payload(w[sp]));
-            TAT_NEXT();
+        if (values() < 1)
+            return fail(kStackMessage);
+        w[sp] = makeInt(~payload(w[sp]));
+        TAT_NEXT();
     op30:
     op31:
     op32:
     op33:
     op34: {
-            if (values() < 2)
-                return fail(kStackMessage);
-            const int32_t b = payload(w[sp--]);
-            const int32_t a = payload(w[sp]);
-            int32_t r;
-            switch (op) {
-            case 30:
-                r = a & b;
-                break;
-            case 31:
-                r = a | b;
-                break;
-            case 32:
-                r = a ^ b;
-                break;
-            case 33:
-                r = static_cast<int32_t>(uint32_t(a) << (uint32_t(b) & 31));
-                break;
-            default:
-                r = a >> (uint32_t(b) & 31);
-                break;
-            }
-            w[sp] = makeInt(r);
-            TAT_NEXT();
+        if (values() < 2)
+            return fail(kStackMessage);
+        const int32_t b = payload(w[sp--]);
+        const int32_t a = payload(w[sp]);
+        int32_t r;
+        switch (op) {
+        case 30:
+            r = a & b;
+            break;
+        case 31:
+            r = a | b;
+            break;
+        case 32:
+            r = a ^ b;
+            break;
+        case 33:
+            r = static_cast<int32_t>(uint32_t(a) << (uint32_t(b) & 31));
+            break;
+        default:
+            r = a >> (uint32_t(b) & 31);
+            break;
         }
+        w[sp] = makeInt(r);
+        TAT_NEXT();
+    }
     op35:
     op36:
     op37:
     op38:
     op39:
     op40: {
-            if (values() < 2)
-                return fail(kStackMessage);
-            const TatValue b = w[sp--];
-            const TatValue a = w[sp];
-            int32_t c;
-            if (tag(a) == kTagInt && tag(b) == kTagInt)
-                c = payload(a) > payload(b) ? 1 : payload(a) < payload(b) ? -1 : 0;
-            else
-                c = compareValues(a, b);
-            holds = compareResult(op, c);
-            goto testTail;
-        }
+        if (values() < 2)
+            return fail(kStackMessage);
+        const TatValue b = w[sp--];
+        const TatValue a = w[sp];
+        int32_t c;
+        if (tag(a) == kTagInt && tag(b) == kTagInt)
+            c = payload(a) > payload(b) ? 1 : payload(a) < payload(b) ? -1 : 0;
+        else
+            c = compareValues(a, b);
+        holds = compareResult(op, c);
+        goto testTail;
+    }
     testTail: {
-            // A test and the conditional jump after it, in one step: the
-            // truth value would be pushed only to be dropped.
-            if (!once && has(5) && (pc[0] == 48 || pc[0] == 49)) {
-                const uint8_t* field = pc + 1;
-                --sp;
-                if (holds == (pc[0] == 48)) {
-                    if (!jumpFrom(field, static_cast<int32_t>(RByteReader::decodeBE<uint32_t>(field))))
-                        return fail(kJumpMessage);
-                } else {
-                    pc += 5;
-                }
-                TAT_NEXT();
-            }
-            w[sp] = fromBool(holds);
-            TAT_NEXT();
-        }
-    op41:
-    op51:
-            if (values() < 1)
-                return fail(kStackMessage);
-            w[sp] = fromBool(isTrue(w[sp]) == (op == 51));
-            TAT_NEXT();
-    op42: {
-            if (values() < 2)
-                return fail(kStackMessage);
-            const TatValue index = w[sp--];
-            const TatValue array = live(w[sp]);
-            TatValue element = kNull;
-            if (tag(index) != kTagInt) {
-                m_messages.report(u"配列インデックス指定が整数ではありません\n");
-            } else if (tag(array) == kTagArray) {
-                const TatModuleTables& owner = *m_modules[moduleOf(array)]->tables;
-                const TatModuleTables::ArrayEntry& entry = owner.arrays[indexOf(array)];
-                const int32_t k = payload(index);
-                if (k >= 0 && uint32_t(k) < entry.count) {
-                    element = owner.elements[entry.first + uint32_t(k)];
-                    if (isReference(element))
-                        element = (element & ~0xFF0u) | (array & 0xFF0u);
-                }
-            }
-            w[sp] = element;
-            TAT_NEXT();
-        }
-    op43: {
-            if (values() < 1)
-                return fail(kStackMessage);
-            w[sp] = functionByName(w[sp]);
-            TAT_NEXT();
-        }
-    op44: {
-            if (!has(2))
-                return fail(kCodeEndMessage);
-            const uint32_t n = pc[0];
-            const uint32_t r = pc[1];
-            pc += 2;
-            if (m_lastStringIsKW) {
-                store();
-                checkpoint();
-            }
-            alreadyRead = 0;
-            if (values() < int32_t(n) + 1)
-                return fail(kStackMessage);
-            const TatValue callee = w[sp];
-            const Callee kind = classify(callee);
-            if (kind == Callee::kNone) {
-                m_messages.report(u"CALL命令 - 不正な関数呼び出しです\n");
-                m_messages.report(u"呼び出し対象：%s\n", valueToText(callee));
-                sp -= int32_t(n) + 1;
-                if (room() < int32_t(r))
-                    return fail(kStackMessage);
-                for (uint32_t i = 0; i < r; ++i)
-                    w[++sp] = kNull;
-                TAT_NEXT();
-            }
-            store();
-            if (!enterFrame(currentFunctionValue(), int32_t(pc - start), n, r))
-                return false;
-            if (kind == Callee::kScript) {
-                reload();
-                TAT_NEXT();
-            }
-            const uint32_t resets = m_resets;
-            m_cFunctions[indexOf(callee)](*this);
-            return resets == m_resets && leaveFrame();
-        }
-    op46: {
-            if (!has(8))
-                return fail(kCodeEndMessage);
-            const uint32_t p = u32();
-            const uint32_t l = u32();
-            if (base < 4 || uint64_t(p) + l > uint64_t(TatValueStack::kWords - base))
-                return fail(kStackMessage);
-            const int32_t want = base + int32_t(p) - 1;
-            if (sp > want)
-                sp = want;
-            while (sp < want)
-                w[++sp] = kNull;
-            for (uint32_t i = 0; i < l; ++i)
-                w[++sp] = kNull;
-            const uint32_t frameWord = w[base - 2];
-            w[base - 2] = (frameWord & 0xFF000000u) | ((frameWord + p + l) & 0xFFFFFFu);
-            TAT_NEXT();
-        }
-    op47:
-    op48:
-    op49: {
-            if (!has(4))
-                return fail(kCodeEndMessage);
-            const uint8_t* field = pc;
-            const int32_t d = static_cast<int32_t>(u32());
-            bool taken = true;
-            if (op != 47) {
-                if (values() < 1)
-                    return fail(kStackMessage);
-                taken = isTrue(w[sp--]) == (op == 48);
-            }
-            if (taken && !jumpFrom(field, d))
-                return fail(kJumpMessage);
-            TAT_NEXT();
-        }
-    op50: {
-            if (!has(2))
-                return fail(kCodeEndMessage);
-            const uint32_t n = RByteReader::decodeBE<uint16_t>(pc);
-            pc += 2;
-            if (!has(size_t(n) * 4))
-                return fail(kCodeEndMessage);
-            if (values() < 1)
-                return fail(kStackMessage);
-            const int32_t k = payload(w[sp--]);
-            if (k >= 0 && uint32_t(k) < n) {
-                const uint8_t* entry = pc + size_t(k) * 4;
-                if (!jumpFrom(entry, static_cast<int32_t>(RByteReader::decodeBE<uint32_t>(entry))))
+        // A test and the conditional jump after it, in one step: the
+        // truth value would be pushed only to be dropped.
+        if (!once && has(5) && (pc[0] == 48 || pc[0] == 49)) {
+            const uint8_t* field = pc + 1;
+            --sp;
+            if (holds == (pc[0] == 48)) {
+                if (!jumpFrom(field, static_cast<int32_t>(RByteReader::decodeBE<uint32_t>(field))))
                     return fail(kJumpMessage);
             } else {
-                pc += size_t(n) * 4;
+                pc += 5;
             }
             TAT_NEXT();
         }
-    op45:
-    undefined: {
-            if (op != 45)
-                m_messages.report(u"未定義の命令コード<0x%02X>を通過しました\n", op);
+        w[sp] = fromBool(holds);
+        TAT_NEXT();
+    }
+    op41:
+    op51:
+        if (values() < 1)
+            return fail(kStackMessage);
+        w[sp] = fromBool(isTrue(w[sp]) == (op == 51));
+        TAT_NEXT();
+    op42: {
+        if (values() < 2)
+            return fail(kStackMessage);
+        const TatValue index = w[sp--];
+        const TatValue array = live(w[sp]);
+        TatValue element = kNull;
+        if (tag(index) != kTagInt) {
+            m_messages.report(u"配列インデックス指定が整数ではありません\n");
+        } else if (tag(array) == kTagArray) {
+            const TatModuleTables& owner = *m_modules[moduleOf(array)]->tables;
+            const TatModuleTables::ArrayEntry& entry = owner.arrays[indexOf(array)];
+            const int32_t k = payload(index);
+            if (k >= 0 && uint32_t(k) < entry.count) {
+                element = owner.elements[entry.first + uint32_t(k)];
+                if (isReference(element))
+                    element = (element & ~0xFF0u) | (array & 0xFF0u);
+            }
+        }
+        w[sp] = element;
+        TAT_NEXT();
+    }
+    op43: {
+        if (values() < 1)
+            return fail(kStackMessage);
+        w[sp] = functionByName(w[sp]);
+        TAT_NEXT();
+    }
+    op44: {
+        if (!has(2))
+            return fail(kCodeEndMessage);
+        const uint32_t n = pc[0];
+        const uint32_t r = pc[1];
+        pc += 2;
+        if (m_lastStringIsKW) {
             store();
-            if (!returnRecords.empty()) {
-                const ReturnRecord record = returnRecords.back();
-                returnRecords.pop_back();
-                requestReturnJump(RResourceUtil::scriptPath(record.path), record.codeOffset,
-                                  static_cast<uint8_t>(record.flag), static_cast<int32_t>(m_curModule));
-                return true;
-            }
-            if (base < 4)
+            checkpoint();
+        }
+        alreadyRead = 0;
+        if (values() < int32_t(n) + 1)
+            return fail(kStackMessage);
+        const TatValue callee = w[sp];
+        const Callee kind = classify(callee);
+        if (kind == Callee::kNone) {
+            m_messages.report(u"CALL命令 - 不正な関数呼び出しです\n");
+            m_messages.report(u"呼び出し対象：%s\n", valueToText(callee));
+            sp -= int32_t(n) + 1;
+            if (room() < int32_t(r))
                 return fail(kStackMessage);
-            const TatValue caller = w[base - 1];
-            if (!leaveFrame())
-                return false;
-            if (moduleOf(caller) == kCModule) {
-                runState = kIdle;
-                return false;
-            }
+            for (uint32_t i = 0; i < r; ++i)
+                w[++sp] = kNull;
+            TAT_NEXT();
+        }
+        store();
+        if (!enterFrame(currentFunctionValue(), int32_t(pc - start), n, r))
+            return false;
+        if (kind == Callee::kScript) {
             reload();
             TAT_NEXT();
         }
+        const uint32_t resets = m_resets;
+        m_cFunctions[indexOf(callee)](*this);
+        return resets == m_resets && leaveFrame();
+    }
+    op46: {
+        if (!has(8))
+            return fail(kCodeEndMessage);
+        const uint32_t p = u32();
+        const uint32_t l = u32();
+        if (base < 4 || uint64_t(p) + l > uint64_t(TatValueStack::kWords - base))
+            return fail(kStackMessage);
+        const int32_t want = base + int32_t(p) - 1;
+        if (sp > want)
+            sp = want;
+        while (sp < want)
+            w[++sp] = kNull;
+        for (uint32_t i = 0; i < l; ++i)
+            w[++sp] = kNull;
+        const uint32_t frameWord = w[base - 2];
+        w[base - 2] = (frameWord & 0xFF000000u) | ((frameWord + p + l) & 0xFFFFFFu);
+        TAT_NEXT();
+    }
+    op47:
+    op48:
+    op49: {
+        if (!has(4))
+            return fail(kCodeEndMessage);
+        const uint8_t* field = pc;
+        const int32_t d = static_cast<int32_t>(u32());
+        bool taken = true;
+        if (op != 47) {
+            if (values() < 1)
+                return fail(kStackMessage);
+            taken = isTrue(w[sp--]) == (op == 48);
+        }
+        if (taken && !jumpFrom(field, d))
+            return fail(kJumpMessage);
+        TAT_NEXT();
+    }
+    op50: {
+        if (!has(2))
+            return fail(kCodeEndMessage);
+        const uint32_t n = RByteReader::decodeBE<uint16_t>(pc);
+        pc += 2;
+        if (!has(size_t(n) * 4))
+            return fail(kCodeEndMessage);
+        if (values() < 1)
+            return fail(kStackMessage);
+        const int32_t k = payload(w[sp--]);
+        if (k >= 0 && uint32_t(k) < n) {
+            const uint8_t* entry = pc + size_t(k) * 4;
+            if (!jumpFrom(entry, static_cast<int32_t>(RByteReader::decodeBE<uint32_t>(entry))))
+                return fail(kJumpMessage);
+        } else {
+            pc += size_t(n) * 4;
+        }
+        TAT_NEXT();
+    }
+    op45:
+    undefined: {
+        if (op != 45)
+            m_messages.report(u"未定義の命令コード<0x%02X>を通過しました\n", op);
+        store();
+        if (!returnRecords.empty()) {
+            const ReturnRecord record = returnRecords.back();
+            returnRecords.pop_back();
+            requestReturnJump(RResourceUtil::scriptPath(record.path), record.codeOffset,
+                              static_cast<uint8_t>(record.flag), static_cast<int32_t>(m_curModule));
+            return true;
+        }
+        if (base < 4)
+            return fail(kStackMessage);
+        const TatValue caller = w[base - 1];
+        if (!leaveFrame())
+            return false;
+        if (moduleOf(caller) == kCModule) {
+            runState = kIdle;
+            return false;
+        }
+        reload();
+        TAT_NEXT();
+    }
 #undef TAT_NEXT
-#undef kInline
+#undef TAT_INLINE
 }

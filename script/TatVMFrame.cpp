@@ -127,6 +127,7 @@ bool TatVM::startModule(std::u16string_view path)
             m_messages.report(u"TatVM::resetVMStack() - エラー：実行スタックがＣ関数を経由しています\n");
         } else {
             m_stack->reset();
+            ++m_resets;
             runState = kIdle;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <string_view>
 
 #include <openssl/rand.h>
 #include <rapidjson/stringbuffer.h>
@@ -33,7 +34,7 @@ bool hasMembers(const rapidjson::Value& object, std::initializer_list<const char
         return false;
     auto it = object.MemberBegin();
     for (const char* name : names) {
-        if (it->name != name)
+        if (std::string_view(it->name.GetString(), it->name.GetStringLength()) != name)
             return false;
         ++it;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace qx::test::gameserver {
@@ -49,10 +50,15 @@ std::string ProtocolCheck::check(const rapidjson::Value& root, const RequestCont
     for (auto it = root.MemberBegin(); it != root.MemberEnd(); ++it) {
         const std::string name = it->name.GetString();
         size_t found = next;
-        while (found < expected.size() && name != expected[found].name && !expected[found].required)
+        while (found < expected.size() && name != expected[found].name)
             ++found;
-        if (found == expected.size() || name != expected[found].name)
+        if (found == expected.size())
             return "root member \"" + name + "\" is unexpected or out of order";
+        for (size_t skipped = next; skipped < found; ++skipped) {
+            if (expected[skipped].required)
+                return std::string("root member \"") + expected[skipped].name + "\" is missing or comes after \""
+                    + name + "\"";
+        }
         next = found + 1;
     }
     for (size_t i = next; i < expected.size(); ++i) {
@@ -70,7 +76,8 @@ std::string ProtocolCheck::checkClient(const rapidjson::Value& client, const Req
         return "\"client\" is not an object";
     size_t index = 0;
     for (auto it = client.MemberBegin(); it != client.MemberEnd(); ++it, ++index) {
-        if (index >= std::size(kClientMembers) || it->name != kClientMembers[index])
+        const std::string_view name(it->name.GetString(), it->name.GetStringLength());
+        if (index >= std::size(kClientMembers) || name != kClientMembers[index])
             return std::string("\"client\" member \"") + it->name.GetString() + "\" is unexpected or out of order";
     }
     if (index != std::size(kClientMembers))

@@ -46,12 +46,6 @@ bool isFlag(const rapidjson::Value* value)
     return value && value->IsInt() && (value->GetInt() == 0 || value->GetInt() == 1);
 }
 
-const rapidjson::Value* userId(const rapidjson::Value& root)
-{
-    const rapidjson::Value* id = member(root["user"], "user_id");
-    return id && id->IsUint() ? id : nullptr;
-}
-
 std::string randomHex()
 {
     uint8_t bytes[8];
@@ -115,14 +109,25 @@ ApiReply GameServerApi::handle(const std::string& path, const RequestContext& re
     return alive(root, request);
 }
 
+std::string GameServerApi::userEnvelope(const rapidjson::Document& root, const RequestContext& request,
+    std::initializer_list<RootMember> members, uint32_t& userId) const
+{
+    const std::string error = m_check.check(root, request, members, true);
+    if (!error.empty())
+        return error;
+    const rapidjson::Value* id = member(root["user"], "user_id");
+    if (!id || !id->IsUint())
+        return "\"user\" has no unsigned \"user_id\"";
+    userId = id->GetUint();
+    return {};
+}
+
 ApiReply GameServerApi::load(const rapidjson::Document& root, const RequestContext& request)
 {
-    std::string error = m_check.check(root, request, {{"user", true}}, true);
+    uint32_t id = 0;
+    const std::string error = userEnvelope(root, request, {{"user", true}}, id);
     if (!error.empty())
         return protocolError(error);
-    const rapidjson::Value* id = userId(root);
-    if (!id)
-        return protocolError("\"user\" has no unsigned \"user_id\"");
     const rapidjson::Value* keys = nullptr;
     if (const rapidjson::Value* saveData = member(root["user"], "savedata")) {
         keys = member(*saveData, "keys");
@@ -137,7 +142,7 @@ ApiReply GameServerApi::load(const rapidjson::Document& root, const RequestConte
     if (!hasMembers(control, {"start_game"}) || !isFlag(member(control, "start_game")))
         return protocolError("load \"control\" is not {\"start_game\":0|1}");
 
-    UserRecord& user = m_users[id->GetUint()];
+    UserRecord& user = m_users[id];
     if (user.token.empty())
         user.token = randomHex();
     const bool wasOnline = user.online;
@@ -153,7 +158,7 @@ ApiReply GameServerApi::load(const rapidjson::Document& root, const RequestConte
     writer.Key("user");
     writer.StartObject();
     writer.Key("user_id");
-    writer.Uint(id->GetUint());
+    writer.Uint(id);
     writer.Key("name");
     writer.String(user.name.c_str(), rapidjson::SizeType(user.name.size()));
     writer.Key("savedata");
@@ -182,12 +187,10 @@ ApiReply GameServerApi::load(const rapidjson::Document& root, const RequestConte
 
 ApiReply GameServerApi::save(const rapidjson::Document& root, const RequestContext& request)
 {
-    std::string error = m_check.check(root, request, {{"user", true}, {"rankings", false}}, true);
+    uint32_t id = 0;
+    const std::string error = userEnvelope(root, request, {{"user", true}, {"rankings", false}}, id);
     if (!error.empty())
         return protocolError(error);
-    const rapidjson::Value* id = userId(root);
-    if (!id)
-        return protocolError("\"user\" has no unsigned \"user_id\"");
     const rapidjson::Value* name = member(root["user"], "name");
     if (name && !name->IsString())
         return protocolError("\"name\" is not a string");
@@ -212,7 +215,7 @@ ApiReply GameServerApi::save(const rapidjson::Document& root, const RequestConte
     if (!bySequence && !byToken)
         return protocolError("save \"control\" is neither {\"seq_id\",\"end_game\"} nor {\"token\"}");
 
-    const auto found = m_users.find(id->GetUint());
+    const auto found = m_users.find(id);
     if (found == m_users.end())
         return refused("unknown user");
     UserRecord& user = found->second;
@@ -244,17 +247,15 @@ ApiReply GameServerApi::save(const rapidjson::Document& root, const RequestConte
 
 ApiReply GameServerApi::heartbeat(const rapidjson::Document& root, const RequestContext& request)
 {
-    std::string error = m_check.check(root, request, {{"user", true}}, true);
+    uint32_t id = 0;
+    const std::string error = userEnvelope(root, request, {{"user", true}}, id);
     if (!error.empty())
         return protocolError(error);
-    const rapidjson::Value* id = userId(root);
-    if (!id)
-        return protocolError("\"user\" has no unsigned \"user_id\"");
     const rapidjson::Value& control = root["control"];
     const bool withSequence = hasMembers(control, {"seq_id"}) && control["seq_id"].IsString();
     if (!withSequence && !hasMembers(control, {}))
         return protocolError("heartbeat \"control\" is neither {} nor {\"seq_id\"}");
-    const auto found = m_users.find(id->GetUint());
+    const auto found = m_users.find(id);
     if (found == m_users.end())
         return refused("unknown user");
     if (withSequence && (found->second.seqId.empty() || control["seq_id"].GetString() != found->second.seqId))
@@ -264,7 +265,7 @@ ApiReply GameServerApi::heartbeat(const rapidjson::Document& root, const Request
 
 ApiReply GameServerApi::rankingList(const rapidjson::Document& root, const RequestContext& request)
 {
-    std::string error = m_check.check(root, request, {{"rankings", true}}, false);
+    const std::string error = m_check.check(root, request, {{"rankings", true}}, false);
     if (!error.empty())
         return protocolError(error);
     const rapidjson::Value& asked = root["rankings"];
@@ -304,7 +305,7 @@ ApiReply GameServerApi::rankingList(const rapidjson::Document& root, const Reque
 
 ApiReply GameServerApi::alive(const rapidjson::Document& root, const RequestContext& request)
 {
-    std::string error = m_check.check(root, request, {}, false);
+    const std::string error = m_check.check(root, request, {}, false);
     if (!error.empty())
         return protocolError(error);
     return {200, 0, {}, {}};

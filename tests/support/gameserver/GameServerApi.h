@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ private:
         std::string token;
     };
 
+    // The envelope of an operation on a user, and its "user_id"; the fault, or empty.
+    std::string userEnvelope(const rapidjson::Document& root, const RequestContext& request,
+        std::initializer_list<RootMember> members, uint32_t& userId) const;
     ApiReply load(const rapidjson::Document& root, const RequestContext& request);
     ApiReply save(const rapidjson::Document& root, const RequestContext& request);
     ApiReply heartbeat(const rapidjson::Document& root, const RequestContext& request);

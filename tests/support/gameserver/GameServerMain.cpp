@@ -22,6 +22,7 @@ int main(int argc, char** argv)
 {
     GameServerConfig config;
     std::string keysPath = GameServerKeysFile::kFileName;
+    bool valid = argc % 2 == 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const std::string value = argv[i + 1];
@@ -33,8 +34,10 @@ int main(int argc, char** argv)
             keysPath = value;
         else if (option == "--port")
             config.port = uint16_t(std::strtoul(value.c_str(), nullptr, 10));
+        else
+            valid = false;
     }
-    if (argc % 2 == 0 || config.gameId.size() != 4 || config.serial.empty()) {
+    if (!valid || config.gameId.size() != 4 || config.serial.empty()) {
         std::fprintf(stderr, "usage: gameserver --game-id ID --serial SERIAL [--port N] [--keys FILE]\n");
         return 2;
     }

@@ -40,7 +40,7 @@ struct GameServerRequest {
     std::string contentType;
     std::vector<uint8_t> frameHeader; // the body's first 16 bytes (fewer for a shorter body)
     std::string json;                 // the decoded JSON text; empty when the frame did not decode
-    uint32_t httpStatus = 0;          // the HTTP status of the answer before any fault
+    uint32_t httpStatus = 0;          // the HTTP status of the answer before any fault; 0 for none
     uint16_t replyStatus = 0;         // the reply frame's status before any fault
     std::string error;                // what was wrong with the request; empty when nothing
 };

@@ -1,5 +1,6 @@
 #include "platform/arcade/ArcadeBackup.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <span>
@@ -65,6 +66,9 @@ bool Backup_setupRecords(const BackupRecord* records, int32_t count)
     BackupState& s = state();
     std::lock_guard guard(s.lock);
     s.folder = backupFolder();
+    // Not fatal: the records still load and save, only less safely.
+    if (!backupfile::syncFolderEntry(s.folder))
+        std::fprintf(stderr, "Backup: the folder %s could not be put on the device\n", s.folder.c_str());
     s.records.clear();
     for (int32_t i = 0; i < count; ++i) {
         Record r{static_cast<uint8_t*>(records[i].buffer), records[i].size, kStatusInvalid, {}};

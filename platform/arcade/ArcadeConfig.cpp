@@ -28,11 +28,12 @@ bool readIntInto(std::string_view text, int64_t low, int64_t high, T& out)
     return true;
 }
 
-bool readFlag(std::string_view text, uint8_t& out)
+template <typename T>
+bool readFlag(std::string_view text, T& out)
 {
     if (text != "0" && text != "1")
         return false;
-    out = text == "1" ? 1 : 0;
+    out = static_cast<uint8_t>(text == "1" ? 1 : 0);
     return true;
 }
 
@@ -59,28 +60,10 @@ struct Key {
 const Key kKeys[] = {
     // Read by the library itself: any text is a path.
     {"appRoot", [](std::string_view, ArcadeConfig&) { return true; }},
-    {"freePlay", [](std::string_view v, ArcadeConfig& c) {
-         uint8_t flag = 0;
-         if (!readFlag(v, flag))
-             return false;
-         c.freePlay = flag != 0;
-         return true;
-     }},
+    {"freePlay", [](std::string_view v, ArcadeConfig& c) { return readFlag(v, c.freePlay); }},
     {"credits", [](std::string_view v, ArcadeConfig& c) { return readIntInto(v, 0, kInt32Max, c.credits); }},
-    {"advertizeSound", [](std::string_view v, ArcadeConfig& c) {
-         uint8_t flag = 0;
-         if (!readFlag(v, flag))
-             return false;
-         c.advertizeSound = flag;
-         return true;
-     }},
-    {"fixedTitle", [](std::string_view v, ArcadeConfig& c) {
-         uint8_t flag = 0;
-         if (!readFlag(v, flag))
-             return false;
-         c.fixedTitle = flag;
-         return true;
-     }},
+    {"advertizeSound", [](std::string_view v, ArcadeConfig& c) { return readFlag(v, c.advertizeSound); }},
+    {"fixedTitle", [](std::string_view v, ArcadeConfig& c) { return readFlag(v, c.fixedTitle); }},
     {"gameServerHost", [](std::string_view v, ArcadeConfig& c) {
          if (v.find_first_of(" \t/") != std::string_view::npos)
              return false;

@@ -12,9 +12,13 @@ namespace qx::arcadelib {
 
 namespace {
 
-ArcadeCardReader& reader()
+// Logs the call, then asks the reader under the control's lock.
+template <typename Ask>
+auto askReader(const char* name, Ask&& ask)
 {
-    return controlState().reader;
+    calllog::record(name);
+    std::lock_guard guard(controlLock());
+    return ask(controlState().reader);
 }
 
 }
@@ -31,90 +35,70 @@ bool Pyne_isDBAlive()
 
 bool Pyne_start()
 {
-    calllog::record("Pyne_start");
-    std::lock_guard guard(controlLock());
-    return reader().start();
+    return askReader("Pyne_start", [](ArcadeCardReader& r) { return r.start(); });
 }
 
 bool Pyne_isBusy()
 {
-    calllog::record("Pyne_isBusy");
-    std::lock_guard guard(controlLock());
-    return reader().isBusy();
+    return askReader("Pyne_isBusy", [](ArcadeCardReader& r) { return r.isBusy(); });
 }
 
 bool Pyne_hasConfirm()
 {
-    calllog::record("Pyne_hasConfirm");
-    std::lock_guard guard(controlLock());
-    return reader().hasConfirm();
+    return askReader("Pyne_hasConfirm", [](ArcadeCardReader& r) { return r.hasConfirm(); });
 }
 
 int32_t Pyne_getConfirm()
 {
-    calllog::record("Pyne_getConfirm");
-    std::lock_guard guard(controlLock());
-    return reader().confirmKind();
+    return askReader("Pyne_getConfirm", [](ArcadeCardReader& r) { return r.confirmKind(); });
 }
 
 bool Pyne_acceptConfirm()
 {
-    calllog::record("Pyne_acceptConfirm");
-    std::lock_guard guard(controlLock());
-    return reader().acceptConfirm();
+    return askReader("Pyne_acceptConfirm", [](ArcadeCardReader& r) { return r.acceptConfirm(); });
 }
 
 bool Pyne_isMobile()
 {
-    calllog::record("Pyne_isMobile");
-    std::lock_guard guard(controlLock());
-    const ArcadeCard* card = reader().result();
-    return card && card->mobile;
+    return askReader("Pyne_isMobile", [](ArcadeCardReader& r) { return r.result() && r.result()->mobile; });
 }
 
 bool Pyne_getAccessCode(PyneAccessCode& record)
 {
-    calllog::record("Pyne_getAccessCode");
     record = PyneAccessCode{};
-    std::lock_guard guard(controlLock());
-    const ArcadeCard* card = reader().result();
-    if (!card)
-        return false;
-    const size_t units = std::min(card->accessCode.size(), ArcadeCardReader::kAccessCodeUnits);
-    std::copy_n(card->accessCode.begin(), units, record.code);
-    return true;
+    return askReader("Pyne_getAccessCode", [&](ArcadeCardReader& r) {
+        const ArcadeCard* card = r.result();
+        if (!card)
+            return false;
+        const size_t units = std::min(card->accessCode.size(), ArcadeCardReader::kAccessCodeUnits);
+        std::copy_n(card->accessCode.begin(), units, record.code);
+        return true;
+    });
 }
 
 bool Pyne_getPyneId(int32_t& id)
 {
-    calllog::record("Pyne_getPyneId");
-    std::lock_guard guard(controlLock());
-    const ArcadeCard* card = reader().result();
-    if (!card)
-        return false;
-    id = card->pyneId;
-    return true;
+    return askReader("Pyne_getPyneId", [&](ArcadeCardReader& r) {
+        if (!r.result())
+            return false;
+        id = r.result()->pyneId;
+        return true;
+    });
 }
 
 bool Pyne_hasError()
 {
-    calllog::record("Pyne_hasError");
-    std::lock_guard guard(controlLock());
-    return reader().hasError();
+    return askReader("Pyne_hasError", [](ArcadeCardReader& r) { return r.hasError(); });
 }
 
 int32_t Pyne_getErrorCategory()
 {
-    calllog::record("Pyne_getErrorCategory");
-    std::lock_guard guard(controlLock());
-    return reader().errorCategory();
+    return askReader("Pyne_getErrorCategory", [](ArcadeCardReader& r) { return r.errorCategory(); });
 }
 
 bool Pyne_isReaderDetected()
 {
-    calllog::record("Pyne_isReaderDetected");
-    std::lock_guard guard(controlLock());
-    return reader().isDetected();
+    return askReader("Pyne_isReaderDetected", [](ArcadeCardReader& r) { return r.isDetected(); });
 }
 
 void Pyne_setLedSuccess()
@@ -129,9 +113,7 @@ void Pyne_setLedError()
 
 bool Pyne_cancel()
 {
-    calllog::record("Pyne_cancel");
-    std::lock_guard guard(controlLock());
-    return reader().cancel();
+    return askReader("Pyne_cancel", [](ArcadeCardReader& r) { return r.cancel(); });
 }
 
 void Pyne_sendLog(int32_t cardId, int32_t kind, int32_t flag)

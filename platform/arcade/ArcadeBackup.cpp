@@ -1,12 +1,14 @@
 #include "platform/arcade/ArcadeBackup.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "platform/arcade/ArcadeBackupRecordFile.h"
+#include "platform/arcade/ArcadeCallLog.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/sys/SysUtf.h"
 
@@ -57,6 +59,7 @@ void saveChangedLocked(BackupState& s)
 
 bool Backup_setupRecords(const BackupRecord* records, int32_t count)
 {
+    calllog::record("Backup_setupRecords", {std::to_string(count)});
     if (count < 0 || (count > 0 && !records))
         return false;
     for (int32_t i = 0; i < count; ++i) {
@@ -85,11 +88,26 @@ bool Backup_setupRecords(const BackupRecord* records, int32_t count)
 
 int32_t Backup_getRecordStatus(int32_t n)
 {
+    calllog::record("Backup_getRecordStatus", {std::to_string(n)});
     BackupState& s = state();
     std::lock_guard guard(s.lock);
     if (n < 0 || static_cast<size_t>(n) >= s.records.size())
         return kStatusInvalid;
     return s.records[static_cast<size_t>(n)].status;
+}
+
+bool writeBackupRecord(int32_t n, std::span<const uint8_t> bytes)
+{
+    BackupState& s = state();
+    std::lock_guard guard(s.lock);
+    if (n < 0 || static_cast<size_t>(n) >= s.records.size())
+        return false;
+    Record& r = s.records[static_cast<size_t>(n)];
+    if (bytes.size() != r.size)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), r.buffer);
+    r.status = kStatusValid;
+    return true;
 }
 
 void saveChangedBackupRecords()

@@ -1,7 +1,7 @@
 #include "platform/arcade/ArcadeBackup.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <span>

@@ -238,8 +238,9 @@ TEST(GsHttpData, ReplyFramesDecodeOrFailByField)
         std::string out = "before";
         uint16_t status = 0xFFFF;
         EXPECT_EQ(data.makeResponseData(replyFrame(c.spec), out, status), c.result) << c.name;
-        if (c.result != -6 && c.result != -7)
+        if (c.result != -6 && c.result != -7) {
             EXPECT_EQ(status, c.status) << c.name;
+        }
         EXPECT_EQ(out, c.result == 0 && c.status == 0 ? c.spec.json : std::string("before")) << c.name;
     }
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "arcade/gsclient/TarvoHttpData.h"
-#include "platform/crypto/CryptoAesCbc.h"
+#include "tests/arcade/gsclient/seeds/GsReplyFrame.h"
 #include "tests/support/TempDir.h"
 
 using zn::tarvo::HttpData;
+using qx::test::GsReplySpec;
 
 namespace {
 
@@ -61,20 +60,6 @@ std::string hex(const std::vector<uint8_t>& bytes)
     return out;
 }
 
-std::vector<uint8_t> deflate6(const std::string& text)
-{
-    std::vector<uint8_t> out(compressBound(text.size()));
-    uLongf size = out.size();
-    EXPECT_EQ(compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size(), 6), Z_OK);
-    out.resize(size);
-    return out;
-}
-
-uint32_t crcOf(const std::string& text)
-{
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
-}
-
 // The encryption of the command-line tool, a third implementation beside
 // the client and the library.
 std::vector<uint8_t> opensslEncrypt(const std::vector<uint8_t>& plain, const std::vector<uint8_t>& key,
@@ -88,60 +73,6 @@ std::vector<uint8_t> opensslEncrypt(const std::vector<uint8_t>& plain, const std
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream file(out, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void putBe32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-// A reply frame as the server sends it, with each field settable.
-struct ReplySpec {
-    uint8_t first = 1;
-    uint8_t second = 1;
-    uint16_t status = 0;
-    std::string json = "{\"control\":{\"seq_id\":\"42\"}}";
-    int32_t crcDelta = 0;
-    int64_t announced = -1; // the text's length unless set
-    int32_t padding = -1;   // a last block of 16 bytes of this value, replacing the proper padding
-    bool inconsistentPadding = false;
-    int32_t cipherSize = -1; // cut the ciphertext to this size
-};
-
-std::vector<uint8_t> replyFrame(const ReplySpec& spec)
-{
-    std::vector<uint8_t> frame = {spec.first, spec.second, static_cast<uint8_t>(spec.status >> 8),
-                                  static_cast<uint8_t>(spec.status)};
-    putBe32(frame, crcOf(spec.json) + static_cast<uint32_t>(spec.crcDelta));
-    putBe32(frame, spec.announced < 0 ? static_cast<uint32_t>(spec.json.size()) : static_cast<uint32_t>(spec.announced));
-    putBe32(frame, 0x01020304);
-    std::vector<uint8_t> plain = deflate6(spec.json);
-    qx::crypto::CryptoAesCbc aes;
-    const std::vector<uint8_t> key = cipherKey();
-    aes.setKey(key.data(), key.size());
-    uint8_t iv[16];
-    std::copy(frame.begin(), frame.end(), iv);
-    if (spec.padding >= 0 || spec.inconsistentPadding) {
-        // Whole blocks of the caller's own padding, encrypted without any more.
-        while (plain.size() % 16)
-            plain.push_back(0);
-        std::vector<uint8_t> pad(16, static_cast<uint8_t>(spec.padding));
-        if (spec.inconsistentPadding) {
-            pad.assign(16, 4);
-            pad[13] = 5;
-        }
-        plain.insert(plain.end(), pad.begin(), pad.end());
-    }
-    std::vector<uint8_t> cipher(qx::crypto::CryptoAesCbc::paddedSize(plain.size()));
-    size_t size = 0;
-    aes.encrypt(plain.data(), plain.size(), iv, cipher.data(), size);
-    if (spec.padding >= 0 || spec.inconsistentPadding)
-        size -= 16;
-    if (spec.cipherSize >= 0)
-        size = static_cast<size_t>(spec.cipherSize);
-    frame.insert(frame.end(), cipher.begin(), cipher.begin() + static_cast<ptrdiff_t>(size));
-    return frame;
 }
 
 void configure(HttpData& data) { EXPECT_EQ(data.setParam(1, 5, "SDTK", titleKey(), keyMask()), 0); }
@@ -158,10 +89,10 @@ TEST(GsHttpData, RequestFrameMatchesZlibAndTheOpensslCommand)
     ASSERT_EQ(data.makeRequestData(json, frame), 0);
 
     std::vector<uint8_t> header = {1, 1, 1, 5, 'S', 'D', 'T', 'K'};
-    putBe32(header, crcOf(json));
+    qx::test::gsPutBe32(header, qx::test::gsCrc(json));
     header.insert(header.end(), {0xC0, 0xC1, 0xC2, 0xC3});
     std::vector<uint8_t> expected = header;
-    const std::vector<uint8_t> payload = opensslEncrypt(deflate6(json), cipherKey(), header);
+    const std::vector<uint8_t> payload = opensslEncrypt(qx::test::gsDeflate6(json), cipherKey(), header);
     expected.insert(expected.end(), payload.begin(), payload.end());
     EXPECT_EQ(hex(frame), hex(expected));
 }
@@ -212,7 +143,7 @@ TEST(GsHttpData, ReplyFramesDecodeOrFailByField)
 {
     struct Case {
         const char* name;
-        ReplySpec spec;
+        GsReplySpec spec;
         int32_t result;
         uint16_t status;
     };
@@ -237,7 +168,7 @@ TEST(GsHttpData, ReplyFramesDecodeOrFailByField)
         configure(data);
         std::string out = "before";
         uint16_t status = 0xFFFF;
-        EXPECT_EQ(data.makeResponseData(replyFrame(c.spec), out, status), c.result) << c.name;
+        EXPECT_EQ(data.makeResponseData(qx::test::gsReplyFrame(c.spec, cipherKey()), out, status), c.result) << c.name;
         if (c.result != -6 && c.result != -7) {
             EXPECT_EQ(status, c.status) << c.name;
         }
@@ -248,7 +179,7 @@ TEST(GsHttpData, ReplyFramesDecodeOrFailByField)
     configure(data);
     std::string out = "before";
     uint16_t status = 9;
-    std::vector<uint8_t> bare = replyFrame({});
+    std::vector<uint8_t> bare = qx::test::gsReplyFrame({}, cipherKey());
     bare.resize(16);
     EXPECT_EQ(data.makeResponseData(bare, out, status), 0) << "a bare header";
     EXPECT_EQ(status, 0);

@@ -191,3 +191,24 @@ TEST(GsMainTexts, ControlTextsEscapeWhatTheyEcho)
     // An id that tries to close its string stays inside it.
     EXPECT_EQ(Task::jsonString("1\",\"end_game\":1,\"x\":\""), "\"1\\\",\\\"end_game\\\":1,\\\"x\\\":\\\"\"");
 }
+
+TEST(GsMainRequests, ABusyNumberRefusesUntilItsResultIsTaken)
+{
+    GsMain gs;
+    ASSERT_EQ(gs.setTitleServerConfig(titleConfig()), 0);
+    ASSERT_EQ(gs.setClientConfig(clientConfig()), 0);
+    std::string reply = "kept";
+    ASSERT_EQ(gs.loadUser(0, true, "{\"user_id\":\"u\"}", &reply), 0);
+    EXPECT_EQ(gs.saveUser(0, false, "{}"), 1) << "busy";
+    EXPECT_EQ(gs.heartbeat(1, "{}"), 0) << "another number";
+    RequestStatus status;
+    int32_t result = 1;
+    for (int i = 0; i < 20000 && result == 1; ++i) {
+        ASSERT_EQ(gs.update(), 0);
+        result = gs.getResult(0, status);
+    }
+    EXPECT_EQ(result, -5) << "nothing listens";
+    EXPECT_EQ(status.http, 0);
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(gs.checkServerAlive(0), 0) << "idle again";
+}

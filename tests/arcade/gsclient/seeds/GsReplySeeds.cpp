@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
-#include "platform/crypto/CryptoAesCbc.h"
 #include "tests/arcade/gsclient/seeds/GsFuzzKey.h"
+#include "tests/arcade/gsclient/seeds/GsReplyFrame.h"
 
 namespace {
 
@@ -21,35 +19,16 @@ const char* const kReplies[] = {
     "{\"data\":\"\\\"seq_id\\\":\\\"X\\\"\",\"control\":{\"seq_id\":\"a\\u00e9\"}}",
 };
 
-void putBe32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
 std::vector<uint8_t> frameOf(const std::string& json, uint16_t status)
 {
-    std::vector<uint8_t> frame = {1, 1, static_cast<uint8_t>(status >> 8), static_cast<uint8_t>(status)};
-    putBe32(frame, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(json.data()),
-                                               static_cast<uInt>(json.size()))));
-    putBe32(frame, static_cast<uint32_t>(json.size()));
-    putBe32(frame, 0x5EED5EED);
-    std::vector<uint8_t> packed(compressBound(json.size()));
-    uLongf packedSize = packed.size();
-    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(json.data()), json.size(), 6);
     std::vector<uint8_t> key = qx::test::gsFuzzTitleKey();
     const std::vector<uint8_t> mask = qx::test::gsFuzzKeyMask();
     for (size_t i = 0; i < key.size(); ++i)
         key[i] ^= mask[i];
-    qx::crypto::CryptoAesCbc aes;
-    aes.setKey(key.data(), key.size());
-    uint8_t iv[16];
-    std::memcpy(iv, frame.data(), sizeof iv);
-    std::vector<uint8_t> cipher(qx::crypto::CryptoAesCbc::paddedSize(packedSize));
-    size_t cipherSize = 0;
-    aes.encrypt(packed.data(), packedSize, iv, cipher.data(), cipherSize);
-    frame.insert(frame.end(), cipher.begin(), cipher.begin() + static_cast<ptrdiff_t>(cipherSize));
-    return frame;
+    qx::test::GsReplySpec spec;
+    spec.status = status;
+    spec.json = json;
+    return qx::test::gsReplyFrame(spec, key);
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arcade/gsclient/TarvoHttpData.h"
-#include "tests/arcade/gsclient/seeds/GsReplyFrame.h"
+#include "tests/arcade/gsclient/GsReplyFrame.h"
 #include "tests/support/TempDir.h"
 
 using zn::tarvo::HttpData;

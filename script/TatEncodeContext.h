@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/RByteWriter.h"
+#include "script/TatCompileDiagnostics.h"
+#include "script/TatEncodeStream.h"
+#include "script/TatTokenizer.h"
+
+// Compiles one scenario source file into a module image: narration and
+// speaker lines become calls of the message commands, every tag a call of a
+// command by name, labels and file marks entries of their tables. One
+// context serves one compilation.
+class TatEncodeContext {
+public:
+    // Strings, labels and includes per file; indexes stay below it.
+    static constexpr uint32_t kTableLimit = 0xFFFFF;
+    static constexpr size_t kArgumentLimit = 255;
+
+    // Compiles the source at the engine path into image (emptied first).
+    // False when the file cannot be read or the compilation had to stop;
+    // errors it survives still give an image, and true.
+    static bool compileFile(const std::u16string& path, std::vector<uint8_t>& image);
+
+    explicit TatEncodeContext(std::u16string path);
+
+    // Compiles the statement at the current token; false at the end of the file.
+    bool compileStatement();
+    // The index of an equal string of the pool, else of the text appended to it.
+    uint32_t internString(const std::u16string& text);
+    void beginFunction();
+    void finishFunction();
+    void emitImage(std::vector<uint8_t>& image) const;
+    void reportError(int32_t code, const TatTokenizer* tokenizer, std::optional<std::u16string_view> argument);
+
+private:
+    struct Label {
+        uint32_t name;
+        uint32_t codeOffset;
+    };
+
+    bool compile(std::vector<uint8_t>& image);
+    void compileNarration(std::u16string text);
+    void compileSpeakerLine();
+    void compileCall();
+    void defineLabel();
+    void compileFileMark();
+    void joinText(std::u16string& text);
+    std::u16string readRubi();
+    void queueTag(std::u16string_view name, std::initializer_list<std::u16string_view> arguments);
+    void putBackCurrent();
+    [[noreturn]] void limitError(int32_t code);
+    void writeOpcode(uint8_t opcode);
+
+    std::u16string m_path;
+    TatEncodeStream m_stream;
+    TatCompileDiagnostics m_diagnostics;
+    TatTokenizer m_tokenizer;
+
+    RByteWriter m_code;
+    // The opcode written last; kNoOpcode after a label, where code may be jumped into.
+    static constexpr uint8_t kNoOpcode = 52;
+    uint8_t m_lastOpcode = kNoOpcode;
+    uint32_t m_mainLength = 0;
+    size_t m_localCountOperand = 0;
+
+    // Deque elements stay in place, so the index may view them.
+    std::deque<std::u16string> m_strings;
+    std::unordered_map<std::u16string_view, uint32_t> m_stringIndex;
+    std::vector<Label> m_labels;
+    std::unordered_map<std::u16string, size_t> m_labelIndex;
+    std::vector<uint32_t> m_includes;
+    std::unordered_set<std::u16string> m_includeNames;
+    std::unordered_set<std::u16string> m_calledNames;
+};

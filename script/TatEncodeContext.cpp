@@ -1,5 +1,6 @@
 #include "script/TatEncodeContext.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/RPathUtil.h"
@@ -58,7 +59,7 @@ TatEncodeContext::TatEncodeContext(std::u16string path)
     , m_diagnostics(m_path)
     , m_tokenizer(m_stream, m_diagnostics)
 {
-    internString(std::u16string());
+    internString(std::u16string_view());
 }
 
 bool TatEncodeContext::compile(std::vector<uint8_t>& image)
@@ -67,6 +68,8 @@ bool TatEncodeContext::compile(std::vector<uint8_t>& image)
         reportError(kErrorCannotOpen, nullptr, m_path);
         return false;
     }
+    // About one new string to every 64 bytes of a scenario.
+    m_stringIndex.reserve(m_stream.byteCount() / 64);
     beginFunction();
     m_tokenizer.nextToken();
     while (compileStatement()) {
@@ -180,17 +183,17 @@ void TatEncodeContext::compileSpeakerLine()
 void TatEncodeContext::compileCall()
 {
     const std::u16string name = m_tokenizer.current().text;
-    std::vector<std::u16string> arguments;
+    std::vector<std::u16string>& arguments = m_arguments;
+    arguments.clear();
     bool tooMany = false;
     const TatToken& token = m_tokenizer.current();
     do
         m_tokenizer.nextToken();
     while (token.code == Code::LineEnd);
     while (token.code != Code::TagClose) {
-        std::u16string argument;
+        std::u16string_view argument;
         if (token.code == Code::Argument) {
             argument = token.text;
-            m_tokenizer.nextToken();
         } else if (token.code == Code::End) {
             reportError(kErrorUnexpectedEnd, &m_tokenizer, std::nullopt);
             throw tss_fatal_parse_error();
@@ -200,11 +203,13 @@ void TatEncodeContext::compileCall()
         }
         // A comma where an argument is expected stands for an empty one.
         if (arguments.size() < kArgumentLimit) {
-            arguments.push_back(std::move(argument));
+            arguments.emplace_back(argument);
         } else if (!tooMany) {
             tooMany = true;
             reportError(kErrorTooManyArguments, &m_tokenizer, RStringUtil::format(u"%d", kArgumentLimit));
         }
+        if (token.code == Code::Argument)
+            m_tokenizer.nextToken();
         if (token.code != Code::Comma)
             break;
         do
@@ -239,12 +244,13 @@ void TatEncodeContext::defineLabel()
     if (m_calledNames.count(name) != 0) {
         reportError(kErrorNameInUse, &m_tokenizer, name);
     } else {
-        auto found = m_labelIndex.find(name);
+        const uint32_t nameIndex = internString(name);
+        auto found = m_labelIndex.find(nameIndex);
         if (found == m_labelIndex.end()) {
             if (m_labels.size() >= kTableLimit)
                 limitError(kErrorTooManyTagLabels);
-            m_labels.push_back({internString(name), 0});
-            found = m_labelIndex.emplace(name, m_labels.size() - 1).first;
+            m_labels.push_back({nameIndex, 0});
+            found = m_labelIndex.emplace(nameIndex, m_labels.size() - 1).first;
         }
         // A name defined twice keeps the later place.
         m_labels[found->second].codeOffset = static_cast<uint32_t>(m_code.size());
@@ -262,11 +268,12 @@ void TatEncodeContext::compileFileMark()
         m_tokenizer.nextToken();
         return;
     }
-    if (m_includeNames.count(name) == 0) {
+    const uint32_t nameIndex = internString(name);
+    if (m_includeNames.count(nameIndex) == 0) {
         if (m_includes.size() >= kTableLimit)
             limitError(kErrorTooManyStrings);
-        m_includes.push_back(internString(name));
-        m_includeNames.insert(name);
+        m_includes.push_back(nameIndex);
+        m_includeNames.insert(nameIndex);
     }
     // The closing brace and the token after it are read over.
     m_tokenizer.nextToken();
@@ -296,7 +303,7 @@ void TatEncodeContext::putBackCurrent()
     m_tokenizer.pushBackToken(token.text, token.code);
 }
 
-uint32_t TatEncodeContext::internString(const std::u16string& text)
+uint32_t TatEncodeContext::internString(std::u16string_view text)
 {
     const auto found = m_stringIndex.find(text);
     if (found != m_stringIndex.end())
@@ -304,7 +311,9 @@ uint32_t TatEncodeContext::internString(const std::u16string& text)
     if (m_strings.size() >= kTableLimit)
         limitError(kErrorTooManyStrings);
     const uint32_t index = static_cast<uint32_t>(m_strings.size());
-    m_strings.push_back(text);
+    char16_t* copy = static_cast<char16_t*>(m_arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+    std::copy(text.begin(), text.end(), copy);
+    m_strings.emplace_back(copy, text.size());
     m_stringIndex.emplace(m_strings.back(), index);
     return index;
 }
@@ -366,7 +375,7 @@ void TatEncodeContext::emitImage(std::vector<uint8_t>& image) const
     std::vector<uint32_t> offsets;
     offsets.push_back(static_cast<uint32_t>(out.size()));
     uint32_t textOffset = 0;
-    for (const std::u16string& text : m_strings) {
+    for (std::u16string_view text : m_strings) {
         const uint32_t bytes = static_cast<uint32_t>(text.size() * 2);
         out.u32(textOffset);
         out.u32(bytes);
@@ -391,7 +400,7 @@ void TatEncodeContext::emitImage(std::vector<uint8_t>& image) const
     while (out.size() % kAreaAlignment)
         out.u32(kStringDataFill);
     offsets.push_back(static_cast<uint32_t>(out.size()));
-    for (const std::u16string& text : m_strings) {
+    for (std::u16string_view text : m_strings) {
         for (char16_t unit : text)
             out.u16(unit);
         out.u16(0);

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +35,7 @@ public:
     // Compiles the statement at the current token; false at the end of the file.
     bool compileStatement();
     // The index of an equal string of the pool, else of the text appended to it.
-    uint32_t internString(const std::u16string& text);
+    uint32_t internString(std::u16string_view text);
     void beginFunction();
     void finishFunction();
     void emitImage(std::vector<uint8_t>& image) const;
@@ -72,12 +72,16 @@ private:
     uint32_t m_mainLength = 0;
     size_t m_localCountOperand = 0;
 
-    // Deque elements stay in place, so the index may view them.
-    std::deque<std::u16string> m_strings;
-    std::unordered_map<std::u16string_view, uint32_t> m_stringIndex;
+    // The pool's texts live in the arena until the compilation ends, so
+    // that a large file costs no allocation and no release per string.
+    std::pmr::monotonic_buffer_resource m_arena;
+    std::pmr::vector<std::u16string_view> m_strings{&m_arena};
+    std::pmr::unordered_map<std::u16string_view, uint32_t> m_stringIndex{&m_arena};
     std::vector<Label> m_labels;
-    std::unordered_map<std::u16string, size_t> m_labelIndex;
+    // By the string index of the name.
+    std::unordered_map<uint32_t, size_t> m_labelIndex;
     std::vector<uint32_t> m_includes;
-    std::unordered_set<std::u16string> m_includeNames;
+    std::unordered_set<uint32_t> m_includeNames;
     std::unordered_set<std::u16string> m_calledNames;
+    std::vector<std::u16string> m_arguments;
 };

@@ -17,6 +17,7 @@ public:
     // Loads the file at the engine path; false when nothing is loaded.
     bool open(const std::u16string& path);
     const std::u16string& path() const { return m_path; }
+    size_t byteCount() const { return m_size; }
 
     // The next character, kEnd at the end; put-back characters come first, last one first.
     int32_t getChar();

@@ -83,7 +83,7 @@ void TatTokenizer::setToken(TatTokenCode code, char16_t character)
     m_current.text.assign(1, character);
 }
 
-void TatTokenizer::readLineEnd(int32_t character)
+void TatTokenizer::countLineEnd(int32_t character)
 {
     if (character == '\r') {
         const int32_t next = m_stream.getChar();
@@ -91,6 +91,11 @@ void TatTokenizer::readLineEnd(int32_t character)
             m_stream.ungetChar(next);
     }
     ++m_line;
+}
+
+void TatTokenizer::readLineEnd(int32_t character)
+{
+    countLineEnd(character);
     setToken(TatTokenCode::LineEnd, u'\n');
 }
 
@@ -155,15 +160,7 @@ bool TatTokenizer::scan(bool skipBlanks)
         if (next == '*')
             return scanBlockComment();
         if (next == '/') {
-            do
-                c = m_stream.getChar();
-            while (c != kEnd && !isLineEnd(c));
-            if (c == kEnd) {
-                m_current.code = TatTokenCode::End;
-                m_current.text.clear();
-            } else {
-                readLineEnd(c);
-            }
+            skipLine();
             return true;
         }
         m_stream.ungetChar(next);
@@ -193,12 +190,7 @@ bool TatTokenizer::scanBlockComment()
                 break;
             m_stream.ungetChar(next);
         } else if (isLineEnd(c)) {
-            if (c == '\r') {
-                const int32_t next = m_stream.getChar();
-                if (next != '\n')
-                    m_stream.ungetChar(next);
-            }
-            ++m_line;
+            countLineEnd(c);
             spansLines = true;
         }
     }

@@ -56,6 +56,8 @@ private:
     bool scanRun(int32_t first);
     bool scanBlockComment();
     void setToken(TatTokenCode code, char16_t character);
+    // Reads over the "\n" of a "\r\n" and counts the line.
+    void countLineEnd(int32_t character);
     void readLineEnd(int32_t character);
 
     TatEncodeStream& m_stream;

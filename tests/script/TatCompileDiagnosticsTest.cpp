@@ -98,3 +98,15 @@ TEST_F(TatCompileDiagnosticsTest, LongReportsAreCutPerWrite)
     cut.resize(2047);
     EXPECT_EQ(compiled.diagnostics, prefix + qx::sys::utf16ToUtf8(cut) + "\n");
 }
+
+TEST_F(TatCompileDiagnosticsTest, TheStringAfterTheLastIndexStopsTheCompilation)
+{
+    // Each label name is a string of the pool, after the empty string.
+    std::string source;
+    for (uint32_t label = 1; label <= TatEncodeContext::kTableLimit; ++label)
+        source += "[" + std::to_string(label) + "]";
+    const TatCompiled compiled = compile(source);
+    EXPECT_FALSE(compiled.ok);
+    EXPECT_TRUE(compiled.image.empty());
+    EXPECT_EQ(compiled.diagnostics, "/story.txt(1) エラー：文字列定数が多すぎます。1048575個までの制限を越えて使用されました\n");
+}

@@ -39,6 +39,7 @@ protected:
                 tokens += "[" + qx::sys::utf16ToUtf8(token.text) + "]";
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.diagnostics) << c.source;
+        EXPECT_EQ(diagnostics.warningCount(), c.diagnostics.rfind("警告", 0) == 0 ? 1 : 0) << c.source;
         EXPECT_EQ(tokens, c.tokens) << c.source;
         EXPECT_EQ(tokenizer.line(), c.lastLine) << c.source;
     }

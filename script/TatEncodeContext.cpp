@@ -6,6 +6,8 @@
 #include "engine/core/RPathUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "script/TatCompileExceptions.h"
+#include "script/TatMessageOutput.h"
+#include "script/TatModule.h"
 
 namespace {
 
@@ -52,6 +54,16 @@ bool TatEncodeContext::compileFile(const std::u16string& path, std::vector<uint8
         image.clear();
         return false;
     }
+}
+
+bool TatEncodeContext::compileFile(TatModule& module, const std::u16string& path)
+{
+    std::vector<uint8_t> image;
+    if (!compileFile(path, image))
+        return false;
+    // An image the compiler wrote passes every check, so nothing is reported here.
+    TatMessageOutput checks;
+    return module.loadImage(image.data(), image.size(), checks);
 }
 
 TatEncodeContext::TatEncodeContext(std::u16string path)

@@ -19,6 +19,8 @@
 // speaker lines become calls of the message commands, every tag a call of a
 // command by name, labels and file marks entries of their tables. One
 // context serves one compilation.
+class TatModule;
+
 class TatEncodeContext {
 public:
     // Strings, labels and includes per file; indexes stay below it.
@@ -29,6 +31,8 @@ public:
     // False when the file cannot be read or the compilation had to stop;
     // errors it survives still give an image, and true.
     static bool compileFile(const std::u16string& path, std::vector<uint8_t>& image);
+    // The same into a module: its header, tables and code come from the image.
+    static bool compileFile(TatModule& module, const std::u16string& path);
 
     explicit TatEncodeContext(std::u16string path);
 

@@ -29,14 +29,8 @@ constexpr int32_t kErrorNameInUse = 71;
 constexpr int32_t kErrorTooManyStrings = 92;
 constexpr int32_t kErrorTooManyTagLabels = 98;
 
-// The module image: a 160-byte header of little-endian words, then the tables.
-constexpr uint32_t kImageMagic = 0xC0DEABC1;
-constexpr uint32_t kCompilerTag = 0x2056554B;
-constexpr uint32_t kFormatVersion = 100;
-constexpr uint32_t kHeaderSize = 160;
+// The module image: the header of little-endian words, then the tables.
 constexpr size_t kTableOffsetsField = 40;
-constexpr size_t kNameField = 96;
-constexpr size_t kNameUnits = 32;
 constexpr uint32_t kStringDataFill = 0x02000000;
 constexpr size_t kAreaAlignment = 16;
 
@@ -266,7 +260,7 @@ void TatEncodeContext::defineLabel()
         }
         // A name defined twice keeps the later place.
         m_labels[found->second].codeOffset = static_cast<uint32_t>(m_code.size());
-        m_lastOpcode = kNoOpcode;
+        m_lastOpcode = TatDataBuffer::kNoOpcode;
     }
     m_tokenizer.nextToken();
 }
@@ -369,19 +363,19 @@ void TatEncodeContext::finishFunction()
 void TatEncodeContext::emitImage(std::vector<uint8_t>& image) const
 {
     RByteWriter out;
-    out.u32(kImageMagic);
-    out.u32(kCompilerTag);
-    out.u32(kFormatVersion);
-    out.u32(kHeaderSize);
+    out.u32(TatModuleHeader::kMagic);
+    out.u32(TatModuleHeader::kCompilerTag);
+    out.u32(TatModuleHeader::kVersion);
+    out.u32(TatModuleHeader::kSize);
     out.u32(static_cast<uint32_t>(m_strings.size()));
     out.u32(0);
     out.u32(1);
     out.u32(0);
     out.u32(static_cast<uint32_t>(m_labels.size()));
     out.u32(static_cast<uint32_t>(m_includes.size()));
-    out.fill(0, kNameField - out.size());
+    out.fill(0, TatModuleHeader::kNameOffset - out.size());
     const std::u16string name = RPathUtil::fileName(m_path);
-    for (size_t i = 0; i < kNameUnits; ++i)
+    for (size_t i = 0; i < TatModuleHeader::kNameUnits; ++i)
         out.u16(i < name.size() ? name[i] : 0);
 
     std::vector<uint32_t> offsets;

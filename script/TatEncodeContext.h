@@ -12,6 +12,7 @@
 
 #include "engine/core/RByteWriter.h"
 #include "script/TatCompileDiagnostics.h"
+#include "script/TatDataBuffer.h"
 #include "script/TatEncodeStream.h"
 #include "script/TatTokenizer.h"
 
@@ -70,9 +71,8 @@ private:
     TatTokenizer m_tokenizer;
 
     RByteWriter m_code;
-    // The opcode written last; kNoOpcode after a label, where code may be jumped into.
-    static constexpr uint8_t kNoOpcode = 52;
-    uint8_t m_lastOpcode = kNoOpcode;
+    // The opcode written last; none after a label, where code may be jumped into.
+    uint8_t m_lastOpcode = TatDataBuffer::kNoOpcode;
     uint32_t m_mainLength = 0;
     size_t m_localCountOperand = 0;
 

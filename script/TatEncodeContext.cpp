@@ -74,8 +74,8 @@ bool TatEncodeContext::compile(std::vector<uint8_t>& image)
         reportError(kErrorCannotOpen, nullptr, m_path);
         return false;
     }
-    // About one new string to every 64 bytes of a scenario.
-    m_stringIndex.reserve(m_stream.byteCount() / 64);
+    // Room for about one new string to every 32 bytes of a scenario.
+    m_stringIndex.reserve(m_stream.byteCount() / 32);
     beginFunction();
     m_tokenizer.nextToken();
     while (compileStatement()) {
@@ -311,17 +311,18 @@ void TatEncodeContext::putBackCurrent()
 
 uint32_t TatEncodeContext::internString(std::u16string_view text)
 {
-    const auto found = m_stringIndex.find(text);
-    if (found != m_stringIndex.end())
-        return found->second;
-    if (m_strings.size() >= kTableLimit)
+    const auto [entry, added] = m_stringIndex.try_emplace(PoolKey{text}, static_cast<uint32_t>(m_strings.size()));
+    if (!added)
+        return entry->second;
+    if (m_strings.size() >= kTableLimit) {
+        m_stringIndex.erase(entry);
         limitError(kErrorTooManyStrings);
-    const uint32_t index = static_cast<uint32_t>(m_strings.size());
+    }
     char16_t* copy = static_cast<char16_t*>(m_arena.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
     std::copy(text.begin(), text.end(), copy);
-    m_strings.emplace_back(copy, text.size());
-    m_stringIndex.emplace(m_strings.back(), index);
-    return index;
+    entry->first.text = std::u16string_view(copy, text.size());
+    m_strings.push_back(entry->first.text);
+    return entry->second;
 }
 
 void TatEncodeContext::limitError(int32_t code)

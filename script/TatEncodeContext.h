@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory_resource>
 #include <optional>
@@ -51,6 +52,16 @@ private:
         uint32_t name;
         uint32_t codeOffset;
     };
+    // A pool key views the text it is found by. A new entry's key is then
+    // pointed at the pool's own copy: an equal text, so its hash and its
+    // place in the index stay the same, and a text is looked up only once.
+    struct PoolKey {
+        mutable std::u16string_view text;
+        bool operator==(const PoolKey& other) const { return text == other.text; }
+    };
+    struct PoolKeyHash {
+        size_t operator()(const PoolKey& key) const { return std::hash<std::u16string_view>()(key.text); }
+    };
 
     bool compile(std::vector<uint8_t>& image);
     void compileNarration(std::u16string text);
@@ -80,7 +91,7 @@ private:
     // that a large file costs no allocation and no release per string.
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::vector<std::u16string_view> m_strings{&m_arena};
-    std::pmr::unordered_map<std::u16string_view, uint32_t> m_stringIndex{&m_arena};
+    std::pmr::unordered_map<PoolKey, uint32_t, PoolKeyHash> m_stringIndex{&m_arena};
     std::vector<Label> m_labels;
     // By the string index of the name.
     std::unordered_map<uint32_t, size_t> m_labelIndex;

@@ -11,6 +11,7 @@
 #include "engine/data/RJsonUtil.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/arcade/ArcadePyne.h"
+#include "platform/arcade/ArcadeTitleKey.h"
 
 namespace arcade {
 
@@ -74,8 +75,9 @@ std::u16string readAccessCode()
     if (!qx::arcadelib::Pyne_getAccessCode(record))
         return {};
     const size_t units = qx::arcadelib::ArcadeCardReader::kAccessCodeUnits;
-    const char16_t* end = std::find(record.code, record.code + units, u'\0');
-    return std::u16string(record.code, end);
+    const char16_t* begin = record.code;
+    const char16_t* end = std::find(begin, begin + units, u'\0');
+    return std::u16string(begin, end);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ PyneManager::PyneManager()
 
 PyneManager::~PyneManager()
 {
-    std::fill(m_titleKey.begin(), m_titleKey.end(), uint8_t{0});
+    qx::arcadelib::ArcadeTitleKey::wipe(m_titleKey);
     if (g_pyne == this)
         g_pyne = nullptr;
 }
@@ -112,7 +114,7 @@ bool PyneManager::setupGameServer(CardRecord* cardRecord, const std::vector<uint
     m_cardRecord = cardRecord;
     m_defaultName = toNarrow(defaultName);
     if (&titleKey != &m_titleKey) {
-        std::fill(m_titleKey.begin(), m_titleKey.end(), uint8_t{0});
+        ArcadeTitleKey::wipe(m_titleKey);
         m_titleKey = titleKey;
     }
 
@@ -128,8 +130,8 @@ bool PyneManager::setupGameServer(CardRecord* cardRecord, const std::vector<uint
     title.titleKey = m_titleKey;
     loadKeyMask(title.keyMask);
     const bool titleSet = m_titleKey.size() == kTitleKeySize && m_client->setTitleServerConfig(title) == 0;
-    std::fill(title.titleKey.begin(), title.titleKey.end(), uint8_t{0});
-    std::fill(title.keyMask.begin(), title.keyMask.end(), uint8_t{0});
+    ArcadeTitleKey::wipe(title.titleKey);
+    ArcadeTitleKey::wipe(title.keyMask);
     if (!titleSet) {
         m_readerState = kReaderSetupRetry;
         return false;

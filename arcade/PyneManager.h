@@ -117,7 +117,7 @@ private:
     void queueUserOnly(int32_t kind);
     void sendSlot(int32_t n);
     void takeSlotResult(int32_t n);
-    void useReply(PyneRequestSlot& slot);
+    bool useReply(PyneRequestSlot& slot);
     void failRequest(PyneRequestSlot& slot);
     void stepAliveTimer();
 

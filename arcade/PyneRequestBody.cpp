@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/RStringUtil.h"
 #include "engine/core/RTextConverter.h"
 #include "engine/data/RJsonWriter.h"
 
@@ -11,45 +12,49 @@ namespace {
 
 constexpr int32_t kRankingCount = 10;
 
-std::string toText(const RJsonValue& root)
+// The server reads the members in the order written here, so the envelope
+// is put together by hand; every text goes through the JSON escaper and
+// every nested value through the JSON writer.
+std::u16string number(int32_t value)
 {
-    const std::u16string text = RJsonWriter::writeDocument(root, false, u"", std::nullopt, false);
+    return RStringUtil::format(u"%d", value);
+}
+
+std::u16string quoted(std::u16string_view text)
+{
+    return u"\"" + RStringUtil::escapeJson(text.data(), text.size()) + u"\"";
+}
+
+std::u16string userHead(int32_t userId)
+{
+    return u"{\"user\":{\"user_id\":" + number(userId);
+}
+
+std::string toText(const std::u16string& text)
+{
     std::string out;
-    if (text.empty() || !RTextConverter::toStdString(out, text.data(), text.size(), RTextEncoding::UTF8))
+    if (!RTextConverter::toStdString(out, text.data(), text.size(), RTextEncoding::UTF8))
         return {};
     return out;
 }
 
-RJsonValue userTable(int32_t userId)
+// Empty when the value cannot be written.
+std::u16string jsonText(const RJsonValue& value)
 {
-    RJsonValue user;
-    user.setTable();
-    user.set(u"user_id", RJsonValue(userId));
-    return user;
-}
-
-RJsonValue rootWithUser(const RJsonValue& user)
-{
-    RJsonValue root;
-    root.setTable();
-    root.set(u"user", user);
-    return root;
+    return RJsonWriter::writeDocument(value, false, u"", std::nullopt, false);
 }
 
 } // namespace
 
 std::string userLoad(int32_t userId, const RJsonValue& keys)
 {
-    RJsonValue list;
-    list.setArray();
-    for (int32_t i = 0; i < keys.count(); ++i)
-        list.push(RJsonValue(keys.at(i).toString()));
-    RJsonValue savedata;
-    savedata.setTable();
-    savedata.set(u"keys", list);
-    RJsonValue user = userTable(userId);
-    user.set(u"savedata", savedata);
-    return toText(rootWithUser(user));
+    std::u16string body = userHead(userId) + u",\"savedata\":{\"keys\":[";
+    for (int32_t i = 0; i < keys.count(); ++i) {
+        if (i > 0)
+            body += u",";
+        body += quoted(keys.at(i).toString());
+    }
+    return toText(body + u"]}}}");
 }
 
 std::string userSave(int32_t userId, const std::u16string& name, const RJsonValue& saveData,
@@ -57,36 +62,34 @@ std::string userSave(int32_t userId, const std::u16string& name, const RJsonValu
 {
     bool found = false;
     const RJsonValue inner = saveData.find(u"savedata", found);
-    RJsonValue user = userTable(userId);
-    user.set(u"name", RJsonValue(name));
-    user.set(u"savedata", found ? inner : saveData);
-    RJsonValue root = rootWithUser(user);
-    if (rankings.count() > 0)
-        root.set(u"rankings", rankings);
-    return toText(root);
+    const std::u16string saveText = jsonText(found ? inner : saveData);
+    if (saveText.empty())
+        return {};
+    std::u16string body = userHead(userId) + u",\"name\":" + quoted(name) + u",\"savedata\":" + saveText + u"}";
+    if (rankings.count() > 0) {
+        const std::u16string rankingText = jsonText(rankings);
+        if (rankingText.empty())
+            return {};
+        body += u",\"rankings\":" + rankingText;
+    }
+    return toText(body + u"}");
 }
 
 std::string userOnly(int32_t userId)
 {
-    return toText(rootWithUser(userTable(userId)));
+    return toText(userHead(userId) + u"}}");
 }
 
 std::string rankingList(std::span<const int32_t> rankingIds)
 {
-    RJsonValue list;
-    list.setArray();
-    for (const int32_t id : rankingIds) {
-        RJsonValue entry;
-        entry.setTable();
-        entry.set(u"ranking_id", RJsonValue(id));
-        entry.set(u"type", RJsonValue(int32_t{0}));
-        entry.set(u"count", RJsonValue(kRankingCount));
-        list.push(std::move(entry));
+    std::u16string body = u"{\"rankings\":[";
+    for (size_t i = 0; i < rankingIds.size(); ++i) {
+        if (i > 0)
+            body += u",";
+        body += u"{\"ranking_id\":" + number(rankingIds[i]) + u", \"type\":0, \"count\":" + number(kRankingCount) +
+                u"}";
     }
-    RJsonValue root;
-    root.setTable();
-    root.set(u"rankings", list);
-    return toText(root);
+    return toText(body + u"]}");
 }
 
 } // namespace arcade::pynebody

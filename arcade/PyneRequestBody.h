@@ -6,8 +6,8 @@
 
 #include "engine/data/RJsonValue.h"
 
-// The JSON bodies of the card manager's requests, written by the engine's
-// JSON writer so that every text from the server or the save data arrives
+// The JSON bodies of the card manager's requests, in the member order the
+// server reads; every text from the server or the save data arrives
 // escaped. Empty when a value cannot be written.
 namespace arcade::pynebody {
 

@@ -36,6 +36,9 @@ ZNDaemonManager::ZNDaemonManager()
 
 ZNDaemonManager::~ZNDaemonManager()
 {
+    // The platform must not keep buffers that go with this manager.
+    if (!m_backupBuffers.empty())
+        finalize();
     if (RInputDaemonService::get() == this)
         RInputDaemonService::install(nullptr);
     if (GameDaemonService::get() == this)

@@ -173,9 +173,8 @@ void damageFile(RByteWriter& out, ColBuilder::Damage damage)
 std::vector<uint8_t> ColBuilder::write(Damage damage) const
 {
     RByteWriter out;
-    out.u16(static_cast<uint16_t>(sections.size()));
-    out.u16(0);
-    out.fill(0, sections.size() * kDescSize);
+    out.fill(0, kHeaderSize + sections.size() * kDescSize);
+    out.patchLE<uint16_t>(0, static_cast<uint16_t>(sections.size()));
     for (size_t s = 0; s < sections.size(); ++s) {
         const Section& section = sections[s];
         const auto [table, area] = writeSection(out, section);

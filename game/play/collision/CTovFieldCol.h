@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/play/collision/TovColRecords.h"
+#include "game/play/collision/TovColSectionDesc.h"
+#include "game/play/collision/TovColSectionState.h"
+#include "game/play/collision/TovColShape.h"
+
+class CTovEnemy;
+
+// A field's hit map: sections of solid outlines, ladder lines and placement
+// records, decoded from the field's "col" file into the map's own arrays
+// (the file's bytes are not kept), with a pose per section that moving
+// gimmicks drive, 64 spare sections behind the file's own, and the boxes of
+// creatures that stand solid.
+class CTovFieldCol {
+public:
+    static constexpr uint32_t kSpareCount = 64;
+
+    CTovFieldCol() = default;
+    ~CTovFieldCol();
+    CTovFieldCol(const CTovFieldCol&) = delete;
+    CTovFieldCol& operator=(const CTovFieldCol&) = delete;
+
+    // Replaces what the map held (the boxes stay). A file that does not fit
+    // its own offsets and counts, that has a shape of fewer than two points,
+    // or null, is refused: false, and the map is empty. Links to a shape or
+    // point the section lacks are read as no link.
+    bool parse(const uint8_t* data, size_t size);
+    // freeStates, and the boxes go too.
+    void release();
+    // The map becomes empty.
+    void freeStates();
+
+    uint32_t sectionCount() const { return m_sectionCount; }
+    uint32_t descCount() const { return m_descCount; }
+    uint32_t sparesUsed() const { return m_sparesUsed; }
+    // Descriptor 0's bounds; null for a map without sections, whose callers
+    // skip their bounds tests.
+    const TovColFieldBounds* getFieldBounds() const;
+
+    // Takes n spare states, each initialised as a spare (invisible until
+    // its owner gives it a descriptor); the first one's section index, or
+    // -1 when fewer than n spares are left.
+    int32_t takeSpareSections(uint32_t n);
+    // The state of a section in use (file or spare), for its owner; null
+    // past the sections in use.
+    TovColSectionState* getSectionState(uint32_t section);
+    // Once per play step, after the field world's update: every section's
+    // pending pose and speeds become its current ones.
+    void commitSectionMotion();
+
+    bool setSectionEnabled(uint32_t section, bool enabled);
+    TovColSectionState* getMovingSection(uint32_t section);
+    float getSurfaceValue(uint32_t section, uint16_t code) const;
+
+    TovColPoint* getPoint(uint32_t section, int32_t shape, int32_t point) const;
+    TovColShape* getShape(uint32_t section, int32_t shape) const;
+    TovColObject* getObject(uint32_t section, int32_t index) const;
+    // A static section's record, or for a moving one a copy in scratch with
+    // (x, topY) in world coordinates.
+    const TovColLine* getLine(TovColLine& scratch, uint32_t section, int32_t index) const;
+    TovColObject* nextObject(TovColObjectCursor& cursor) const;
+    // The n-th record (from 0) of that kind, and of that param when param is
+    // 0 or more, over the enabled sections; kind below 0 matches every one.
+    TovColObject* findObject(int32_t kind, int32_t param, int32_t n) const;
+    bool getShapePointWorld(float& x, float& y, const TovColContact& contact) const;
+    // The union of the shapes' boxes and the lines in section space; false
+    // (and zeros) for a section without either, invalid or disabled.
+    bool getSectionBounds(float& x0, float& y0, float& x1, float& y1, uint32_t section) const;
+
+    bool setDynamicBox(float x, float y, float halfHeight, float halfWidth, CTovEnemy* owner);
+    bool removeDynamicBox(CTovEnemy* owner);
+    const std::vector<TovColDynamicBox>& dynamicBoxes() const { return m_boxes; }
+    // The owner of the box the last box-testing sweep landed on, or null.
+    CTovEnemy* lastBoxOwner() const { return m_lastBoxOwner; }
+
+private:
+    // The descriptor a query or accessor may show for the section: null when
+    // it is past the sections in use, disabled, or without a descriptor.
+    const TovColSectionDesc* visibleDesc(uint32_t section) const;
+    bool decode(const uint8_t* data, size_t size);
+    bool allocateStates();
+
+    std::unique_ptr<TovColSectionDesc[]> m_descs;
+    std::unique_ptr<TovColShape[]> m_shapes;
+    std::unique_ptr<TovColPoint[]> m_points;
+    std::unique_ptr<TovColLine[]> m_lines;
+    std::unique_ptr<TovColObject[]> m_objects;
+    TovColSectionState* m_states = nullptr;
+    std::vector<TovColDynamicBox> m_boxes;
+    CTovEnemy* m_lastBoxOwner = nullptr;
+    uint32_t m_sectionCount = 0;
+    uint32_t m_descCount = 0;
+    uint32_t m_sparesUsed = 0;
+};

@@ -74,8 +74,7 @@ bool measureSection(const RByteReader& file, const TovColSectionDesc& desc, Tota
     return true;
 }
 
-// The point records of one shape, read in one bounds-checked view.
-void decodeShape(const RByteReader& file, size_t at, TovColShape& shape, TovColPoint* points)
+void decodeShapeHeader(const RByteReader& file, size_t at, TovColShape& shape, TovColPoint* points)
 {
     RByteReader in = file.sub(at, kShapeHeaderSize);
     in.u16(shape.code);
@@ -86,17 +85,40 @@ void decodeShape(const RByteReader& file, size_t at, TovColShape& shape, TovColP
     in.f32(shape.maxX);
     in.f32(shape.maxY);
     shape.points = points;
-    RByteReader body = file.sub(at + kShapeHeaderSize, shape.pointCount * kPointSize);
+}
+
+// A link to a shape or point that the section does not have becomes none.
+void checkLink(const TovColShape* shapes, int32_t shapeCount, int16_t& shape, uint16_t& point)
+{
+    if (shape < 0 || shape >= shapeCount || point >= shapes[shape].pointCount) {
+        shape = -1;
+        point = 0;
+    }
+}
+
+// The point records of one shape, read in one bounds-checked view, once the
+// section's shape headers are known (the links are checked against them).
+void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& desc, const TovColShape& shape)
+{
+    const size_t count = shape.pointCount;
+    RByteReader body = file.sub(at + kShapeHeaderSize, count * kPointSize);
     const uint8_t* p = nullptr;
-    body.view(p, shape.pointCount * kPointSize);
-    for (uint16_t i = 0; i < shape.pointCount; ++i, p += kPointSize) {
-        TovColPoint& point = points[i];
+    body.view(p, count * kPointSize);
+    // Locals, so that the compiler need not reload them after each store.
+    const TovColShape* shapes = desc.shapes;
+    const int32_t shapeCount = desc.shapeCount;
+    TovColPoint* out = shape.points;
+    for (size_t i = 0; i < count; ++i, p += kPointSize) {
+        TovColPoint point;
         point.x = floatAt(p);
         point.y = floatAt(p + 4);
         point.nextShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 8));
         point.nextPoint = RByteReader::decodeLE<uint16_t>(p + 10);
         point.prevShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 12));
         point.prevPoint = RByteReader::decodeLE<uint16_t>(p + 14);
+        checkLink(shapes, shapeCount, point.nextShape, point.nextPoint);
+        checkLink(shapes, shapeCount, point.prevShape, point.prevPoint);
+        out[i] = point;
     }
 }
 
@@ -119,27 +141,6 @@ void decodeArea(const RByteReader& file, const TovColSectionDesc& desc)
             in.f32(f);
         in.u16(object.kind);
         in.u16(object.param);
-    }
-}
-
-// A link to a shape or point that the section does not have becomes none.
-void checkLink(const TovColSectionDesc& desc, int16_t& shape, uint16_t& point)
-{
-    if (shape < 0 || shape >= desc.shapeCount || point >= desc.shapes[shape].pointCount) {
-        shape = -1;
-        point = 0;
-    }
-}
-
-void checkLinks(const TovColSectionDesc& desc)
-{
-    for (uint16_t j = 0; j < desc.shapeCount; ++j) {
-        const TovColShape& shape = desc.shapes[j];
-        for (uint16_t i = 0; i < shape.pointCount; ++i) {
-            TovColPoint& point = shape.points[i];
-            checkLink(desc, point.nextShape, point.nextPoint);
-            checkLink(desc, point.prevShape, point.prevPoint);
-        }
     }
 }
 
@@ -185,11 +186,15 @@ bool CTovFieldCol::decode(const uint8_t* data, size_t size)
         for (uint16_t j = 0; j < desc.shapeCount; ++j) {
             uint32_t entry = 0;
             table.peekLE(size_t(j) * 4, entry);
-            decodeShape(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j], m_points.get() + used.points);
+            decodeShapeHeader(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j], m_points.get() + used.points);
             used.points += desc.shapes[j].pointCount;
         }
+        for (uint16_t j = 0; j < desc.shapeCount; ++j) {
+            uint32_t entry = 0;
+            table.peekLE(size_t(j) * 4, entry);
+            decodePoints(file, size_t(desc.shapeTableOffset) + entry, desc, desc.shapes[j]);
+        }
         decodeArea(file, desc);
-        checkLinks(desc);
         used.shapes += desc.shapeCount;
         used.lines += desc.lineCount;
         used.objects += desc.objectCount;

@@ -8,14 +8,15 @@ class CTovEnemy;
 // The hit map's records as the map holds them once decoded from the file.
 
 // A point of an outline with its links to the shape before and after it in
-// the chain; a link the section cannot hold is stored as -1.
+// the chain; a link the section cannot hold is stored as -1. Plain data,
+// left unset until the file's point is decoded into it.
 struct TovColPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-    int16_t nextShape = -1;
-    uint16_t nextPoint = 0;
-    int16_t prevShape = -1;
-    uint16_t prevPoint = 0;
+    float x;
+    float y;
+    int16_t nextShape;
+    uint16_t nextPoint;
+    int16_t prevShape;
+    uint16_t prevPoint;
 };
 
 // A vertical ladder line from (x, topY - length) to (x, topY).

@@ -127,6 +127,9 @@ void damageFile(RByteWriter& out, ColBuilder::Damage damage)
     const size_t firstShape = size_t(table) + entry;
     in.peekLE(firstShape + 2, pointCount);
     const size_t point0 = firstShape + kShapeHeaderSize;
+    uint32_t secondEntry = 0;
+    in.peekLE(table + 4, secondEntry);
+    const size_t secondPoint0 = size_t(table) + secondEntry + kShapeHeaderSize;
     const uint32_t size = static_cast<uint32_t>(out.size());
     switch (damage) {
     case Damage::None:
@@ -164,6 +167,13 @@ void damageFile(RByteWriter& out, ColBuilder::Damage damage)
         out.patchLE<uint16_t>(point0 + 10, pointCount);
         out.patchLE<int16_t>(point0 + 12, 0);
         out.patchLE<uint16_t>(point0 + 14, 0xFFFF);
+        break;
+    case Damage::LinkRing:
+        out.patchLE<uint64_t>(point0 + 8, 0);
+        break;
+    case Damage::LinkCycle:
+        out.patchLE<uint64_t>(point0 + 8, 0x0000000100000001ull);
+        out.patchLE<uint64_t>(secondPoint0 + 8, 0);
         break;
     }
 }

@@ -64,6 +64,8 @@ struct ColBuilder {
         ObjectCountPastEnd,
         LinkToMissingShape, // point 0's next and previous shapes
         LinkToMissingPoint, // point 0's next and previous points
+        LinkRing,           // point 0 linked to itself both ways
+        LinkCycle,          // point 0 of shapes 0 and 1 linked to each other
     };
 
     std::vector<Section> sections;

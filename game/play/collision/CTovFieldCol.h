@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
 #include "game/play/collision/TovColSectionDesc.h"
 #include "game/play/collision/TovColSectionState.h"
@@ -78,8 +79,77 @@ public:
     const std::vector<TovColDynamicBox>& dynamicBoxes() const { return m_boxes; }
     // The owner of the box the last box-testing sweep landed on, or null.
     CTovEnemy* lastBoxOwner() const { return m_lastBoxOwner; }
+    // Whether a box's owner still stands solid (in use, neither hooked nor
+    // down); box-testing sweeps erase the boxes of those that do not. The
+    // enemies install it; without it every owner stands.
+    using BoxOwnerTest = bool (*)(const CTovEnemy* owner);
+    void setBoxOwnerTest(BoxOwnerTest test) { m_boxOwnerTest = test; }
+
+    // The queries. Sections are visited in order, disabled ones and spares
+    // without descriptor skipped; moving ones answer with the pose at the
+    // moment of contact. None allocates.
+    bool raycast(TovColHit& hit, const TovColRay& ray) const;
+    // The ray's outline swept: moving boxes (flag 8), field walls (flag 2),
+    // then the sections.
+    bool sweepBox(TovColHit& hit, const TovColRay& ray);
+    // A disc as wide as the ray's outline swept: field walls, then the
+    // sections.
+    bool sweepBoxEx(TovColHit& hit, const TovColRay& ray) const;
+    bool testBox(const TovColRay& ray);
+    // The outline at the start crossing any edge of a shape, open edges and
+    // closing edges included.
+    bool overlapBox(const TovColRay& ray) const;
+    // 1 at a door marker (which bit 0), 2 at a ladder line (bit 1), else 0.
+    int32_t raycastMarkers(TovColHit& hit, const TovColRay& ray, int32_t which) const;
+    // +1 or -1 for the side of the last marker or line in range, 0 for none.
+    int32_t findMarkerSide(float x, float y, float range, int32_t which) const;
+    bool findClosestEdge(TovColNearest* nearest, float x, float y) const;
+    // The nearest edge within maxAngle of horizontal at or above the point.
+    bool findNearestEdge(float maxAngle, TovColNearest* nearest, float x, float y) const;
+    // Chains follow the point links; a ring of links ends them (false)
+    // after as many jumps as the section has points.
+    bool isSameChain(const TovColContact& a, const TovColContact& b) const;
+    bool walkContact(TovColContact& contact, int32_t n) const;
+    bool followLinks(TovColContact& contact, int32_t direction) const;
+    // The outward normals (2 floats each, either may be null) of the edges
+    // before and after the contact's point, across links; section space.
+    bool getEdgeInfo(float* prevNormal, float* nextNormal, const TovColContact& contact) const;
+    // The heroine's body outline at (x, y), its bottom fitted to the slopes
+    // under it.
+    void fitBodyPolygon(float x, float y, TovColPolygon& polygon) const;
 
 private:
+    // One section's part of a query: the ray in section space, the section's
+    // state and index.
+    struct SectionQuery {
+        TovColRay ray;
+        const TovColSectionDesc* desc = nullptr;
+        const TovColSectionState* state = nullptr;
+        uint16_t section = 0;
+        bool moving = false;
+    };
+    enum class Inner { Segment, Polygon, Disc };
+
+    // The ray in the section's space (the start at the ray's start time).
+    bool sectionQuery(uint32_t section, const TovColRay& ray, SectionQuery& query) const;
+    // Maps a section's answer back with the pose at the contact's moment.
+    static void hitToWorld(TovColHit& hit, const SectionQuery& query, float startTime);
+    static void beginHit(TovColHit& hit);
+    static bool finishHit(TovColHit& hit, float startTime);
+    void sectionLoop(TovColHit& hit, const TovColRay& ray, Inner inner) const;
+    static bool raySegment(TovColHit& hit, const SectionQuery& query);
+    static bool sweepPolygon(TovColHit& hit, const SectionQuery& query);
+    static bool sweepDisc(TovColHit& hit, const SectionQuery& query);
+    static bool overlapShapes(const SectionQuery& query);
+    static int32_t crossMarkers(TovColHit& hit, const SectionQuery& query, int32_t which);
+    void sweepMovingBoxes(TovColHit& hit, const TovColRay& ray);
+    void sweepFieldWalls(TovColHit& hit, const TovColRay& ray) const;
+    bool findEdge(bool nearHorizontal, float maxAngle, TovColNearest* nearest, float x, float y) const;
+    // Follows links from the contact in a direction to a point without one;
+    // false on a missing point or a ring.
+    bool followChain(TovColContact& contact, int32_t direction) const;
+    uint32_t sectionPointCount(uint32_t section) const;
+
     // The descriptor a query or accessor may show for the section: null when
     // it is past the sections in use, disabled, or without a descriptor.
     const TovColSectionDesc* visibleDesc(uint32_t section) const;
@@ -94,6 +164,7 @@ private:
     TovColSectionState* m_states = nullptr;
     std::vector<TovColDynamicBox> m_boxes;
     CTovEnemy* m_lastBoxOwner = nullptr;
+    BoxOwnerTest m_boxOwnerTest = nullptr;
     uint32_t m_sectionCount = 0;
     uint32_t m_descCount = 0;
     uint32_t m_sparesUsed = 0;

@@ -16,6 +16,9 @@ struct TovColSectionDesc {
     uint16_t shapeCount = 0;
     uint16_t lineCount = 0;
     uint16_t objectCount = 0;
+    // All the section's shapes' points: the most jumps a walk along its
+    // links can make without meeting a point twice.
+    uint32_t pointCount = 0;
     TovColFieldBounds bounds;
     std::array<float, 7> storedSpeeds{};
     TovColShape* shapes = nullptr;

@@ -1,0 +1,70 @@
+#pragma once
+// What the hit-map queries share: the winning rules, the record writer and
+// the per-shape filters.
+#include <cstdint>
+
+#include "game/play/collision/TovColQuery.h"
+#include "game/play/collision/TovColShape.h"
+#include "game/play/collision/TovColVec.h"
+
+namespace TovColInner {
+
+inline TovColVec pointOf(const TovColPoint& p) { return {p.x, p.y}; }
+inline bool edgeSolid(const TovColShape& shape, uint32_t edge) { return (shape.edgeMask >> (edge & 31u)) & 1u; }
+inline uint32_t nextIndex(uint32_t i, uint32_t count) { return i + 1 == count ? 0 : i + 1; }
+
+// Borders count as meeting: a shape whose minX equals the box's maxX is
+// tested.
+inline bool boxMisses(const TovColShape& shape, float minX, float minY, float maxX, float maxY)
+{
+    return shape.minX > maxX || shape.maxX < minX || shape.minY > maxY || shape.maxY < minY;
+}
+
+// A crossing wins at a fraction at most the record's (the later one on a
+// tie) and never over a start-inside answer.
+inline bool crossingWins(float fraction, const TovColHit& hit)
+{
+    return hit.fraction >= 0.0f && fraction <= hit.fraction;
+}
+
+// A start-inside answer wins over any crossing, and over a deeper one (the
+// earlier one on a tie).
+inline bool insideWins(float fraction, const TovColHit& hit) { return hit.fraction >= 0.0f || fraction > hit.fraction; }
+
+inline bool candidateWins(float fraction, const TovColHit& hit)
+{
+    return fraction < 0.0f ? insideWins(fraction, hit) : crossingWins(fraction, hit);
+}
+
+inline void record(TovColHit& hit, TovColVec pos, TovColVec point, TovColVec normal, float fraction, uint16_t code,
+                   uint16_t section, int32_t shape, uint32_t index)
+{
+    hit.posX = pos.x;
+    hit.posY = pos.y;
+    hit.pointX = point.x;
+    hit.pointY = point.y;
+    hit.normalX = normal.x;
+    hit.normalY = normal.y;
+    hit.fraction = fraction;
+    hit.code = code;
+    hit.contact = {section, 0, static_cast<int16_t>(shape), static_cast<uint16_t>(index)};
+}
+
+// The start-inside bookkeeping of one shape: how many leading edges have the
+// start on their solid side, and the shallowest solid edge among them.
+struct InsideTrack {
+    uint32_t counter = 0;
+    int32_t edge = -1;
+    float depth = 0.0f;
+    TovColVec normal;
+
+    void track(uint32_t index, float newDepth, TovColVec newNormal)
+    {
+        edge = static_cast<int32_t>(index);
+        depth = newDepth;
+        normal = newNormal;
+    }
+    bool inside(uint32_t count) const { return counter == count && edge >= 0 && depth < 0.0f; }
+};
+
+} // namespace TovColInner

@@ -62,10 +62,10 @@ bool CTovFieldCol::sweepDisc(TovColHit& hit, const SectionQuery& query)
     const float minX = std::min(start.x, end.x) - r, maxX = std::max(start.x, end.x) + r;
     const float minY = std::min(start.y, end.y) - r, maxY = std::max(start.y, end.y) + r;
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    forEachShape(*query.desc, query.useGrid, minX, minY, maxX, maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
         if (&shape == ray.skipShape || boxMisses(shape, minX, minY, maxX, maxY))
-            continue;
+            return;
         const uint32_t count = shape.pointCount;
         InsideTrack inside;
         for (uint32_t i = 0; i < count; ++i) {
@@ -112,7 +112,7 @@ bool CTovFieldCol::sweepDisc(TovColHit& hit, const SectionQuery& query)
                    static_cast<uint32_t>(inside.edge));
             won = true;
         }
-    }
+    });
     return won;
 }
 

@@ -207,7 +207,7 @@ bool CTovFieldCol::decode(const uint8_t* data, size_t size)
 bool CTovFieldCol::parse(const uint8_t* data, size_t size)
 {
     freeStates();
-    if (!data || !decode(data, size) || !allocateStates()) {
+    if (!data || !decode(data, size) || !buildGrids() || !allocateStates()) {
         freeStates();
         return false;
     }

@@ -25,6 +25,7 @@ bool CTovFieldCol::sectionQuery(uint32_t section, const TovColRay& ray, SectionQ
     query.state = &m_states[section];
     query.section = static_cast<uint16_t>(section);
     query.moving = query.state->flags & TovColSectionState::kMoving;
+    query.useGrid = m_useGrid;
     query.ray = ray;
     if (!query.moving)
         return true;
@@ -118,10 +119,10 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
     const float minX = std::min(start.x, end.x), maxX = std::max(start.x, end.x);
     const float minY = std::min(start.y, end.y), maxY = std::max(start.y, end.y);
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    forEachShape(*query.desc, query.useGrid, minX, minY, maxX, maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
         if (&shape == ray.skipShape || boxMisses(shape, minX, minY, maxX, maxY))
-            continue;
+            return;
         const uint32_t count = shape.pointCount;
         InsideTrack inside;
         for (uint32_t i = 0; i < count; ++i) {
@@ -170,6 +171,6 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
                    static_cast<uint32_t>(inside.edge));
             won = true;
         }
-    }
+    });
     return won;
 }

@@ -174,15 +174,15 @@ bool CTovFieldCol::sweepPolygon(TovColHit& hit, const SectionQuery& query)
     const TovColVec start{ray.startX, ray.startY};
     const TovColVec end{ray.endX, ray.endY};
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    forEachShape(*query.desc, query.useGrid, swept.minX, swept.minY, swept.maxX, swept.maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
         if (shapeFiltered(shape, ray, swept))
-            continue;
+            return;
         for (uint32_t m = 0; m < vertexCount(box); ++m)
             won |= vertexAgainstEdges(hit, shape, start, end, vertexOf(box, m), query.section, j);
         for (uint32_t i = 0; i < shape.pointCount; ++i)
             won |= edgesAgainstVertex(hit, shape, i, box, start, end, query.section, j);
-    }
+    });
     return won;
 }
 
@@ -296,20 +296,19 @@ bool CTovFieldCol::overlapShapes(const SectionQuery& query)
     const SweepBox swept = sweptBox(box, ray);
     const TovColVec start{ray.startX, ray.startY};
     const uint32_t vertices = vertexCount(box);
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    bool crossed = false;
+    forEachShape(*query.desc, query.useGrid, swept.minX, swept.minY, swept.maxX, swept.maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
-        if (shapeFiltered(shape, ray, swept))
-            continue;
-        for (uint32_t m = 0; m < vertices; ++m) {
+        if (crossed || shapeFiltered(shape, ray, swept))
+            return;
+        for (uint32_t m = 0; m < vertices && !crossed; ++m) {
             const TovColVec a = start + vertexOf(box, m);
             const TovColVec b = start + vertexOf(box, nextIndex(m, vertices));
-            for (uint32_t i = 0; i < shape.pointCount; ++i) {
-                if (properlyCross(a, b, pointOf(shape.points[i]), pointOf(shape.points[nextIndex(i, shape.pointCount)])))
-                    return true;
-            }
+            for (uint32_t i = 0; i < shape.pointCount && !crossed; ++i)
+                crossed = properlyCross(a, b, pointOf(shape.points[i]), pointOf(shape.points[nextIndex(i, shape.pointCount)]));
         }
-    }
-    return false;
+    });
+    return crossed;
 }
 
 bool CTovFieldCol::overlapBox(const TovColRay& ray) const

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/play/collision/TovColQuery.h"
+#include "game/play/collision/TovColSectionDesc.h"
 #include "game/play/collision/TovColShape.h"
 #include "game/play/collision/TovColVec.h"
 
@@ -18,6 +19,19 @@ inline uint32_t nextIndex(uint32_t i, uint32_t count) { return i + 1 == count ? 
 inline bool boxMisses(const TovColShape& shape, float minX, float minY, float maxX, float maxY)
 {
     return shape.minX > maxX || shape.maxX < minX || shape.minY > maxY || shape.maxY < minY;
+}
+
+// The section's shapes a query with that box must test, in shape order:
+// through its strips, or all of them.
+template <typename Visit>
+void forEachShape(const TovColSectionDesc& desc, bool useGrid, float x0, float y0, float x1, float y1, Visit&& visit)
+{
+    if (useGrid) {
+        desc.grid.forEachShape(desc.shapeCount, x0, y0, x1, y1, visit);
+        return;
+    }
+    for (uint32_t j = 0; j < desc.shapeCount; ++j)
+        visit(j);
 }
 
 // A crossing wins at a fraction at most the record's (the later one on a

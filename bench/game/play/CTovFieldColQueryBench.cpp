@@ -230,7 +230,8 @@ void sweepReference(benchmark::State& state, int32_t sections, float length)
 
 // One busy step: the heroine's 8 sweeps, 5 fitting rays and a marker
 // sweep, 30 creatures each with a move sweep and a ground probe, a rope of
-// 16 segments.
+// 16 segments; its time against the 16.68 ms frame. Also without the shape
+// strips, for their gain.
 void busyStep(benchmark::State& state, int32_t sections, bool strips)
 {
     Field& f = field(sections);
@@ -286,8 +287,6 @@ void busyStep(benchmark::State& state, int32_t sections, bool strips)
             benchmark::DoNotOptimize(f.map.raycast(hit, rope));
         }
     }
-    state.counters["frame_share"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 16.68e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     f.map.setShapeGridEnabled(true);
 }
 

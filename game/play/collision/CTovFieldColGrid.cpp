@@ -17,10 +17,11 @@ bool boxUsable(const TovColShape& shape)
            std::isfinite(shape.maxY) && shape.minX <= shape.maxX && shape.minY <= shape.maxY;
 }
 
-// The strip bounds of a section; false when it is scanned instead.
+// The bounds and strips of a section; false when it has no usable bounds
+// (and is scanned).
 bool planGrid(const TovColSectionDesc& desc, TovColShapeGrid& grid)
 {
-    if (desc.shapeCount < kMinShapes)
+    if (desc.shapeCount == 0)
         return false;
     for (uint32_t j = 0; j < desc.shapeCount; ++j) {
         const TovColShape& shape = desc.shapes[j];
@@ -32,8 +33,11 @@ bool planGrid(const TovColSectionDesc& desc, TovColShapeGrid& grid)
         grid.maxY = j == 0 ? shape.maxY : std::max(grid.maxY, shape.maxY);
     }
     const float width = grid.maxX - grid.minX;
-    if (!std::isfinite(width))
+    if (!std::isfinite(width) || !std::isfinite(grid.maxY - grid.minY))
         return false;
+    grid.hasBounds = true;
+    if (desc.shapeCount < kMinShapes)
+        return true;
     grid.stripCount = width > 0.0f ? std::min<uint32_t>(kMaxStrips, desc.shapeCount / 2) : 1;
     grid.stripsPerUnit = width > 0.0f ? static_cast<float>(grid.stripCount) / width : 0.0f;
     return true;
@@ -52,6 +56,8 @@ bool CTovFieldCol::buildGrids()
             desc.grid = TovColShapeGrid();
             continue;
         }
+        if (desc.grid.stripCount == 0)
+            continue;
         starts += desc.grid.stripCount + 1;
         for (uint32_t j = 0; j < desc.shapeCount; ++j)
             entries += desc.grid.stripOf(desc.shapes[j].maxX) - desc.grid.stripOf(desc.shapes[j].minX) + 1;

@@ -80,8 +80,28 @@ bool CTovFieldCol::finishHit(TovColHit& hit, float startTime)
 
 void CTovFieldCol::sectionLoop(TovColHit& hit, const TovColRay& ray, Inner inner) const
 {
+    // What the query can reach, for passing over static sections whose
+    // shapes all lie elsewhere (the inner tests would skip each shape).
+    float x0 = std::min(ray.startX, ray.endX), x1 = std::max(ray.startX, ray.endX);
+    float y0 = std::min(ray.startY, ray.endY), y1 = std::max(ray.startY, ray.endY);
+    if (inner == Inner::Polygon && ray.box) {
+        x0 += ray.box->minX;
+        y0 += ray.box->minY;
+        x1 += ray.box->maxX;
+        y1 += ray.box->maxY;
+    } else if (inner == Inner::Disc && ray.box) {
+        const float r = (ray.box->maxX - ray.box->minX) * 0.5f;
+        x0 -= r;
+        y0 -= r;
+        x1 += r;
+        y1 += r;
+    }
     SectionQuery query;
     for (uint32_t section = 0; section < m_sectionCount; ++section) {
+        const TovColSectionDesc* desc = visibleDesc(section);
+        if (!desc || (m_useGrid && !(m_states[section].flags & TovColSectionState::kMoving) &&
+                      desc->grid.misses(x0, y0, x1, y1)))
+            continue;
         if (!sectionQuery(section, ray, query))
             continue;
         bool won = false;

@@ -7,10 +7,12 @@
 // shape order, and the visit merges the strips in that order, so the shapes
 // are met exactly as a scan of all of them would meet them (ties included);
 // the scan's box test still decides. A section with few shapes, or with a
-// shape box that is not finite, has no strips and is scanned.
+// shape box that is not finite, has no strips and is scanned; without such
+// a box the section's bounds rule out whole queries.
 struct TovColShapeGrid {
     static constexpr uint32_t kMaxMergedStrips = 8;
 
+    bool hasBounds = false;
     float minX = 0.0f;
     float minY = 0.0f;
     float maxX = 0.0f;
@@ -32,17 +34,23 @@ struct TovColShapeGrid {
     // Calls visit(j) for every shape j that a full scan would have to test
     // against the box, in ascending order; shapes whose boxes the strips
     // rule out may be left out.
+    // Whether no shape box of the section can meet the box (borders meet).
+    bool misses(float x0, float y0, float x1, float y1) const
+    {
+        return hasBounds && (minX > x1 || maxX < x0 || minY > y1 || maxY < y0);
+    }
+
     template <typename Visit>
     void forEachShape(uint32_t shapeCount, float x0, float y0, float x1, float y1, Visit&& visit) const
     {
+        if (misses(x0, y0, x1, y1))
+            return;
         const bool finite = x0 - x0 == 0.0f && x1 - x1 == 0.0f && y0 - y0 == 0.0f && y1 - y1 == 0.0f;
         if (stripCount == 0 || !finite) {
             for (uint32_t j = 0; j < shapeCount; ++j)
                 visit(j);
             return;
         }
-        if (minX > x1 || maxX < x0 || minY > y1 || maxY < y0)
-            return;
         const uint32_t first = stripOf(x0);
         const uint32_t last = stripOf(x1);
         if (last - first >= kMaxMergedStrips) {

@@ -28,9 +28,11 @@ inline qx::tools::ColBuilder fieldMap(int32_t sections, int32_t shapes)
         // Clockwise (y up): the angle falls from point to point.
         for (int32_t i = 0; i < count; ++i) {
             const double a = -2.0 * 3.14159265358979 * i / count;
-            shape.points.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+            shape.points.push_back(
+                {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
         }
-        const int32_t section = std::min(sections - 1, static_cast<int32_t>(cx / 300.0f * static_cast<float>(sections)));
+        const int32_t section =
+            std::min(sections - 1, static_cast<int32_t>(cx / 300.0f * static_cast<float>(sections)));
         col.sections[static_cast<size_t>(section)].shapes.push_back(shape);
     }
     for (int32_t s = 0; s < sections; ++s)

@@ -186,7 +186,8 @@ bool CTovFieldCol::decode(const uint8_t* data, size_t size)
         for (uint16_t j = 0; j < desc.shapeCount; ++j) {
             uint32_t entry = 0;
             table.peekLE(size_t(j) * 4, entry);
-            decodeShapeHeader(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j], m_points.get() + used.points);
+            decodeShapeHeader(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j],
+                              m_points.get() + used.points);
             used.points += desc.shapes[j].pointCount;
             desc.pointCount += desc.shapes[j].pointCount;
         }

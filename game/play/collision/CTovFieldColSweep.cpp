@@ -27,7 +27,10 @@ bool shapeFiltered(const TovColShape& shape, const TovColRay& ray, const SweepBo
            ((ray.flags & TovColRay::kMarkedShapesOnly) && !(shape.code & 0x40));
 }
 
-uint32_t vertexCount(const TovColPolygon& box) { return std::min<uint32_t>(box.vertexCount, TovColPolygon::kMaxVertices); }
+uint32_t vertexCount(const TovColPolygon& box)
+{
+    return std::min<uint32_t>(box.vertexCount, TovColPolygon::kMaxVertices);
+}
 
 TovColVec vertexOf(const TovColPolygon& box, uint32_t m) { return {box.vertices[m].x, box.vertices[m].y}; }
 
@@ -77,13 +80,7 @@ bool vertexAgainstEdges(TovColHit& hit, const TovColShape& shape, TovColVec star
         record(hit, at - v, at, e.outward() * (1.0f / RMathUtil::sqrt(length2)), f, shape.code, section, shapeIndex, i);
         won = true;
     }
-    if (inside.inside(count) && insideWins(inside.depth - 1.0f, hit)) {
-        const TovColVec at = from + inside.normal * -inside.depth;
-        record(hit, at - v, at, inside.normal, inside.depth - 1.0f, shape.code, section, shapeIndex,
-               static_cast<uint32_t>(inside.edge));
-        won = true;
-    }
-    return won;
+    return recordInside(hit, inside, count, from, v, shape.code, section, shapeIndex) || won;
 }
 
 // Pass 2 for one shape vertex: the outline's edges moving over it.
@@ -159,7 +156,8 @@ bool properlyCross(TovColVec a, TovColVec b, TovColVec p, TovColVec q)
 {
     const float d1 = (b - a).cross(p - a), d2 = (b - a).cross(q - a);
     const float d3 = (q - p).cross(a - p), d4 = (q - p).cross(b - p);
-    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
+    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) &&
+           ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
 }
 
 } // namespace
@@ -305,7 +303,8 @@ bool CTovFieldCol::overlapShapes(const SectionQuery& query)
             const TovColVec a = start + vertexOf(box, m);
             const TovColVec b = start + vertexOf(box, nextIndex(m, vertices));
             for (uint32_t i = 0; i < shape.pointCount && !crossed; ++i)
-                crossed = properlyCross(a, b, pointOf(shape.points[i]), pointOf(shape.points[nextIndex(i, shape.pointCount)]));
+                crossed = properlyCross(a, b, pointOf(shape.points[i]),
+                                        pointOf(shape.points[nextIndex(i, shape.pointCount)]));
         }
     });
     return crossed;

@@ -34,6 +34,25 @@ void forEachShape(const TovColSectionDesc& desc, bool useGrid, float x0, float y
         visit(j);
 }
 
+// The shapes of the section that a query box meets, the query's own
+// skipped shape left out, in shape order.
+template <typename Visit>
+void forEachMetShape(const TovColSectionDesc& desc, bool useGrid, const TovColShape* skip, float x0, float y0,
+                     float x1, float y1, Visit&& visit)
+{
+    forEachShape(desc, useGrid, x0, y0, x1, y1, [&](uint32_t j) {
+        const TovColShape& shape = desc.shapes[j];
+        if (&shape != skip && !boxMisses(shape, x0, y0, x1, y1))
+            visit(j, shape);
+    });
+}
+
+// Ray flag 1: an edge with an end point exactly at the query's start or end.
+inline bool touchesEnds(TovColVec p, TovColVec q, TovColVec start, TovColVec end)
+{
+    return p == start || p == end || q == start || q == end;
+}
+
 // A crossing wins at a fraction at most the record's (the later one on a
 // tie) and never over a start-inside answer.
 inline bool crossingWins(float fraction, const TovColHit& hit)
@@ -80,5 +99,19 @@ struct InsideTrack {
     }
     bool inside(uint32_t count) const { return counter == count && edge >= 0 && depth < 0.0f; }
 };
+
+// After a shape's edges: its start-inside answer, when it has one and it
+// wins, with the start moved onto the tracked edge (less offset, which the
+// outline sweep takes off its pos).
+inline bool recordInside(TovColHit& hit, const InsideTrack& inside, uint32_t count, TovColVec start, TovColVec offset,
+                         uint16_t code, uint16_t section, uint32_t shape)
+{
+    if (!inside.inside(count) || !insideWins(inside.depth - 1.0f, hit))
+        return false;
+    const TovColVec at = start + inside.normal * -inside.depth;
+    record(hit, at - offset, at, inside.normal, inside.depth - 1.0f, code, section, shape,
+           static_cast<uint32_t>(inside.edge));
+    return true;
+}
 
 } // namespace TovColInner

@@ -63,21 +63,6 @@ Col mirrored(const Col& col)
     return out;
 }
 
-TovColPolygon body()
-{
-    TovColPolygon p;
-    p.minX = -0.3325f;
-    p.minY = -0.665f;
-    p.maxX = 0.3325f;
-    p.maxY = 0.6175f;
-    p.vertexCount = 4;
-    p.vertices[0] = {-0.3325f, 0.6175f};
-    p.vertices[1] = {0.3325f, 0.6175f};
-    p.vertices[2] = {0.3325f, -0.665f};
-    p.vertices[3] = {-0.3325f, -0.665f};
-    return p;
-}
-
 // The test's own answer, by even-odd counting: whether the outline at (x, y)
 // overlaps any solid (a vertex of either inside the other, or edges
 // crossing), so that concave shapes count too.
@@ -144,7 +129,7 @@ TovColRay rayOf(const TovColPolygon* box, float sx, float sy, float ex, float ey
 
 TEST(CTovFieldColProperty, SweptAndSlidOutlinesNeverEndInsideTheSolid)
 {
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         const Col map = randomMap(seed);
         const std::vector<uint8_t> file = map.write();
@@ -187,7 +172,7 @@ TEST(CTovFieldColProperty, SweptAndSlidOutlinesNeverEndInsideTheSolid)
 
 TEST(CTovFieldColProperty, MirroredMapsAnswerMirrored)
 {
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         const Col map = randomMap(seed);
         const std::vector<uint8_t> file = map.write();
@@ -223,7 +208,7 @@ TEST(CTovFieldColProperty, MirroredMapsAnswerMirrored)
 
 TEST(CTovFieldColProperty, ShapeStripsAnswerExactlyAsTheScan)
 {
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     TovColPolygon round;
     round.minX = round.minY = -0.4f;
     round.maxX = round.maxY = 0.4f;

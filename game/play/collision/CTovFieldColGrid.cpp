@@ -23,10 +23,12 @@ bool planGrid(const TovColSectionDesc& desc, TovColShapeGrid& grid)
 {
     if (desc.shapeCount == 0)
         return false;
+    float shapeWidths = 0.0f;
     for (uint32_t j = 0; j < desc.shapeCount; ++j) {
         const TovColShape& shape = desc.shapes[j];
         if (!boxUsable(shape))
             return false;
+        shapeWidths += shape.maxX - shape.minX;
         grid.minX = j == 0 ? shape.minX : std::min(grid.minX, shape.minX);
         grid.minY = j == 0 ? shape.minY : std::min(grid.minY, shape.minY);
         grid.maxX = j == 0 ? shape.maxX : std::max(grid.maxX, shape.maxX);
@@ -38,7 +40,13 @@ bool planGrid(const TovColSectionDesc& desc, TovColShapeGrid& grid)
     grid.hasBounds = true;
     if (desc.shapeCount < kMinShapes)
         return true;
-    grid.stripCount = width > 0.0f ? std::min<uint32_t>(kMaxStrips, desc.shapeCount / 2) : 1;
+    // Strips about as wide as a shape: narrower ones would list most shapes
+    // several times over.
+    const float shapeWidth = shapeWidths / static_cast<float>(desc.shapeCount);
+    const float strips = shapeWidth > 0.0f ? width / shapeWidth : static_cast<float>(kMaxStrips);
+    const uint32_t most = std::min<uint32_t>(kMaxStrips, desc.shapeCount / 2);
+    const uint32_t wanted = static_cast<uint32_t>(std::min(strips, static_cast<float>(kMaxStrips)));
+    grid.stripCount = width > 0.0f ? std::clamp<uint32_t>(wanted, 1, most) : 1;
     grid.stripsPerUnit = width > 0.0f ? static_cast<float>(grid.stripCount) / width : 0.0f;
     return true;
 }
@@ -76,7 +84,8 @@ bool CTovFieldCol::buildGrids()
         // Counted, then filled strip by strip in shape order.
         std::fill(start, start + grid.stripCount + 1, 0u);
         for (uint32_t j = 0; j < desc.shapeCount; ++j) {
-            for (uint32_t k = grid.stripOf(desc.shapes[j].minX); k <= grid.stripOf(desc.shapes[j].maxX); ++k)
+            const uint32_t last = grid.stripOf(desc.shapes[j].maxX);
+            for (uint32_t k = grid.stripOf(desc.shapes[j].minX); k <= last; ++k)
                 ++start[k + 1];
         }
         for (uint32_t k = 0; k < grid.stripCount; ++k)
@@ -84,7 +93,8 @@ bool CTovFieldCol::buildGrids()
         uint32_t fill[kMaxStrips];
         std::copy(start, start + grid.stripCount, fill);
         for (uint32_t j = 0; j < desc.shapeCount; ++j) {
-            for (uint32_t k = grid.stripOf(desc.shapes[j].minX); k <= grid.stripOf(desc.shapes[j].maxX); ++k)
+            const uint32_t last = grid.stripOf(desc.shapes[j].maxX);
+            for (uint32_t k = grid.stripOf(desc.shapes[j].minX); k <= last; ++k)
                 listed[fill[k]++] = static_cast<uint16_t>(j);
         }
         grid.starts = start;

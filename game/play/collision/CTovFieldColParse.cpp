@@ -109,13 +109,15 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
     const int32_t shapeCount = desc.shapeCount;
     TovColPoint* out = shape.points;
     for (size_t i = 0; i < count; ++i, p += kPointSize) {
+        // The four link words in one read, split by shifts.
+        const uint64_t links = RByteReader::decodeLE<uint64_t>(p + 8);
         TovColPoint point;
         point.x = floatAt(p);
         point.y = floatAt(p + 4);
-        point.nextShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 8));
-        point.nextPoint = RByteReader::decodeLE<uint16_t>(p + 10);
-        point.prevShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 12));
-        point.prevPoint = RByteReader::decodeLE<uint16_t>(p + 14);
+        point.nextShape = static_cast<int16_t>(links & 0xFFFF);
+        point.nextPoint = static_cast<uint16_t>(links >> 16);
+        point.prevShape = static_cast<int16_t>((links >> 32) & 0xFFFF);
+        point.prevPoint = static_cast<uint16_t>(links >> 48);
         checkLink(shapes, shapeCount, point.nextShape, point.nextPoint);
         checkLink(shapes, shapeCount, point.prevShape, point.prevPoint);
         out[i] = point;

@@ -159,7 +159,9 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
             const float g = e.cross(start - p);
             if (g < 0.0f) {
                 inside.counter += inside.counter == i;
-                if (solid) {
+                // Only a start on the solid side of every edge so far can
+                // end inside: past a break no depth is needed.
+                if (solid && inside.counter == i + 1) {
                     const float length = RMathUtil::sqrt(length2);
                     if (i == 0 || g / length > inside.depth)
                         inside.track(i, g / length, e.outward() * (1.0f / length));

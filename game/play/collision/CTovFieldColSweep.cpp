@@ -57,7 +57,7 @@ bool vertexAgainstEdges(TovColHit& hit, const TovColShape& shape, TovColVec star
         const float g = e.cross(from - p);
         if (g < 0.0f) {
             inside.counter += inside.counter == i;
-            if (solid) {
+            if (solid && inside.counter == i + 1) {
                 const float length = RMathUtil::sqrt(length2);
                 if (inside.edge < 0 || g / length > inside.depth)
                     inside.track(i, g / length, e.outward() * (1.0f / length));

@@ -98,7 +98,7 @@ void checkLink(const TovColShape* shapes, int32_t shapeCount, int16_t& shape, ui
 
 // The point records of one shape, read in one bounds-checked view, once the
 // section's shape headers are known (the links are checked against them).
-void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& desc, const TovColShape& shape)
+void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& desc, TovColShape& shape)
 {
     const size_t count = shape.pointCount;
     RByteReader body = file.sub(at + kShapeHeaderSize, count * kPointSize);
@@ -108,6 +108,7 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
     const TovColShape* shapes = desc.shapes;
     const int32_t shapeCount = desc.shapeCount;
     TovColPoint* out = shape.points;
+    bool held = true;
     for (size_t i = 0; i < count; ++i, p += kPointSize) {
         // The four link words in one read, split by shifts.
         const uint64_t links = RByteReader::decodeLE<uint64_t>(p + 8);
@@ -120,8 +121,10 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
         point.prevPoint = static_cast<uint16_t>(links >> 48);
         checkLink(shapes, shapeCount, point.nextShape, point.nextPoint);
         checkLink(shapes, shapeCount, point.prevShape, point.prevPoint);
+        held = held && point.x >= shape.minX && point.x <= shape.maxX && point.y >= shape.minY && point.y <= shape.maxY;
         out[i] = point;
     }
+    shape.boxHoldsPoints = held;
 }
 
 void decodeArea(const RByteReader& file, const TovColSectionDesc& desc)

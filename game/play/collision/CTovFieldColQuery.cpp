@@ -140,6 +140,8 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
     const float minY = std::min(start.y, end.y), maxY = std::max(start.y, end.y);
     bool won = false;
     const auto testShape = [&](uint32_t j, const TovColShape& shape) {
+        if (shape.boxHoldsPoints && lineMissesBox(shape, start, motion))
+            return;
         const uint32_t count = shape.pointCount;
         InsideTrack inside;
         for (uint32_t i = 0; i < count; ++i) {

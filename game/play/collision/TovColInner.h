@@ -47,6 +47,23 @@ void forEachMetShape(const TovColSectionDesc& desc, bool useGrid, const TovColSh
     });
 }
 
+// Whether the segment's line passes the box by: all four corners clearly on
+// one side of it, by more than the rounding of the edge tests could take
+// back. A segment that meets anything inside the box crosses it.
+inline bool lineMissesBox(const TovColShape& shape, TovColVec start, TovColVec motion)
+{
+    const float scale = 1e-4f * (RMathUtil::absf(motion.x) + RMathUtil::absf(motion.y));
+    const auto side = [&](float x, float y) {
+        const TovColVec to = TovColVec{x, y} - start;
+        const float d = motion.cross(to);
+        const float margin = scale * (RMathUtil::absf(to.x) + RMathUtil::absf(to.y));
+        return d > margin ? 1 : d < -margin ? -1 : 0;
+    };
+    const int32_t a = side(shape.minX, shape.minY);
+    return a != 0 && side(shape.maxX, shape.minY) == a && side(shape.minX, shape.maxY) == a &&
+           side(shape.maxX, shape.maxY) == a;
+}
+
 // Ray flag 1: an edge with an end point exactly at the query's start or end.
 inline bool touchesEnds(TovColVec p, TovColVec q, TovColVec start, TovColVec end)
 {

@@ -1,6 +1,7 @@
 // Decoding the "col" file into the map's own arrays. Every offset and count
 // is checked against the file before anything is read, and links are
 // checked against their section, so nothing later indexes past a section.
+#include <algorithm>
 #include <bit>
 #include <new>
 
@@ -108,7 +109,8 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
     const TovColShape* shapes = desc.shapes;
     const int32_t shapeCount = desc.shapeCount;
     TovColPoint* out = shape.points;
-    bool held = true;
+    float minX = shape.minX, minY = shape.minY, maxX = shape.maxX, maxY = shape.maxY;
+    bool nan = false;
     for (size_t i = 0; i < count; ++i, p += kPointSize) {
         // The four link words in one read, split by shifts.
         const uint64_t links = RByteReader::decodeLE<uint64_t>(p + 8);
@@ -121,10 +123,15 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
         point.prevPoint = static_cast<uint16_t>(links >> 48);
         checkLink(shapes, shapeCount, point.nextShape, point.nextPoint);
         checkLink(shapes, shapeCount, point.prevShape, point.prevPoint);
-        held = held && point.x >= shape.minX && point.x <= shape.maxX && point.y >= shape.minY && point.y <= shape.maxY;
+        nan |= (point.x != point.x) | (point.y != point.y);
+        minX = std::min(minX, point.x);
+        minY = std::min(minY, point.y);
+        maxX = std::max(maxX, point.x);
+        maxY = std::max(maxY, point.y);
         out[i] = point;
     }
-    shape.boxHoldsPoints = held;
+    // Unchanged by the points, none of them NaN: the box holds them.
+    shape.boxHoldsPoints = !nan && minX == shape.minX && minY == shape.minY && maxX == shape.maxX && maxY == shape.maxY;
 }
 
 void decodeArea(const RByteReader& file, const TovColSectionDesc& desc)

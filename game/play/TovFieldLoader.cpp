@@ -29,8 +29,8 @@ void TovFieldLoader::parse(const rs_ptr<RMemBlock>& file)
     }
 }
 
-const TovFieldInfo* TovFieldLoader::find(int32_t id) const
+rs_ptr<TovFieldInfo> TovFieldLoader::find(int32_t id) const
 {
     const auto it = m_fields.find(id);
-    return it == m_fields.end() ? nullptr : it->second.get();
+    return it == m_fields.end() ? nullptr : it->second;
 }

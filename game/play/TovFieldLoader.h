@@ -22,7 +22,7 @@ public:
 
     const std::map<int32_t, rs_ptr<TovFieldInfo>>& fields() const { return m_fields; }
     // Null when the field has no record.
-    const TovFieldInfo* find(int32_t id) const;
+    rs_ptr<TovFieldInfo> find(int32_t id) const;
 
     // The process-wide list, or null before the set-up made it.
     static TovFieldLoader* instance() { return s_instance.get(); }

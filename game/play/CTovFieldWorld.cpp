@@ -196,16 +196,16 @@ void CTovFieldWorld::update()
 
 void CTovFieldWorld::updateEmitters()
 {
+    if (!m_camera || !m_camera->node() || m_emitters.empty())
+        return;
+    const RVector3& target = m_camera->node()->getTargetPoint();
+    GameCamera::Box& box = m_camera->viewBox;
+    box = {target.x - kViewLeft, target.y - kViewBelow, target.x + kViewRight, target.y + kViewAbove};
     for (const RWeakPtr<RNode>& weak : m_emitters) {
         const rs_ptr<RNode> node = weak.lock();
         if (!node)
             continue;
         const RVector3 at = node->getWorldMatrix().getTranslation();
-        if (!m_camera || !m_camera->node())
-            continue;
-        const RVector3& target = m_camera->node()->getTargetPoint();
-        GameCamera::Box& box = m_camera->viewBox;
-        box = {target.x - kViewLeft, target.y - kViewBelow, target.x + kViewRight, target.y + kViewAbove};
         const bool inside = box.x0 <= at.x && at.x < box.x1 && box.y0 <= at.y && at.y < box.y1;
         static_cast<RParticleEmitterNode&>(*node).paused = !inside;
     }

@@ -91,39 +91,43 @@ struct Field {
     }
 };
 
-void updateEngine(benchmark::State& state)
+// The field, or null (the run skipped) without a GL context or when it did
+// not build.
+std::unique_ptr<Field> openField(benchmark::State& state)
 {
     if (!qx::test::GlTestContext::open()) {
         state.SkipWithError("no GL context");
-        return;
+        return nullptr;
     }
-    Field f;
-    if (!f.ready) {
+    auto field = std::make_unique<Field>();
+    if (!field->ready) {
         state.SkipWithError("the field did not build");
-        return;
+        return nullptr;
     }
+    return field;
+}
+
+void updateEngine(benchmark::State& state)
+{
+    const std::unique_ptr<Field> f = openField(state);
+    if (!f)
+        return;
     for (auto _ : state) {
-        f.field->update();
+        f->field->update();
         benchmark::ClobberMemory();
     }
-    state.counters["effects"] = double(f.field->effects().activeCount(kEffectKind));
+    state.counters["effects"] = double(f->field->effects().activeCount(kEffectKind));
 }
 
 void updateFloor(benchmark::State& state)
 {
-    if (!qx::test::GlTestContext::open()) {
-        state.SkipWithError("no GL context");
+    const std::unique_ptr<Field> f = openField(state);
+    if (!f)
         return;
-    }
-    Field f;
-    if (!f.ready) {
-        state.SkipWithError("the field did not build");
-        return;
-    }
     std::vector<RParticleEmitterNode*> emitters;
-    for (const RWeakPtr<RNode>& weak : f.field->emitters())
+    for (const RWeakPtr<RNode>& weak : f->field->emitters())
         emitters.push_back(static_cast<RParticleEmitterNode*>(weak.lock().get()));
-    const RVector3& target = f.camera->getTargetPoint();
+    const RVector3& target = f->camera->getTargetPoint();
     for (auto _ : state) {
         for (RParticleEmitterNode* e : emitters) {
             const RVector3 at = e->getWorldMatrix().getTranslation();

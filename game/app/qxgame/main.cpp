@@ -2,11 +2,13 @@
 #include "engine/app/RAppMessageSink.h"
 #include "game/app/GameMain.h"
 #include "game/app/TextTable.h"
+#include "game/play/TovFieldService.h"
 
 int main()
 {
     RAppMessageSink::install();
     TextTable::installLanguageService();
     GamePlatformManager::setMaker(&Opx3ApiManager::make);
+    TovFieldService::install();
     GameMain::exitProcess(GameMain::run());
 }

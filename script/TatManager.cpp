@@ -83,9 +83,12 @@ bool TatManager::startScript(std::u16string_view path)
         return false;
     TatVM& vm = *m_vm;
     // Checked first, so that a refused start does not suspend the script
-    // that is running.
-    if (vm.isInCFunction()) {
-        vm.resetVMStack();
+    // that is running. The machine's own test sees only commands that call
+    // scripts, so the command being run counts too.
+    const bool inCommand = vm.stack() && vm.stack()->currentFunction != tatvalue::kHost
+        && tatvalue::moduleOf(vm.stack()->currentFunction) == tatvalue::kCModule;
+    if (inCommand || vm.isInCFunction()) {
+        vm.messages().report(u"TatVM::resetVMStack() - エラー：実行スタックがＣ関数を経由しています\n");
         return false;
     }
     startFlag = 0;

@@ -22,10 +22,13 @@ TEST_F(TatFlowCommandsTest, IfJumpsWhenItsConditionsHold)
 
 TEST_F(TatFlowCommandsTest, ConnectorsApplyLeftToRight)
 {
+    scenario("other", "<Mov CAMP_04_STATUS,9>\n[L2]\n<Inc CAMP_03_STATUS>\n");
     ASSERT_TRUE(run("and", "<If L1,(POS_LEFT < 0),&,(NowTarget != 3)>\n<Mov CAMP_01_STATUS,1>\n[L1]\n"
                            "<If other.txt,L2,(POS_LEFT > 0),|,(NowTarget <= 3)>\n<Mov CAMP_02_STATUS,1>\n"));
     EXPECT_EQ(value(u"CAMP_01_STATUS"), 1);
-    EXPECT_EQ(vm().jump.state, 0);
+    EXPECT_EQ(value(u"CAMP_02_STATUS"), 0);
+    EXPECT_EQ(value(u"CAMP_03_STATUS"), 1);
+    EXPECT_EQ(value(u"CAMP_04_STATUS"), 0);
 }
 
 // A true condition before every target would restart the script at its first

@@ -76,11 +76,13 @@ protected:
         put("/common/script_tat/opx3/" + name + ".txt", source);
     }
 
-    // Writes and starts a scenario, then runs it while it stays runnable.
+    // Writes and starts a scenario, then runs it while it stays runnable. A
+    // loaded path is not read again, so each run writes a file of its own.
     bool run(const std::string& name, const std::string& source)
     {
-        scenario(name, source);
-        if (!manager->startScript(pathOf(name)))
+        const std::string file = name + "_" + std::to_string(++m_runs);
+        scenario(file, source);
+        if (!manager->startScript(pathOf(file)))
             return false;
         for (int calls = 0; vm().runState == TatVM::kRunning && calls < 100; ++calls)
             vm().execute();
@@ -99,4 +101,7 @@ protected:
     GameScriptData scriptData;
     LGameData playData;
     rs_ptr<CountingTatManager> manager;
+
+private:
+    int m_runs = 0;
 };

@@ -149,6 +149,11 @@ TEST_F(TatStateCommandsTest, CommandsWithoutEffectChangeNothing)
         const std::u16string_view name = kTatCommandNames[size_t(index)];
         const std::string command(name.begin(), name.end());
         for (const char* args : arguments) {
+            // The compiler reads a ruby tag's text as the ruby, which holds no commas.
+            if (command == "WinRubi" && std::string_view(args).find(',') != std::string_view::npos)
+                continue;
+            // Each run loads a module; the machine holds 255.
+            manager->clearVM();
             const auto values = manager->namedValues;
             const std::vector<uint8_t> save = SystemSaveData::copyBlock();
             const auto bonus = playData.questBonusItems;

@@ -3,6 +3,7 @@
 #include "engine/core/RMemBlock.h"
 #include "engine/core/RPathUtil.h"
 #include "engine/fs/RResourceUtil.h"
+#include "script/TatEncodeContext.h"
 
 using namespace tatvalue;
 
@@ -31,16 +32,19 @@ bool TatVM::parseBytecode(const RMemBlock& block, TatModule& module)
 bool TatVM::readModule(std::unique_ptr<TatModule>& out, std::u16string_view path, int32_t mode)
 {
     std::unique_ptr<TatModule> module = std::make_unique<TatModule>(RPathUtil::normalize(path));
-    // Compiling the source text is the compiler's entry; this build reads
-    // images only, and any other mode fails.
-    if (mode != kReadImage)
+    if (mode == kCompileSource) {
+        if (!TatEncodeContext::compileFile(*module, module->path))
+            return false;
+    } else if (mode == kReadImage) {
+        const std::u16string relative = RPathUtil::relativePath(module->path, kImageRoot);
+        const std::u16string imagePath =
+            RPathUtil::replaceExtension(RPathUtil::join(kImageFolder, relative), u".tatc");
+        const rs_ptr<RMemBlock> block = RResourceUtil::loadFile(kImageRoot, imagePath, 0);
+        if (!block || !parseBytecode(*block, *module))
+            return false;
+    } else {
         return false;
-    const std::u16string relative = RPathUtil::relativePath(module->path, kImageRoot);
-    const std::u16string imagePath =
-        RPathUtil::replaceExtension(RPathUtil::join(kImageFolder, relative), u".tatc");
-    const rs_ptr<RMemBlock> block = RResourceUtil::loadFile(kImageRoot, imagePath, 0);
-    if (!block || !parseBytecode(*block, *module))
-        return false;
+    }
     out = std::move(module);
     return true;
 }

@@ -26,7 +26,8 @@ void suspend(TatVM& vm);
 }
 
 // True when the text is in parentheses. Its parts are split at blanks and
-// parentheses, and each run of "!", "<", "=", ">" (with one "=" after it) is
-// an operator part: the first three are left, operator and right.
+// parentheses, and each "!", "<", "=" or ">", with an "=" that follows it,
+// is an operator part of its own: the first three parts are left, operator
+// and right.
 bool parseCondition(std::u16string_view text, std::u16string* left = nullptr, std::u16string* right = nullptr,
                     std::u16string* op = nullptr);

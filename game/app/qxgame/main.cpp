@@ -3,6 +3,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/TextTable.h"
 #include "game/play/TovFieldService.h"
+#include "script/TatManagerService.h"
 
 int main()
 {
@@ -10,5 +11,6 @@ int main()
     TextTable::installLanguageService();
     GamePlatformManager::setMaker(&Opx3ApiManager::make);
     TovFieldService::install();
+    TatManagerService::install();
     GameMain::exitProcess(GameMain::run());
 }

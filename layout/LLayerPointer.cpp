@@ -81,6 +81,13 @@ void offer(const std::vector<LLayer*>& layers, float x, float y, BeforeHook&& be
 
 void LLayer::dispatchPointer()
 {
+    // Read before the layers are listed: from the listing to the first hook,
+    // no other code runs that could drop one.
+    const LPointerState state = LPointerSource::current().read();
+    const float x = state.present ? static_cast<float>(state.x) : s_savedX;
+    const float y = state.present ? static_cast<float>(state.y) : s_savedY;
+    const uint32_t buttons = state.present ? state.buttons : 0;
+
     const auto before = [](const LLayer* a, const LLayer* b) { return offeredBefore(a, b); };
     if (!s_orderMade || s_orderVersion != s_listVersion) {
         s_order.clear();
@@ -103,11 +110,6 @@ void LLayer::dispatchPointer()
         if (held.empty())
             held.assign(layers.begin(), layers.end());
     };
-
-    const LPointerState state = LPointerSource::current().read();
-    const float x = state.present ? static_cast<float>(state.x) : s_savedX;
-    const float y = state.present ? static_cast<float>(state.y) : s_savedY;
-    const uint32_t buttons = state.present ? state.buttons : 0;
 
     for (LLayer* layer : layers) {
         if (layer->pointerEnabled)

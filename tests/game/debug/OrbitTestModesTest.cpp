@@ -2,6 +2,7 @@
 #include "game/debug/LGameMode_test_tel_DeferredLight.h"
 #include "game/debug/LGameMode_test_tel_DynamicText.h"
 #include "game/debug/LGameMode_test_tel_SwitchParticelTexture.h"
+#include "game/debug/LGameMode_test_tel_WaterRipple.h"
 #include "tests/game/debug/DebugModeFixture.h"
 
 #include <cmath>
@@ -38,6 +39,7 @@ TEST_F(OrbitTestModesTest, StartValuesPlaceTheCameraOnItsOrbitAndPitchStopsAt5An
     };
     const Case cases[] = {
         {kGameModeTestTelDeferredLight, 0.0f, 45.0f, 35.0f},
+        {kGameModeTestTelWaterRipple, 0.0f, 45.0f, 35.0f},
         {kGameModeTestTelDynamicText, 90.0f, 85.0f, 50.0f},
         {kGameModeTestTelSwitchParticleTexture, 0.0f, 45.0f, 15.0f},
     };
@@ -100,6 +102,31 @@ TEST_F(OrbitTestModesTest, ParticleTextNamesTheEntryInACycleOfFourEvenWithoutEmi
         EXPECT_EQ(mode->info()->text(), std::u16string(u"Texture name : ") + name + u"\n");
     }
     EXPECT_EQ(mode->emitter(0), nullptr) << "no scene in this tree";
+    mode->exit();
+}
+
+TEST_F(OrbitTestModesTest, AStartsOneWaveWithinTheFirstSurfacesWidth)
+{
+    std::unique_ptr<LGameMode_test_tel_WaterRipple> mode =
+        make<LGameMode_test_tel_WaterRipple>(kGameModeTestTelWaterRipple);
+    mode->enter();
+    reachMain(*mode);
+    for (int32_t press = 1; press <= 3; ++press) {
+        this->press(*mode, 0x1);
+        int32_t active = 0;
+        for (const rs_ptr<RWaterRipple::WaveData>& wave : mode->surface(0)->waves()) {
+            if (!wave->active)
+                continue;
+            ++active;
+            EXPECT_GE(wave->posX, 0.0f);
+            EXPECT_LE(wave->posX, float(LGameMode_test_tel_WaterRipple::surfaceWidth(*mode->surface(0))));
+            EXPECT_EQ(wave->posZ, 0.0f);
+        }
+        EXPECT_EQ(active, press);
+        for (const rs_ptr<RWaterRipple::WaveData>& wave : mode->surface(1)->waves())
+            EXPECT_FALSE(wave->active) << "the second surface stays calm";
+    }
+    EXPECT_GT(LGameMode_test_tel_WaterRipple::surfaceWidth(*mode->surface(0)), 0);
     mode->exit();
 }
 

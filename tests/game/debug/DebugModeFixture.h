@@ -2,9 +2,8 @@
 
 #include "engine/core/RSystem.h"
 #include "engine/input/RInputManager.h"
-#include "engine/render/RGraphicContext.h"
 #include "game/app/GameApp.h"
-#include "tests/support/GlTestContext.h"
+#include "tests/engine/scene/PipelineFsTest.h"
 #include "tests/support/ScriptedInput.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +12,17 @@
 
 namespace qx::test {
 
-// On the test GL context, the game application's world and screens without a window, with player
-// 0's buttons scripted; modes are made through the mode factory.
-class DebugModeFixture : public ::testing::Test {
+// A data tree and the render pipeline on the test GL context, the game
+// application's world and screens, and player 0's buttons scripted; modes
+// are made through the mode factory.
+class DebugModeFixture : public scenetest::PipelineFsTest {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
+        PipelineFsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         RSystem::initialize();
-        graphics = std::make_unique<RGraphicContext>();
-        RGraphicContext& context = *graphics;
-        context.initScreens(std::vector<RAppRect>{{0, 0, 1280, 720}});
         app = std::make_unique<GameApp>();
         app->createUiWorlds();
         input.registerPlayer(0, &player);
@@ -32,8 +31,10 @@ protected:
     {
         input.removeInput(&player);
         app.reset();
-        graphics.reset();
+        PipelineFsTest::TearDown();
     }
+
+    RGraphicContext& graphics() { return m_context; }
 
     template <class Mode>
     std::unique_ptr<Mode> make(GameModeId id)
@@ -69,7 +70,6 @@ protected:
         ASSERT_EQ(mode.step(), 100);
     }
 
-    std::unique_ptr<RGraphicContext> graphics;
     RInputManager input;
     ScriptedInput player;
     std::unique_ptr<GameApp> app;

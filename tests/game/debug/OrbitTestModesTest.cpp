@@ -141,11 +141,11 @@ TEST_F(OrbitTestModesTest, NinePressesOfColourReturnToBlackAndLeavingRestoresThe
         press(*mode, 0x10);
         EXPECT_EQ(mode->colorIndex(), (i + 1) % 9);
     }
-    EXPECT_FLOAT_EQ(graphics->clearColor(0, 0).x, 0.0f);
+    EXPECT_FLOAT_EQ(graphics().clearColor(0, 0).x, 0.0f);
     press(*mode, 0x10);
-    EXPECT_FLOAT_EQ(graphics->clearColor(0, 0).x, 0.5f);
+    EXPECT_FLOAT_EQ(graphics().clearColor(0, 0).x, 0.5f);
     mode->exit();
-    const RVector4& c = graphics->clearColor(0, 0);
+    const RVector4& c = graphics().clearColor(0, 0);
     EXPECT_EQ(c.x + c.y + c.z, 0.0f);
     EXPECT_EQ(c.w, 1.0f);
 }

@@ -16,8 +16,11 @@ inline std::string bytesOf(const rs_ptr<RMemBlock>& block)
 }
 
 // A model set: a scene with the named plain nodes (the first carries the
-// model's one mesh) and a model node; animations move the first node.
+// model's one mesh) and a model node; animations move the first node one
+// unit a frame.
 struct ModelSetFiles {
+    static constexpr int32_t kFrames = 30;
+
     std::vector<std::u16string> nodes{u"arm"};
 
     std::string scene(const std::u16string& modelFile) const
@@ -44,7 +47,10 @@ struct ModelSetFiles {
         for (const std::u16string& name : names) {
             RxanimaWriter::Animation a;
             a.name = name;
-            a.tracks.push_back({nodes[0], {{0, 0, 0, 0, 0, 0, 1, 1, 1}, {1, 30, 0, 0, 0, 0, 1, 1, 1}}});
+            RxanimaWriter::Track track{nodes[0], {}};
+            for (int32_t frame = 0; frame < kFrames; ++frame)
+                track.keys.push_back({float(frame), 0, 0, 0, 0, 0, 1, 1, 1});
+            a.tracks.push_back(track);
             list.push_back(a);
         }
         return bytesOf(RxmodelWriter::text(RxanimaWriter::document(list, RxanimaWriter::Form::FrameList)));

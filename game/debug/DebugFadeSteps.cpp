@@ -34,3 +34,9 @@ bool debugfade::run(int32_t& step, int32_t fadeInScreen, GameModeId nextMode, in
         return false;
     }
 }
+
+void debugfade::requestPreviousMode()
+{
+    if (GameApp* app = GameApp::instance())
+        app->requestChangeMode(app->modes().previousId());
+}

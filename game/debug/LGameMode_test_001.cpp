@@ -2,6 +2,7 @@
 
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
+#include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugModeIds.h"
 
 namespace {
@@ -38,8 +39,7 @@ int32_t LGameMode_test_001::update()
             m_step = 1000;
         break;
     case 1000:
-        if (app)
-            app->requestChangeMode(app->modes().previousId());
+        debugfade::requestPreviousMode();
         return 1;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
+#include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
 
@@ -96,8 +97,7 @@ int32_t LGameMode_test_morin::update()
             m_step = 1002;
         break;
     case 1002:
-        if (app)
-            app->requestChangeMode(app->modes().previousId());
+        debugfade::requestPreviousMode();
         return 1;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "engine/input/RInputUtil.h"
 #include "engine/render/RGraphicContext.h"
 #include "game/app/GameApp.h"
+#include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
 
@@ -123,8 +124,7 @@ int32_t LGameMode_test_preview_ssdata::update()
         if (entering() && app)
             app->fadeOutBlack(1, 10);
         if (!app || !app->isFading(0)) {
-            if (app)
-                app->requestChangeMode(app->modes().previousId());
+            debugfade::requestPreviousMode();
             goTo(1001);
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
+#include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
 
@@ -56,7 +57,6 @@ int32_t LGameMode_test_ruvel::update()
         m_step = 100;
         return 0;
     }
-    GameApp* app = GameApp::instance();
     if (m_step == 100) {
         // A opens the button settings once that screen exists; the sample
         // stays here meanwhile.
@@ -64,7 +64,6 @@ int32_t LGameMode_test_ruvel::update()
             m_step = 1000;
         return 0;
     }
-    if (app)
-        app->requestChangeMode(app->modes().previousId());
+    debugfade::requestPreviousMode();
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
+#include "game/debug/DebugTurnKeys.h"
 
 #include <algorithm>
 
@@ -143,14 +144,7 @@ void LGameMode_test_tel_anima_additive::steer(int32_t player)
         position.z -= 1.0f;
     m_pivot->setPosition(position);
     RVector3 rotation = m_pivot->rotation;
-    if (RInputUtil::isHeld(player, kPitchDown))
-        rotation.x -= kTurnStep;
-    if (RInputUtil::isHeld(player, kPitchUp))
-        rotation.x += kTurnStep;
-    if (RInputUtil::isHeld(player, kYawUp))
-        rotation.y += kTurnStep;
-    if (RInputUtil::isHeld(player, kYawDown))
-        rotation.y -= kTurnStep;
+    turnHeld(player, rotation);
     rotation.x = std::clamp(rotation.x, -kTiltLimit, kTiltLimit);
     m_pivot->setRotation(rotation);
     m_additive->update();

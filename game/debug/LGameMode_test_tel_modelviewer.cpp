@@ -9,6 +9,7 @@
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
+#include "game/debug/DebugTurnKeys.h"
 #include "game/debug/ModelViewerSceneFiles.h"
 #include "game/debug/ModelViewerScenePath.h"
 #include "game/debug/TestClearColorTable.h"
@@ -182,14 +183,7 @@ void LGameMode_test_tel_modelviewer::steer(int32_t player)
     }
     if (m_model && m_model->root) {
         RVector3 rotation = m_model->root->rotation;
-        if (RInputUtil::isHeld(player, kPitchDown))
-            rotation.x -= kTurnStep;
-        if (RInputUtil::isHeld(player, kPitchUp))
-            rotation.x += kTurnStep;
-        if (RInputUtil::isHeld(player, kYawUp))
-            rotation.y += kTurnStep;
-        if (RInputUtil::isHeld(player, kYawDown))
-            rotation.y -= kTurnStep;
+        turnHeld(player, rotation);
         rotation.y += float(drag.delta.x) * kDragTurn;
         rotation.x = std::clamp(float(drag.delta.y) * kDragTurn + rotation.x, -kTiltLimit, kTiltLimit);
         m_model->root->setRotation(rotation);

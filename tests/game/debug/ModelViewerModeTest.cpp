@@ -1,6 +1,7 @@
 #include "engine/core/RSystem.h"
 #include "game/debug/DebugModeIds.h"
 #include "game/debug/LGameMode_test_tel_modelviewer.h"
+#include "platform/arcade/ArcadeLibrary.h"
 #include "tests/game/debug/DebugModeFixture.h"
 #include "tests/game/debug/ModelFixtures.h"
 
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         RSystem::setMessageSink({});
+        qx::arcadelib::loadSettings("");
         unsetenv("QMD_DTV_PATH");
         DebugModeFixture::TearDown();
     }
@@ -93,10 +95,12 @@ TEST_F(ModelViewerModeTest, StartAndLeftStepSingleFramesWhileInfoIsHeld)
     ASSERT_TRUE(adapter);
     ASSERT_GT(adapter->getFrameCount(), 2.0f);
     step(*mode, 0x8);
+    const float before = adapter->getCurrentFrame();
     step(*mode, 0x8 | 0x800);
     EXPECT_EQ(mode->speed(), 0.0f);
     EXPECT_EQ(adapter->speed, 0.0f);
     const float after = adapter->getCurrentFrame();
+    EXPECT_NEAR(after, before + 1.0f, 1e-3f) << "one frame on";
     step(*mode, 0x8);
     EXPECT_NEAR(adapter->getCurrentFrame(), after, 1e-3f) << "speed 0 stands still";
     step(*mode, 0x8 | 0x8000);
@@ -149,6 +153,27 @@ TEST_F(ModelViewerModeTest, ScenesOutsideTheRootAreRefusedAndThePreviousModelSta
     EXPECT_NE(mode->model(), previous);
     EXPECT_EQ(mode->fileName(), u"box");
     EXPECT_TRUE(mode->model()->root && mode->model()->root->getParent());
+    mode->exit();
+}
+
+TEST_F(ModelViewerModeTest, OpenFileWindowsTakesTheSceneFromTheSettingsBelowTheDataRoot)
+{
+    std::unique_ptr<LGameMode_test_tel_modelviewer> mode = enterWith(u"");
+    press(*mode, 0x2000);
+    ASSERT_EQ(mode->menuCursor(), 2) << "Up from the first row wraps to the last";
+    m_dir.write("arcade.ini", "modelViewerScene = common_dbg/testModel/box.rxscene\n");
+    qx::arcadelib::loadSettings(m_dir.path().string());
+    press(*mode, 0x1);
+    EXPECT_EQ(mode->fileName(), u"box");
+    ASSERT_TRUE(mode->model() && mode->model()->root);
+    EXPECT_EQ(mode->nodes().size(), 3u) << "r, arm and hand";
+
+    m_dir.write("arcade.ini", "modelViewerScene = common_dbg/../../outside.rxscene\n");
+    qx::arcadelib::loadSettings(m_dir.path().string());
+    press(*mode, 0x1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, u"dir");
+    EXPECT_EQ(mode->model()->root->getParent(), nullptr);
     mode->exit();
 }
 

@@ -75,7 +75,7 @@ void CTovPlayer::loadModels()
         name = u"unit_model_01_alt";
     }
     model = new CTovModel();
-    model->load({folder, name + u".rxmodel", name + u".rxscene", name + u".rxanima",
+    model->load({folder, folder + name + u".rxmodel", folder + name + u".rxscene", folder + name + u".rxanima",
                  u"/spec_win/Play/Play00/unit_model_01_play_arm.rxanima"},
                 0, 0);
     if (model->additive) {

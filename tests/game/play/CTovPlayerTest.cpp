@@ -8,6 +8,7 @@
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/heroine/CTovPlayer.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tests/support/HeroineModelFixture.h"
 #include "tools/col/ColBuilder.h"
 
 namespace {
@@ -486,6 +487,44 @@ TEST_F(CTovPlayerTest, BodyBoxAndTimers)
     p.setTimer(5, 2);
     run(0, 3);
     EXPECT_FALSE(p.hasTimer(5));
+}
+
+TEST_F(CTovPlayerTest, ClipsKeepPlayingAndOneShotsHoldTheirLastFrame)
+{
+    qx::test::HeroineModelFixture::write(root(), 10);
+    load(floorMap());
+    CTovPlayer& p = *m_player;
+    ASSERT_TRUE(p.model && p.model->scene);
+    ASSERT_EQ(p.animMap.size(), 36u);
+    EXPECT_EQ(p.animMap[23], u"play_door");
+    const CTovModel* first = p.model.get();
+    p.setup({m_world.get()}, 0);
+    EXPECT_EQ(p.model.get(), first);
+
+    TovAnimRequest run{2, 1.0f, -1.0f, u"play_run"};
+    EXPECT_EQ(p.setAnimation(run) & 2, 2);
+    for (int32_t i = 0; i < 3; ++i)
+        p.draw();
+    const float playing = p.model->getCurrentAnimation()->time;
+    EXPECT_GT(playing, 0.0f);
+    p.setAnimation(run);
+    EXPECT_FLOAT_EQ(p.model->getCurrentAnimation()->time, playing);
+    EXPECT_TRUE(p.model->getCurrentAnimation()->loop);
+
+    for (const char16_t* clip : {u"play_jump", u"play_door", u"play_dead2", u"play_fry_re"}) {
+        const TovAnimRequest once{0, 1.0f, -1.0f, clip};
+        p.setAnimation(once);
+        EXPECT_FALSE(p.model->getCurrentAnimation()->loop);
+        int32_t status = 0;
+        for (int32_t i = 0; i < 40; ++i) {
+            p.draw();
+            status = p.setAnimation(once);
+        }
+        EXPECT_EQ(status & 8, 8);
+    }
+    const TovAnimRequest held{4, 0.0f, 0.5f, u"play_sit"};
+    p.setAnimation(held);
+    EXPECT_EQ(p.model->getCurrentAnimation()->speed, 0.0f);
 }
 
 } // namespace

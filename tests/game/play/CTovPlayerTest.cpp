@@ -458,6 +458,49 @@ TEST_F(CTovPlayerTest, ADeadlySurfaceKills)
     EXPECT_EQ(m_play.gauges[0], 0.0f);
 }
 
+// Section 1 is a block from y `bottom` up, moved down by `drop` in one step.
+ColBuilder crushMap(float bottom)
+{
+    ColBuilder col = floorMap();
+    col.sections[0].lines.push_back({0.0f, 3.0f, 3.0f, 0});
+    ColBuilder::Section block;
+    block.shapes.push_back(box(-1.0f, bottom, 1.0f, bottom + 2.0f));
+    col.sections.push_back(block);
+    return col;
+}
+
+TEST_F(CTovPlayerTest, ASectionMovedIntoHerPressesOrCrushesHer)
+{
+    struct Case {
+        const char* name;
+        bool onLadder;
+        uint16_t code;
+    } cases[] = {{"pressed", false, 0x2003}, {"on a ladder", true, 0x2005}};
+    for (const Case& c : cases) {
+        m_player = std::make_unique<CTovPlayer>();
+        load(crushMap(1.5f));
+        standAt(0.0f);
+        CTovPlayer& p = *m_player;
+        if (c.onLadder) {
+            p.update(CTovPlayer::kUp);
+            ASSERT_TRUE(p.state & CTovPlayer::kLadder) << c.name;
+        }
+        TovColSectionState* block = m_world->hitMap().getSectionState(1);
+        block->flags |= TovColSectionState::kMoving;
+        block->pending.ty = -1.0f;
+        m_world->hitMap().commitSectionMotion();
+        run(0, 3);
+        EXPECT_EQ(p.reactionCode, c.code) << c.name;
+        EXPECT_TRUE(p.state & CTovPlayer::kDying) << c.name;
+        if (c.onLadder) {
+            EXPECT_TRUE(p.state & CTovPlayer::kCrushed);
+        } else {
+            EXPECT_GE(p.bodyScaleY, 0.19f);
+            EXPECT_LT(p.bodyScaleY, 1.0f);
+        }
+    }
+}
+
 TEST_F(CTovPlayerTest, BodyBoxAndTimers)
 {
     load(floorMap());

@@ -180,13 +180,15 @@ TEST_F(CTovPlayerTest, JumpsFromTheGroundWithTheJumpSpeedOfItsBuffs)
     struct Case {
         int32_t timer;
         float speed;
-    } cases[] = {{0, 0.14202f}, {6, 0.21303f}};
+        bool water;
+    } cases[] = {{0, 0.14202f, false}, {6, 0.21303f, false}, {0, 0.113616f, true}, {5, 0.14202f, true}};
     for (const Case& c : cases) {
         m_player = std::make_unique<CTovPlayer>();
         load(floorMap());
         standAt(0.0f);
         if (c.timer)
             m_player->setTimer(c.timer, -1);
+        m_player->underWater = c.water;
         run(CTovPlayer::kJump, 1);
         EXPECT_NEAR(m_player->speedY, c.speed, 1e-5f) << c.timer;
         EXPECT_FALSE(m_player->state & CTovPlayer::kGround);

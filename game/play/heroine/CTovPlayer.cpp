@@ -124,6 +124,7 @@ void CTovPlayer::reset(int32_t startIndex)
     walkFrames = 0;
     idleFrames = 0;
     bodyScaleX = bodyScaleY = 1.0f;
+    dizzy.emplace(world ? &world->effects() : nullptr, true);
     normalX = 0.0f;
     normalY = 1.0f;
     stepAccumulator = 0.0f;
@@ -214,6 +215,8 @@ void CTovPlayer::draw()
 
 void CTovPlayer::releaseModels()
 {
+    if (dizzy)
+        dizzy->stop();
     if (model) {
         if (model->root)
             model->root->detachFromParent();

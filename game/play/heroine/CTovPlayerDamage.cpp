@@ -198,6 +198,8 @@ void CTovPlayer::updateHit()
             state &= ~kHit;
             reactionCode = 0;
             crouch = (state & kGround) ? 10 : 0;
+            if (dizzy)
+                dizzy->release();
             invincibility = (reactionFlags & 1) ? 0 : 120;
         }
     }

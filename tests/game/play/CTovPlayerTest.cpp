@@ -306,7 +306,7 @@ TEST_F(CTovPlayerTest, ClimbsALedgeWithinReachOnly)
     }
 }
 
-TEST_F(CTovPlayerTest, ClimbsALadderWithAStepSoundPerHalfUnit)
+TEST_F(CTovPlayerTest, ClimbsALadderAndStepsOffSideways)
 {
     ColBuilder col = floorMap();
     col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});

@@ -113,6 +113,7 @@ public:
     RNode* getParent() const { return m_parent; }
     RNode* getFirstChild() const { return m_firstChild.get(); }
     RNode* getNextSibling() const { return m_nextSibling.get(); }
+    RNode* getPrevSibling() const { return m_prevSibling; }
     uint16_t getChildCount() const { return m_childCount; }
     RNodeKind getNodeKind() const { return nodeKind; }
 

@@ -24,9 +24,6 @@ constexpr const char16_t* kOneShots[] = {u"play_jump", u"play_door", u"play_fry_
                                          u"play_fry_Right_dead3", u"play_down", u"play_down2",
                                          u"play_dead2", u"play_fry", u"play_fry_re"};
 
-constexpr float kHalfWidth = 0.3325f;
-constexpr float kTop = 0.6175f;
-
 } // namespace
 
 CTovPlayer::CTovPlayer()

@@ -96,7 +96,10 @@ public:
     static constexpr uint16_t kSecond = 0x0400;
 
     static constexpr int32_t kTimerCount = 17;
+    // Her body around its centre: half width, feet below, head above.
+    static constexpr float kHalfWidth = 0.3325f;
     static constexpr float kFeet = 0.665f;
+    static constexpr float kTop = 0.6175f;
     static constexpr float kJumpSpeed = 0.14202f;
 
     CTovPlayer();

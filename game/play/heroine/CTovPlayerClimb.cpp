@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kHalfWidth = 0.3325f;
-constexpr float kTop = 0.6175f;
+constexpr float kHalfWidth = CTovPlayer::kHalfWidth;
+constexpr float kTop = CTovPlayer::kTop;
 
 // The pointed polygon of the ladder crush test.
 TovColPolygon pointedPolygon()

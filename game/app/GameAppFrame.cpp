@@ -71,6 +71,8 @@ void GameApp::update()
         requestGameExit();
     m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
     updateModes();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+        overlays->updateCreditOverlay();
 }
 
 void GameApp::updateModes()

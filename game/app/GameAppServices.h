@@ -32,7 +32,9 @@ using GameFieldServiceSlot = RAppServiceSlot<GameFieldService>;
 // time display, the card-service and closing-time notices.
 class GameOverlayService : public GameAppService {
 public:
-    virtual void setupCreditOverlay() = 0;
+    virtual void createCreditOverlay() = 0;
+    // Each fixed step, after the modes.
+    virtual void updateCreditOverlay() = 0;
 };
 using GameOverlayServiceSlot = RAppServiceSlot<GameOverlayService>;
 

@@ -1,3 +1,4 @@
+#include "arcade/ArcadeOverlays.h"
 #include "engine/app/RAppMessageSink.h"
 #include "game/app/GameMain.h"
 #include "game/app/TextTable.h"
@@ -8,5 +9,6 @@ int main()
     RAppMessageSink::install();
     TextTable::installLanguageService();
     LDialogService::install();
+    ArcadeOverlays::install();
     GameMain::exitProcess(GameMain::run());
 }

@@ -1,11 +1,35 @@
 #include "arcade/ArcadeOverlays.h"
 
 #include "game/app/GameApp.h"
+#include "game/app/GameCardService.h"
+#include "game/app/GamePlatformManager.h"
 #include "game/app/GameCreditQueries.h"
+
+void ArcadeOverlays::setup()
+{
+    m_cardService.create();
+    m_closingTime.create();
+}
 
 void ArcadeOverlays::teardown()
 {
     m_credit = ArcadeCreditOverlay();
+    m_cardService.release();
+    m_closingTime.release();
+}
+
+void ArcadeOverlays::updateCardServiceNotice()
+{
+    GameApp* app = GameApp::instance();
+    if (!app)
+        return;
+    m_cardService.update(GameCardServiceSlot::get(), app->isCreditScreen(),
+                         app->modes().currentId() == kGameModeTitle);
+}
+
+void ArcadeOverlays::updateClosingTimeNotice()
+{
+    m_closingTime.update(GamePlatformManager::instance(), m_cardService.line.isShown());
 }
 
 void ArcadeOverlays::updateCreditOverlay()

@@ -62,6 +62,10 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
     LGameMode* mode = m_modes.currentMode();
     if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
         mode->onTimeUp();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get()) {
+        overlays->updateCardServiceNotice();
+        overlays->updateClosingTimeNotice();
+    }
     stepHeartbeat();
 }
 

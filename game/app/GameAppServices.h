@@ -35,6 +35,9 @@ public:
     virtual void createCreditOverlay() = 0;
     // Each fixed step, after the modes.
     virtual void updateCreditOverlay() = 0;
+    // Each frame, after the time display.
+    virtual void updateCardServiceNotice() = 0;
+    virtual void updateClosingTimeNotice() = 0;
 };
 using GameOverlayServiceSlot = RAppServiceSlot<GameOverlayService>;
 

@@ -1,5 +1,7 @@
 #include "arcade/ArcadeOverlays.h"
 
+#include "arcade/ArcadeTimeDisplay.h"
+
 #include "game/app/GameApp.h"
 #include "game/app/GameCardService.h"
 #include "game/app/GamePlatformManager.h"
@@ -7,6 +9,8 @@
 
 void ArcadeOverlays::setup()
 {
+    if (GameApp* app = GameApp::instance())
+        ArcadeTimeDisplay::create(app->countdown());
     m_cardService.create();
     m_closingTime.create();
 }
@@ -14,6 +18,8 @@ void ArcadeOverlays::setup()
 void ArcadeOverlays::teardown()
 {
     m_credit = ArcadeCreditOverlay();
+    if (GameApp* app = GameApp::instance())
+        ArcadeTimeDisplay::release(app->countdown());
     m_cardService.release();
     m_closingTime.release();
 }

@@ -9,7 +9,7 @@
 // frame and teardown reach them; install() puts them in its slot.
 class ArcadeOverlays final : public GameOverlayService {
 public:
-    // The card-service and closing-time notices.
+    // The time display, the card-service and closing-time notices.
     void setup() override;
     void teardown() override;
     void createCreditOverlay() override { m_credit.create(); }

@@ -154,3 +154,34 @@ TEST_F(NoticesTest, TheApplicationsFrameRunsBothNoticesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoticesTest, TheTimeDisplayShowsWholeSecondsFromItsBase)
+{
+    ArcadeOverlays& overlays = ArcadeOverlays::install();
+    overlays.setup();
+    GameCountdown& countdown = bench->app.countdown();
+    ASSERT_TRUE(countdown.textLayer);
+    EXPECT_FALSE(countdown.textLayer->isVisible());
+    EXPECT_FALSE(countdown.frameLayer->isVisible());
+    EXPECT_FLOAT_EQ(countdown.frameLayer->x(), 640.0f);
+    EXPECT_FLOAT_EQ(countdown.textLayer->scaleX(), 0.8f);
+    countdown.counter = 601;
+    struct Frame {
+        const char16_t* text;
+        float x;
+    };
+    for (const Frame& frame : {Frame{u"10", 594.0f}, Frame{u"9", 614.0f}}) {
+        bench->app.preUpdate(1.0f, 1.0f);
+        EXPECT_EQ(countdown.textLayer->text(), frame.text);
+        EXPECT_FLOAT_EQ(countdown.textLayer->x(), frame.x);
+        EXPECT_FLOAT_EQ(countdown.textLayer->y(), 79.0f);
+        EXPECT_TRUE(countdown.frameLayer->isVisible());
+    }
+    overlays.teardown();
+    EXPECT_FALSE(countdown.textLayer);
+    GameOverlayServiceSlot::install(nullptr);
+}
+
+} // namespace

@@ -17,13 +17,7 @@ void ArcadeNoticeLine::create()
     if (GameApp* app = GameApp::instance())
         app->getAnimeData(data, 0);
     band = new LFrameLayer(0, kPriority, data);
-    band->resetParts();
-    band->setLeftEdge(0, 3);
-    band->setRightEdge(0, 5);
-    LAnimeSprite& body = band->part(LFrameLayer::Centre);
-    body.animation = 0;
-    body.framePosition = 4.0f;
-    body.applyFrame();
+    band->setBarParts(0, 3, 4, 5);
     band->width = kScreenWidth;
     band->height = kBandHeight;
     band->setVisible(false);

@@ -200,14 +200,7 @@ LSubMode_dialog::LSubMode_dialog(LDialogListener* listener_, int32_t type_, cons
         text->setVisible(false);
         choiceTexts.push_back(text);
     }
-    cursorBar->resetParts();
-    cursorBar->setLeftEdge(0, 21);
-    cursorBar->setRightEdge(0, 23);
-    LAnimeSprite& centre = cursorBar->part(LFrameLayer::Centre);
-    centre.animation = 0;
-    centre.framePosition = 22.0f;
-    centre.applyFrame();
-    cursorBar->dirty = true;
+    cursorBar->setBarParts(0, 21, 22, 23);
     step = kChoiceCreated;
     if (type == kButtonRow)
         buildButtonRow(look, windowY, windowHeight, rowHeight);

@@ -2,6 +2,7 @@
 #include "game/screens/LSubMode_dialog.h"
 
 #include "layout/LLayer.h"
+#include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/ScreenTestHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,25 @@ public:
     std::vector<int32_t> results;
 };
 
-class DialogTest : public ::testing::Test {
+constexpr int32_t kSeEnter = 1;
+constexpr int32_t kSeCancel = 2;
+constexpr int32_t kSeSelectNew = 135;
+using Sounds = std::vector<int32_t>;
+
+class DialogTest : public FsTestRoot {
 protected:
     void SetUp() override
     {
+        FsTestRoot::SetUp();
         QX_REQUIRE_GL_CONTEXT();
         bench = std::make_unique<ScreenTestHarness>();
+        bench->recordSound(root());
     }
-    void TearDown() override { bench.reset(); }
+    void TearDown() override
+    {
+        bench.reset();
+        FsTestRoot::TearDown();
+    }
 
     // Steps until the dialog has left the stack; the count of steps taken.
     int32_t runOut(uint32_t buttons = 0, int32_t limit = 2000)
@@ -72,12 +84,14 @@ TEST_F(DialogTest, MessageWaitsTenFramesThenClosesOnItsLimitOrAButton)
     EXPECT_EQ(dialog->step, LSubMode_dialog::kFinished) << "closes at counter 600";
     bench->step();
     EXPECT_EQ(bench->subModes(), 0);
+    EXPECT_EQ(bench->sounds(), Sounds{}) << "the limit closes it silently";
 
     for (const uint32_t button : {kA, kB}) {
         LSubMode_dialog* early = LSubMode_dialog::openMessage(0, u"notice", 600);
         bench->steps(20);
         bench->step(button);
         EXPECT_EQ(early->step, LSubMode_dialog::kFinished) << button;
+        EXPECT_EQ(bench->sounds(), Sounds{kSeEnter}) << button;
         bench->step();
         EXPECT_EQ(bench->subModes(), 0);
     }
@@ -104,8 +118,9 @@ TEST_F(DialogTest, ChoiceReportsTheCursorOrMinusOneOnce)
     struct Case {
         const char* what;
         int32_t expected;
+        Sounds sounds;
     };
-    const Case cases[] = {{"A", 1}, {"B", -1}, {"mode change", -1}, {"force", -1}};
+    const Case cases[] = {{"A", 1, {kSeEnter}}, {"B", -1, {kSeCancel}}, {"mode change", -1, {}}, {"force", -1, {}}};
     for (const Case& c : cases) {
         Recorder recorder;
         LSubMode_dialog* dialog = LSubMode_dialog::openChoice(&recorder, 2, u"pick", 1, rows(3));
@@ -121,6 +136,7 @@ TEST_F(DialogTest, ChoiceReportsTheCursorOrMinusOneOnce)
             dialog->forceCancel();
         runOut();
         EXPECT_EQ(recorder.results, std::vector<int32_t>{c.expected}) << c.what;
+        EXPECT_EQ(bench->sounds(), c.sounds) << c.what;
     }
     LSubMode_dialog::openChoice(nullptr, 2, u"nobody listens", 0, rows(2));
     bench->steps(15);
@@ -138,8 +154,10 @@ TEST_F(DialogTest, YesNoHighlightsTheCursorAndIgnoresB)
     EXPECT_FLOAT_EQ(dialog->choiceTexts[0]->color().r, grey) << "Yes grey";
     bench->press(kB);
     EXPECT_EQ(bench->subModes(), 1) << "B does nothing";
+    EXPECT_EQ(bench->sounds(), Sounds{});
     bench->press(kLeft);
     EXPECT_EQ(dialog->cursor, 0);
+    EXPECT_EQ(bench->sounds(), Sounds{kSeSelectNew});
     EXPECT_FLOAT_EQ(dialog->choiceTexts[0]->color().r, 1.0f);
     bench->press(kRight);
     EXPECT_EQ(dialog->cursor, 1);

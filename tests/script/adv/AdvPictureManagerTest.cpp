@@ -420,3 +420,22 @@ TEST_F(AdvPictureManagerTest, LanguageRebuildPutsTheHeldMessageAgain)
         EXPECT_EQ(rebuilt.machine(), &scene.machine);
     });
 }
+
+TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusy)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    runScene([](StoryScene& scene) {
+        AdvPictureManager& pictures = scene.pictures();
+        scene.machine.runState = TatVM::kSuspended;
+        scene.step();
+        EXPECT_TRUE(scene.scriptRuns()) << "an idle scene resumes in the same update";
+
+        // The game steps the fade after the story: the update after the
+        // fade's tenth step is the first to find it ended.
+        scene.app.fadeOutBlack(0, 10);
+        pictures.fadeWait = 1;
+        scene.machine.runState = TatVM::kSuspended;
+        EXPECT_EQ(scene.stepsUntilScriptRuns(40), 11);
+        EXPECT_EQ(pictures.fadeWait, 0);
+    });
+}

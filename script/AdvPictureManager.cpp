@@ -10,6 +10,8 @@
 #include "layout/LLayerBehavior.h"
 #include "layout/LSsLayer.h"
 #include "layout/LTextLayer.h"
+#include "script/TatManager.h"
+#include "script/TatVM.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ AdvPictureManager* AdvPictureManager::instance()
 void AdvPictureManager::setInstance(AdvPictureManager* manager)
 {
     s_instance = manager;
+}
+
+TatVM* AdvPictureManager::machine() const
+{
+    if (m_machine)
+        return m_machine;
+    const TatManager* manager = TatManager::instance();
+    return manager ? manager->vm() : nullptr;
 }
 
 void AdvPictureManager::setup()
@@ -140,13 +150,14 @@ void AdvPictureManager::update()
         else
             fadeWait = 0;
     }
-    const bool timedWait = m_machine && m_machine->waitCounter > 0;
+    TatVM* vm = machine();
+    const bool timedWait = vm && vm->waitCounter > 0;
     applyFastForward((busy != 0 && m_choices.choiceState == 0 && (fastForwardAllowed || m_window.readFlag)) ||
                      timedWait);
     ++frameNumber;
     busyCount = busy;
-    if (!GameApp::isMoviePlaying() && busy == 0 && m_machine && m_machine->runState == TatVM::kSuspended)
-        m_machine->runState = TatVM::kRunning;
+    if (!GameApp::isMoviePlaying() && busy == 0 && vm && vm->runState == TatVM::kSuspended)
+        vm->runState = TatVM::kRunning;
 }
 
 void AdvPictureManager::applyFastForward(bool fast)
@@ -171,8 +182,8 @@ void AdvPictureManager::applyFastForward(bool fast)
 
 void AdvPictureManager::suspend()
 {
-    if (m_machine)
-        m_machine->runState = TatVM::kSuspended;
+    if (TatVM* vm = machine())
+        vm->runState = TatVM::kSuspended;
 }
 
 void AdvPictureManager::beginMessageCommand()
@@ -190,7 +201,7 @@ void AdvPictureManager::endMessageCommand()
 void AdvPictureManager::nameMessage(std::u16string_view name, std::u16string_view text)
 {
     beginMessageCommand();
-    m_window.startSpeaker(name, text, m_machine && m_machine->alreadyRead);
+    m_window.startSpeaker(name, text, machine() && machine()->alreadyRead);
     ++busyCount;
     suspend();
     endMessageCommand();
@@ -203,7 +214,7 @@ void AdvPictureManager::guideMessage(std::u16string_view text)
         m_window.startFreeText(text, s_freeText.line);
         ++busyCount;
     } else {
-        m_window.startNarration(text, m_machine && m_machine->alreadyRead);
+        m_window.startNarration(text, machine() && machine()->alreadyRead);
         ++busyCount;
         suspend();
     }
@@ -236,9 +247,10 @@ void AdvPictureManager::keyWait()
 void AdvPictureManager::timedWait(int32_t milliseconds, bool button)
 {
     // The machine takes the time unsigned: a negative one would wait for ages.
-    if (GameStoryFastForward::isActive() || !m_machine || milliseconds <= 0)
+    TatVM* vm = machine();
+    if (GameStoryFastForward::isActive() || !vm || milliseconds <= 0)
         return;
-    m_machine->startWait(static_cast<uint64_t>(milliseconds), button);
+    vm->startWait(static_cast<uint64_t>(milliseconds), button);
 }
 
 void AdvPictureManager::windowFrame(bool on)
@@ -287,29 +299,18 @@ void AdvPictureManager::addChoice(int32_t number, const char16_t* file, std::u16
 {
     if (number < 0 || number >= AdvChoiceMenu::kItems)
         return;
-    if (m_machine)
-        m_machine->setChoice(number, file, label);
+    if (TatVM* vm = machine())
+        vm->setChoice(number, file, label);
     m_choices.add(number, text);
 }
 
 void AdvPictureManager::runChoices()
 {
-    if (m_machine)
-        m_machine->pendingChoice = 1;
+    if (TatVM* vm = machine())
+        vm->pendingChoice = 1;
     m_choices.run();
     suspend();
     ++busyCount;
-}
-
-const TatVM::Choice* AdvPictureManager::chosenEntry() const
-{
-    if (!m_machine)
-        return nullptr;
-    for (const TatVM::Choice& choice : m_machine->choices) {
-        if (choice.number + 1 == m_choices.chosenItem)
-            return &choice;
-    }
-    return nullptr;
 }
 
 void AdvPictureManager::showMessageLayers(bool on)

@@ -2,10 +2,11 @@
 
 #include "script/AdvChoiceMenu.h"
 #include "script/AdvMessageWindow.h"
-#include "script/TatVM.h"
 
 #include <cstdint>
 #include <string_view>
+
+class TatVM;
 
 // The presenter of story scenes: the message window and the choice menu
 // that the script commands drive, advanced once per fixed step; it tells
@@ -33,9 +34,11 @@ public:
     void reset();
     void update();
 
-    // The machine whose script the scene suspends and resumes; null for none.
+    // The machine whose script the scene suspends and resumes: the one set,
+    // else the script manager's; null for none.
     void setMachine(TatVM* machine) { m_machine = machine; }
-    TatVM* machine() const { return m_machine; }
+    TatVM* machine() const;
+    TatVM* assignedMachine() const { return m_machine; }
 
     // The message commands' side.
     void nameMessage(std::u16string_view name, std::u16string_view text);
@@ -57,8 +60,6 @@ public:
     // Ignored for a number outside 0..9.
     void addChoice(int32_t number, const char16_t* file, std::u16string_view label, std::u16string_view text);
     void runChoices();
-    // The machine's entry whose number + 1 is the chosen item, or null.
-    const TatVM::Choice* chosenEntry() const;
 
     void showMessageLayers(bool on);
     void setKeyIconWanted(int32_t value) { m_window.keyIconWanted = value; }

@@ -30,7 +30,7 @@ void AdvPictureService::teardown()
 {
     if (!m_manager)
         return;
-    m_machine = m_manager->machine();
+    m_machine = m_manager->assignedMachine();
     AdvMessageWindow& window = m_manager->window();
     if (window.windowShown)
         m_held = window.held();

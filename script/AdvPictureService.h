@@ -27,6 +27,6 @@ public:
 private:
     std::unique_ptr<AdvPictureManager> m_manager;
     std::optional<AdvMessageWindow::HeldMessage> m_held;
-    // The script machine outlives the presenter's rebuilds.
+    // A machine set on the presenter outlives its rebuilds.
     TatVM* m_machine = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "engine/input/RInputUtil.h"
 #include "engine/scene/R2dScreen.h"
 #include "game/app/GameAppServices.h"
+#include "game/app/GamePlatformManager.h"
 #include "game/app/GameStoryFastForward.h"
 #include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
@@ -67,6 +68,8 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
 
 void GameApp::update()
 {
+    if (GamePlatformManager* platform = GamePlatformManager::instance())
+        platform->update();
     if (qx::arcadelib::Input_isOnNow(kExitSwitch))
         requestGameExit();
     m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));

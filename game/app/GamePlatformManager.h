@@ -24,6 +24,8 @@ public:
 
     virtual bool initialize() { return true; }
     virtual bool finalize() { return true; }
+    // The platform's work of each fixed step, first in the game's update.
+    virtual void update() {}
     // Stores the mapping in the daemon manager's input-callback field; false,
     // and nothing stored, when there is no daemon manager.
     virtual bool setCabinetInputCallback(CabinetInputCallback) { return false; }

@@ -396,9 +396,6 @@ TEST_F(AdvPictureManagerTest, ChoicesLayOutMoveTheCursorAndPick)
             ++closing;
         }
         EXPECT_EQ(menu.chosenItem, 2);
-        const TatVM::Choice* entry = pictures.chosenEntry();
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->label, u"label1");
         EXPECT_EQ(closing, 12) << "pick, hand over, then 10 closing frames";
         EXPECT_LE(scene.stepsUntilScriptRuns(2), 1);
     });
@@ -417,7 +414,7 @@ TEST_F(AdvPictureManagerTest, LanguageRebuildPutsTheHeldMessageAgain)
         EXPECT_EQ(writer.originY, 450);
         EXPECT_EQ(writer.count, 8) << "name and text put again at once";
         EXPECT_TRUE(rebuilt.window().windowImage()->isVisible());
-        EXPECT_EQ(rebuilt.machine(), &scene.machine);
+        EXPECT_EQ(rebuilt.machine(), &scene.machine) << "the scene's machine is kept";
     });
 }
 

@@ -7,6 +7,8 @@
 #include "script/AdvPictureManager.h"
 #include "script/AdvPictureService.h"
 #include "script/AdvSoundEffects.h"
+#include "script/TatManager.h"
+#include "script/TatManagerService.h"
 #include "script/TatVM.h"
 #include "script/TatVMHost.h"
 #include "tests/game/app/GameAppRun.h"
@@ -20,9 +22,11 @@
 namespace qx::test {
 
 // A story scene on a started game application: the presenter that the
-// game's set-up built, a script machine it suspends and resumes, scripted
-// input for players 0 and 1, and the sound effects it plays, recorded.
-// One fixed step at a time: the input, the machine, the presenter, the fade.
+// game's set-up built, scripted input for players 0 and 1, and the sound
+// effects it plays, recorded. With the script manager in the game, scenarios
+// run on its machine and a step is the game's own fixed step; without it the
+// presenter drives a bare machine of the scene's, and a step is the input,
+// that machine's wait, the presenter and the fade.
 class StoryScene : public TatVMHost {
 public:
     explicit StoryScene(GameApp& game) : app(game)
@@ -34,7 +38,8 @@ public:
         input->registerPlayer(1, &players[1]);
         machine.prepare();
         machine.setHost(this);
-        pictures().setMachine(&machine);
+        if (!TatManager::instance())
+            pictures().setMachine(&machine);
     }
     ~StoryScene() override
     {
@@ -54,11 +59,15 @@ public:
     void runScript() { machine.runState = TatVM::kRunning; }
     bool scriptRuns() const { return machine.runState == TatVM::kRunning && machine.waitCounter == 0; }
 
-    // The machine has no module here: it is stepped only to count its waits.
+    // The scene's own machine has no module: it is stepped only to count its waits.
     void step(int32_t steps = 1)
     {
         for (int32_t i = 0; i < steps; ++i) {
             RInputManager::instance()->sampleStep(true);
+            if (TatManager::instance()) {
+                app.updateModes();
+                continue;
+            }
             if (machine.runState == TatVM::kRunning && machine.waitCounter != 0)
                 machine.execute();
             pictures().update();
@@ -113,6 +122,14 @@ protected:
             during(scene);
         });
         AdvPictureService::install(nullptr);
+    }
+    // The same with the script manager in the game.
+    template <class During>
+    void runScenario(During during)
+    {
+        TatManagerService::install();
+        runScene(during);
+        GameScriptServiceSlot::install(nullptr);
     }
 
 private:

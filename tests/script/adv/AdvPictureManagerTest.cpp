@@ -4,6 +4,7 @@
 #include "layout/LSsLayer.h"
 #include "layout/LTextLayer.h"
 #include "tests/support/GlTestContext.h"
+#include "script/TatNamedValueTable.h"
 #include "tests/support/StoryScene.h"
 
 #include <gtest/gtest.h>
@@ -434,5 +435,46 @@ TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusy)
         scene.machine.runState = TatVM::kSuspended;
         EXPECT_EQ(scene.stepsUntilScriptRuns(40), 11);
         EXPECT_EQ(pictures.fadeWait, 0);
+    });
+}
+
+TEST_F(AdvPictureManagerTest, AScenarioOfMessagesWaitsAndAChoiceRunsThroughTheManager)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    put("/common/script_tat/opx3/scene.txt",
+        "<NameMess Nm,Hello>\n<KW>\n<TW 1000>\n<SltDel>\n<SltAdd 0,L1,Yes>\n<SltAdd 1,L2,No>\n<SltAdd 10,L1,Bad>\n"
+        "<SltRun>\n[L1]\n<Inc CAMP_01_STATUS>\n[L2]\n<Inc CAMP_02_STATUS>\n");
+    runScenario([](StoryScene& scene) {
+        TatManager* manager = TatManager::instance();
+        ASSERT_NE(manager, nullptr);
+        AdvPictureManager& pictures = scene.pictures();
+        ASSERT_EQ(pictures.machine(), manager->vm());
+        ASSERT_TRUE(manager->startScript(u"/common/script_tat/opx3/scene.txt"));
+        TatVM& vm = *manager->vm();
+        scene.step();
+        EXPECT_EQ(vm.runState, TatVM::kSuspended) << "NameMess suspends";
+        typeOut(scene);
+        scene.step();
+        EXPECT_EQ(pictures.window().keyWaitState, 2) << "KW waits";
+        scene.press(0, kA);
+        scene.step(2);
+        EXPECT_EQ(vm.waitCounter, 59u) << "TW 1000: 60 frames, one counted";
+        scene.step(60);
+        EXPECT_EQ(pictures.choices().choiceState, 2) << "SltRun opens the menu";
+        EXPECT_EQ(pictures.choices().choiceCount, 2) << "SltAdd 10 is ignored";
+        scene.step(12);
+        scene.press(0, kDown);
+        scene.step();
+        scene.press(0, kDown);
+        EXPECT_EQ(pictures.choices().cursor, 2) << "a new press moves on";
+        scene.press(0, 4);
+        scene.step(16);
+        int32_t first = 0;
+        int32_t second = 0;
+        ASSERT_TRUE(findNamedValue(u"CAMP_01_STATUS", first));
+        ASSERT_TRUE(findNamedValue(u"CAMP_02_STATUS", second));
+        EXPECT_EQ(manager->namedValues[size_t(first)], 0) << "the second item jumps to L2";
+        EXPECT_EQ(manager->namedValues[size_t(second)], 1);
+        EXPECT_EQ(vm.runState, TatVM::kIdle);
     });
 }

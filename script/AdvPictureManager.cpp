@@ -10,6 +10,7 @@
 #include "layout/LLayerBehavior.h"
 #include "layout/LSsLayer.h"
 #include "layout/LTextLayer.h"
+#include "script/TatCommandArgs.h"
 #include "script/TatManager.h"
 #include "script/TatVM.h"
 
@@ -183,7 +184,7 @@ void AdvPictureManager::applyFastForward(bool fast)
 void AdvPictureManager::suspend()
 {
     if (TatVM* vm = machine())
-        vm->runState = TatVM::kSuspended;
+        tatargs::suspend(*vm);
 }
 
 void AdvPictureManager::beginMessageCommand()

@@ -5,6 +5,7 @@
 #include "game/app/TextTable.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
+#include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
 
 int main()
@@ -16,5 +17,7 @@ int main()
     TatManagerService::install();
     LDialogService::install();
     ArcadeOverlays::install();
+    static AdvPictureService pictures;
+    AdvPictureService::install(&pictures);
     GameMain::exitProcess(GameMain::run());
 }

@@ -3,6 +3,8 @@
 #include "game/app/GameMain.h"
 #include "game/app/TextTable.h"
 #include "game/play/TovFieldService.h"
+#include "game/screens/LGameMode_boot_logo.h"
+#include "game/screens/LGameMode_init.h"
 #include "script/TatManagerService.h"
 
 int main()
@@ -12,5 +14,7 @@ int main()
     GamePlatformManager::setMaker(&Opx3ApiManager::make);
     TovFieldService::install();
     TatManagerService::install();
+    LGameMode_init::install();
+    LGameMode_boot_logo::install();
     GameMain::exitProcess(GameMain::run());
 }

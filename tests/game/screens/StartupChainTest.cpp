@@ -6,6 +6,7 @@
 #include "game/app/GameApp.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "game/screens/LSubMode_saveData_confData.h"
 #include "script/TatManager.h"
 #include "tests/game/app/GameAppRun.h"
 #include "tools/anime/LAnimeDataWriter.h"
@@ -54,6 +55,24 @@ TEST_F(StartupChainTest, InitThenBothLogosThenThePrologue)
         EXPECT_TRUE(saveDataPushed);
         EXPECT_EQ(app.modes().nextId(), kGameModeTatEvent);
         EXPECT_EQ(TatManager::nextEventPath(), u"/common/script_tat/opx3/quest/prologue.txt");
+    });
+}
+
+TEST_F(StartupChainTest, SaveFlowClosesTheSystemMessageOnItsSixthUpdate)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    qx::test::runGameApp([&](GameApp& app) {
+        app.showSystemMessage(u"Saving");
+        ASSERT_TRUE(app.systemMessage().isShown());
+        LSubMode_saveData_confData::open();
+        ASSERT_EQ(app.modes().subModeCount(), 1);
+        for (int32_t n = 1; n <= 5; ++n)
+            app.updateTopSubMode();
+        EXPECT_TRUE(app.systemMessage().isShown());
+        EXPECT_EQ(app.modes().subModeCount(), 1);
+        app.updateTopSubMode();
+        EXPECT_FALSE(app.systemMessage().isShown());
+        EXPECT_EQ(app.modes().subModeCount(), 0);
     });
 }
 

@@ -84,6 +84,13 @@ void ZNDaemonManager::setupBackupRecords(std::span<const uint32_t> sizes)
     m_backupBuffers = std::move(buffers);
 }
 
+std::span<const uint8_t> ZNDaemonManager::backupRecord(int32_t n) const
+{
+    if (n < 0 || static_cast<size_t>(n) >= m_backupBuffers.size())
+        return {};
+    return m_backupBuffers[static_cast<size_t>(n)];
+}
+
 void ZNDaemonManager::readPanelSwitches(uint32_t& bits) const
 {
     using qx::arcadelib::Input_isOn;

@@ -39,6 +39,7 @@ public:
     bool finalize();
 
     void setupBackupRecords(std::span<const uint32_t> sizes) override;
+    std::span<const uint8_t> backupRecord(int32_t n) const override;
     void readPanelSwitches(RInputSnapshot& snapshot) override;
     bool isEmoneyWindowOpen() override;
     bool isPewviewWindowOpen() override;

@@ -5,6 +5,8 @@
 #include "game/app/TextTable.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
+#include "game/screens/LGameMode_boot_logo.h"
+#include "game/screens/LGameMode_init.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
 
@@ -19,5 +21,7 @@ int main()
     ArcadeOverlays::install();
     static AdvPictureService pictures;
     AdvPictureService::install(&pictures);
+    LGameMode_init::install();
+    LGameMode_boot_logo::install();
     GameMain::exitProcess(GameMain::run());
 }

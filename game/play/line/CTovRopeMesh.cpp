@@ -14,6 +14,8 @@ constexpr int32_t kStripBlendMode = 1;
 
 } // namespace
 
+CTovRopeMesh::CTovRopeMesh() = default;
+
 CTovRopeMesh::~CTovRopeMesh()
 {
     detach();

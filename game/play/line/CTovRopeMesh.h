@@ -17,7 +17,7 @@ public:
     static constexpr uint32_t kVertexCount = 80;
     static constexpr uint32_t kIndexCount = 120;
 
-    CTovRopeMesh() = default;
+    CTovRopeMesh();
     ~CTovRopeMesh();
     CTovRopeMesh(const CTovRopeMesh&) = delete;
     CTovRopeMesh& operator=(const CTovRopeMesh&) = delete;

@@ -30,12 +30,16 @@ Col::Shape ring(int n, float r)
 
 class RopeOn : public ::testing::Test {
 protected:
-    void load(std::vector<Col::Shape> shapes)
+    void load(std::vector<Col::Shape> shapes, std::vector<Col::Shape> moving = {})
     {
         Col col;
         col.bounds = {-30.0f, -10.0f, 30.0f, 20.0f};
         col.sections.push_back({});
         col.sections[0].shapes = std::move(shapes);
+        if (!moving.empty()) {
+            col.sections.push_back({});
+            col.sections[1].shapes = std::move(moving);
+        }
         m_file = col.write();
         ASSERT_TRUE(m_col.parse(m_file.data(), m_file.size()));
         rope.bind(&m_col);
@@ -56,6 +60,17 @@ protected:
         ends.heroineX = x;
         ends.heroineY = y;
         return answer;
+    }
+
+    // Section 1 moves by (dx, dy) this frame.
+    void moveSection(float dx, float dy)
+    {
+        TovColSectionState* state = m_col.getSectionState(1);
+        state->flags |= TovColSectionState::kMoving;
+        state->pending = state->current;
+        state->pending.tx += dx;
+        state->pending.ty += dy;
+        m_col.commitSectionMotion();
     }
 
     CTovRope rope;
@@ -81,6 +96,47 @@ TEST_F(RopeOn, LCornerWrapsAndUnwrapsAsSheWalksBack)
     EXPECT_NEAR(rope.stretched, std::hypot(5.0f, 1.0f) + std::hypot(2.0f, 2.0f), 1e-4f);
     ASSERT_EQ(walkTo(6.0f, 5.0f), 1);
     EXPECT_EQ(rope.count, 2);
+}
+
+TEST_F(RopeOn, TheTailSweepingPastACornerWrapsIt)
+{
+    load({square(0, 0, 2, 2)});
+    ends = {1.5f, 2.2f, 0.0f, 1.5f, 2.2f};
+    ASSERT_EQ(rope.update(CTovRope::kFlying, true, ends), 1);
+    ASSERT_EQ(walkTo(-3.0f, 3.0f, CTovRope::kFlying), 1);
+    ASSERT_EQ(rope.count, 2);
+    ends.tailX = 2.4f;
+    ends.tailY = 1.6f;
+    ASSERT_EQ(rope.update(CTovRope::kFlying, false, ends), 1);
+    ASSERT_EQ(rope.count, 3);
+    EXPECT_FLOAT_EQ(rope.points[1].x, 2.0f);
+    EXPECT_FLOAT_EQ(rope.points[1].y, 2.0f);
+    EXPECT_EQ(rope.points[1].side, TovRopePoint::kLeftTurn);
+    // A free line has no tension.
+    EXPECT_FLOAT_EQ(rope.natural, rope.stretched);
+}
+
+TEST_F(RopeOn, MovingSectionsCarryTheirCornersAndSnapThroughAWall)
+{
+    struct Case {
+        float dx;
+        int32_t answer;
+        float cornerX;
+    };
+    for (const Case c : {Case{0.5f, 1, 2.5f}, Case{4.0f, -1, 2.0f}}) {
+        load({square(5, -5, 6, 10)}, {square(0, 0, 2, 2)});
+        rope.clear();
+        ends = {-1.0f, 3.0f, 0.0f, -1.0f, 3.0f};
+        ASSERT_EQ(rope.update(CTovRope::kFastened, true, ends), 1);
+        ASSERT_EQ(walkTo(4.0f, 3.0f), 1);
+        ASSERT_EQ(walkTo(4.0f, 1.0f), 1);
+        ASSERT_EQ(rope.count, 3) << c.dx;
+        ASSERT_EQ(rope.points[1].contact.section, 1);
+        moveSection(c.dx, 0.0f);
+        EXPECT_EQ(rope.update(CTovRope::kFastened, false, ends), c.answer) << c.dx;
+        EXPECT_FLOAT_EQ(rope.points[1].x, c.cornerX) << c.dx;
+        EXPECT_FLOAT_EQ(rope.points[1].y, 2.0f) << c.dx;
+    }
 }
 
 TEST_F(RopeOn, WindingAroundAPostSnapsBeforeASeventeenthPoint)

@@ -171,8 +171,10 @@ bool CTovRope::wrapSegments()
             TovColVec where;
             if (m_col->walkContact(vertex, left ? -1 : 1) && cornerAt(vertex, where) &&
                 !m_col->isSameChain(vertex, points[i + 1].contact)) {
-                const float turn = (at(points[i + 1]) - at(p)).cross(where - at(p));
-                if ((left ? -turn : turn) >= 0.0f && where != at(p)) {
+                // The bend the unwrap test will see at the vertex, so that a
+                // vertex taken is never dropped again in the same step.
+                const float bend = (where - at(p)).cross(at(points[i + 1]) - where);
+                if ((left ? bend : -bend) >= 0.0f && where != at(p)) {
                     if (!insertPoint(i + 1, where, vertex, p.side))
                         return false;
                     continue;

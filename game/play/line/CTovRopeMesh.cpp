@@ -3,14 +3,23 @@
 #include "engine/fs/RResourceUtil.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
+#include "engine/render/RShaderTable.h"
 #include "engine/render/RTexture.h"
 #include "engine/scene/RMeshNode.h"
 
 namespace {
 
-// Position, colour and one texture coordinate, as the rectangles use.
+// Position, colour and one texture coordinate: the simple shader's format.
 constexpr uint32_t kStripFormat = 2;
 constexpr int32_t kStripBlendMode = 1;
+
+// A mesh node draws only with a material.
+rs_ptr<RMaterial> stripMaterial()
+{
+    rs_ptr<RMaterial> material = new RMaterial(SIMPLE_PC);
+    material->setDefaults();
+    return material;
+}
 
 } // namespace
 
@@ -34,6 +43,7 @@ int32_t CTovRopeMesh::create(RNode* root, const std::u16string& textureName)
     m_node = new RMeshNode("RopePrim");
     m_node->setMesh(m_mesh, false);
     m_node->setTexture(m_texture);
+    m_node->setMaterial(stripMaterial());
     m_node->setBlendMode(kStripBlendMode, m_node->blendMode);
     m_root = root;
     if (m_root)

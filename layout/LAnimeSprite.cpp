@@ -44,9 +44,11 @@ void LAnimeSprite::advance(float frameTime)
     const uint16_t anime = static_cast<uint16_t>(animation);
     LAnimeFrame frame;
     if (m_data && m_data->getFrame(frame, anime, static_cast<uint16_t>(std::max(0.0f, framePosition)))) {
-        const float delay = frame.delay ? frame.delay : 1.0f;
+        // A delay of 0 is passed by any time and steps by 1: one frame per update.
+        const float delay = frame.delay;
+        const float step = frame.delay ? delay : 1.0f;
         while (time > delay) {
-            time -= delay;
+            time -= step;
             framePosition += 1.0f;
         }
     } else {

@@ -135,6 +135,11 @@ void LImageTextLayer2::setText(std::u16string_view text)
             }
         dirty = true;
         layoutGlyphs();
+    } else if (m_text.empty()) {
+        // An emptied layer must not draw its old text into the atlas again.
+        m_glyphs.clear();
+        textWidth = 0.0f;
+        textHeight = 0.0f;
     }
     if (!RRenderdTexBuffer::reserve(*this, nullptr) || !buffer)
         return;

@@ -125,7 +125,8 @@ void LTextLayer::rebuild()
     const float spaceAdvance = m_spaceWidth * sx;
     const float lineGap = lineSpacing * sy;
     float lineHeight = m_spaceHeight * sy;
-    textWidth = 0.0f;
+    // From the text's own left edge, so that a text left of 0 measures its glyphs.
+    textWidth = x();
     textHeight = 0.0f;
     int32_t line = 0;
 

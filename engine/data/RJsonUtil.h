@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/RMemBlock.h"
@@ -12,4 +13,7 @@ public:
     // text with the encoding taken from its byte-order mark. A syntax error
     // gives Null and, when error is given, its line-numbered text.
     static RJsonValue parse(const rs_ptr<RMemBlock>& block, std::u16string* error = nullptr);
+    // An integer, or a text that starts with a number (its value truncated
+    // toward zero), into out; anything else is no number and leaves out.
+    static bool readInt(const RJsonValue& value, int32_t& out);
 };

@@ -28,9 +28,11 @@ bool isDigit(char16_t c)
 
 void applyPlayer(RDefaultInput& input, const RJsonValue& entry)
 {
-    const int32_t id = entry.get(u"JOYSTICK_ID").toInt();
+    int32_t id = -1;
     qx::platform::JoyPosition position;
-    if (id >= 0 && id < static_cast<int32_t>(qx::platform::kJoystickSlots) && lockedJoystickPosition(id, position))
+    // A member that holds no number keeps the joystick found at start-up.
+    if (RJsonUtil::readInt(entry.get(u"JOYSTICK_ID"), id) && id >= 0
+        && id < static_cast<int32_t>(qx::platform::kJoystickSlots) && lockedJoystickPosition(id, position))
         input.setJoystickId(id);
     for (int32_t k = 0; k < RDefaultInput::kKeyCount; ++k)
         input.setKeyMask(k, RInputConfig::keyMaskOf(entry.get(kKeyNames[k])));

@@ -135,7 +135,7 @@ bool makeTextures(RMovie& movie)
     // With GLSL shaders a shader turns the planes into colour.
     if (RShader::isAvailable()) {
         if (!makeTexture(movie.frameTexture, movie.width, movie.height, kLuminanceFormat, kBlackLuma)
-            || !makeTexture(movie.uvTexture, movie.width / 2, movie.height / 2, kLuminanceAlphaFormat,
+            || !makeTexture(movie.uvTexture, (movie.width + 1) / 2, (movie.height + 1) / 2, kLuminanceAlphaFormat,
                             kNeutralChroma))
             return false;
         context.upload = uploadYuvPlanes;

@@ -70,8 +70,9 @@ void uploadYuvPlanes(const vpx_image_t& picture, RTexture& frameTexture, RTextur
     }
     if (!uvTexture || !uvTexture->pixels() || picture.d_h <= 1)
         return;
-    const uint32_t width = clipped(picture.d_w / 2, uvTexture->imageWidth());
-    const uint32_t height = clipped(picture.d_h / 2, uvTexture->imageHeight());
+    // An odd size has a last chroma column and row of its own.
+    const uint32_t width = clipped((picture.d_w + 1) / 2, uvTexture->imageWidth());
+    const uint32_t height = clipped((picture.d_h + 1) / 2, uvTexture->imageHeight());
     uvTexture->beginPixelWrite();
     const uint8_t* u = picture.planes[VPX_PLANE_U];
     const uint8_t* v = picture.planes[VPX_PLANE_V];

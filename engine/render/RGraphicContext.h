@@ -120,6 +120,7 @@ public:
     uint64_t startTime() const { return m_startTime; }
     bool isGlslEnabled() const { return m_glslEnabled; }
     void setGlslEnabled(bool on) { m_glslEnabled = on; }
+    // The id of the shader bound last; kNoProgram makes the next bind issue glUseProgram.
     uint32_t currentProgram() const { return m_currentProgram; }
     void setCurrentProgram(uint32_t program) { m_currentProgram = program; }
     // Draws submitted, saturating.

@@ -105,11 +105,12 @@ RShader::~RShader()
 
 void RShader::deleteProgram()
 {
+    // A later shader may be built under the same id: it must not pass for current.
+    if (RGraphicContext* context = RGraphicContext::instance();
+        context && context->currentProgram() == static_cast<uint32_t>(m_id))
+        context->setCurrentProgram(RGraphicContext::kNoProgram);
     if (m_program == 0)
         return;
-    // A later program may be given the same name: it must not pass for current.
-    if (RGraphicContext* context = RGraphicContext::instance(); context && context->currentProgram() == m_program)
-        context->setCurrentProgram(RGraphicContext::kNoProgram);
     glDeleteProgram(m_program);
     m_program = 0;
 }
@@ -271,12 +272,13 @@ void RShader::cacheUniforms()
 bool RShader::bind()
 {
     RGraphicContext* context = RGraphicContext::instance();
-    if (context && context->currentProgram() == m_program)
+    // Every fixed-function shader has program 0: the id tells them apart.
+    if (context && context->currentProgram() == static_cast<uint32_t>(m_id))
         return m_bound;
     if (RGlCaps::hasGl20)
         glUseProgram(m_program);
     if (context) {
-        context->setCurrentProgram(m_program);
+        context->setCurrentProgram(static_cast<uint32_t>(m_id));
         context->renderState().dirty |= RRenderState::kAlphaTest;
         context->textureStages().markAllDirty();
         context->textureCombiner().markAllDirty();

@@ -98,16 +98,17 @@ rs_ptr<RSprite> RTextWriter::putChar(uint16_t c)
     rs_ptr<RSprite>& slot = sprites[count];
     RPointT<float> offset;
     if (slot) {
-        if (font->setupGlyphSpriteAt(*slot, c, &offset)) {
-            slot->objectId = static_cast<uint16_t>(layer);
-            slot->setVisible(visible != 0);
-            slot->setColor(colour.x, colour.y, colour.z, colour.w);
-            slot->setDrawOrder(drawOrder);
-            slot->setRenderPriority(renderPriority);
-            slot->setScaleXY(scaleX, scaleY);
-            slot->setPosition(penX + scaleX * offset.x, penY + scaleY * offset.y, penZ);
-            slot->setScreen(R2dScreen::findById(static_cast<uint16_t>(screenId)));
-        }
+        // A character without a glyph still moves the reused sprite to the pen,
+        // so that it does not stay where the previous text left it.
+        font->setupGlyphSpriteAt(*slot, c, &offset);
+        slot->objectId = static_cast<uint16_t>(layer);
+        slot->setVisible(visible != 0);
+        slot->setColor(colour.x, colour.y, colour.z, colour.w);
+        slot->setDrawOrder(drawOrder);
+        slot->setRenderPriority(renderPriority);
+        slot->setScaleXY(scaleX, scaleY);
+        slot->setPosition(penX + scaleX * offset.x, penY + scaleY * offset.y, penZ);
+        slot->setScreen(R2dScreen::findById(static_cast<uint16_t>(screenId)));
     } else {
         slot = font->createGlyphSprite(c, screenId, penX, penY, penZ, colour, layer, drawOrder, renderPriority,
                                        &offset);

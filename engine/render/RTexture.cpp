@@ -182,9 +182,10 @@ bool RTexture::setup(int32_t imageWidth, int32_t imageHeight, int32_t textureWid
     m_glInternalFormat = upload->internalFormat;
     m_glType = upload->type;
     m_unpackAlignment = upload->unpackAlignment;
-    m_pitch = static_cast<uint32_t>(m_textureWidth) * m_bitsPerPixel / 8;
-    // Compressed blocks cover four rows: a texture of 1 or 2 rows still
-    // stores (and uploads) a whole row of blocks.
+    // Compressed blocks cover four columns and four rows: a texture of 1 or
+    // 2 columns or rows still stores (and uploads) whole blocks.
+    const uint32_t storedWidth = m_compressed ? (m_textureWidth + 3u) / 4u * 4u : m_textureWidth;
+    m_pitch = storedWidth * m_bitsPerPixel / 8;
     m_dataSize = (m_compressed ? (m_textureHeight + 3u) / 4u * 4u : m_textureHeight) * m_pitch;
     m_pixels = static_cast<uint8_t*>(RHeapTable::allocFrom(RHeapTable::kDevice, std::max<size_t>(m_dataSize, 1),
                                                            kPixelAlignment));

@@ -115,7 +115,7 @@ constexpr std::array<RUniformEntry, RUNIFORM_COUNT> kEntries{{
     row(95, "deferredLightAttenuation", kF, 4),
     row(96, "deferredLightDirectAmbient", kF, 4),
     row(97, "blendFactor", kF, 1),
-    row(98, "gradationThreshold", kF, 1),
+    row(98, "gradationThreshold", kF, 3),
     row(99, "gradationSubC", kF, 4),
     row(100, "gradationAddC", kF, 4),
     row(101, "gradationOperator", kI, 1),

@@ -44,16 +44,21 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
     // Every element takes at least a byte of the document, so no count
     // beyond its size is believed.
     const int32_t elementLimit = document->size();
+    const RJsonValue glyphInfo = root.get(u"gryphInfo");
+    m_glyphs.resize(static_cast<size_t>(std::clamp(glyphInfo.count(), 0, elementLimit)));
     const RJsonValue charToIndex = root.get(u"charToIndex");
     if (charToIndex.type() == RJsonValue::Table) {
         auto it = charToIndex.tableBegin();
-        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it)
-            // Only one-character keys can ever be asked for.
+        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it) {
+            // Only one-character keys can ever be asked for, and only a
+            // glyph of the document is a glyph: anything else is none.
+            const RJsonValue value = it.value();
+            const bool glyph = value.type() == RJsonValue::Int && value.toInt() >= 0
+                               && static_cast<size_t>(value.toInt()) < m_glyphs.size();
             if (it.key().size() == 1)
-                m_charToIndex.emplace(it.key()[0], it.value().toInt());
+                m_charToIndex.emplace(it.key()[0], glyph ? value.toInt() : -1);
+        }
     }
-    const RJsonValue glyphInfo = root.get(u"gryphInfo");
-    m_glyphs.resize(static_cast<size_t>(std::clamp(glyphInfo.count(), 0, elementLimit)));
     for (size_t i = 0; i < m_glyphs.size(); ++i) {
         const RJsonValue entry = glyphInfo.at(static_cast<int32_t>(i));
         for (size_t field = 0; field < m_glyphs[i].size(); ++field)

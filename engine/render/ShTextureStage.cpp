@@ -69,8 +69,11 @@ void ShTextureStage::apply()
 {
     if (m_dirty == 0)
         return;
-    // The stand-in goes in before the uploads, so that its own pending
-    // pixels reach GL before it is first bound.
+    // Pending pixels go up first, so that the stop rule below cannot keep
+    // them back.
+    for (Stage& s : m_stages)
+        if (s.texture && s.texture->isDirty())
+            s.texture->upload();
     if (m_enabled != 0) {
         for (int32_t i = 0; i < kStages; ++i) {
             Stage& s = m_stages[static_cast<size_t>(i)];
@@ -82,9 +85,9 @@ void ShTextureStage::apply()
             setTexture(m_defaultTexture, i, s.mode);
         }
     }
-    for (Stage& s : m_stages)
-        if (s.texture && s.texture->isDirty())
-            s.texture->upload();
+    // The stand-in's own pending pixels reach GL before it is first bound.
+    if (m_defaultTexture && m_defaultTexture->isDirty())
+        m_defaultTexture->upload();
     for (int32_t i = 0; i < kStages; ++i)
         if (m_stages[static_cast<size_t>(i)].changed)
             m_dirty &= static_cast<uint16_t>(~(1u << i));

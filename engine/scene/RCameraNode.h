@@ -40,6 +40,7 @@ public:
     // Turns the up vector about z.
     void setRoll(float angle);
     const RVector3& getTargetPoint() const { return m_targetPoint; }
+    rs_ptr<RNode> getTargetNode() const { return m_targetNode.lock(); }
     const RVector3& getUpVector() const { return m_upVector; }
 
     const RMatrix44& getProjectionMatrix();

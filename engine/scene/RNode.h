@@ -113,6 +113,7 @@ public:
     RNode* getParent() const { return m_parent; }
     RNode* getFirstChild() const { return m_firstChild.get(); }
     RNode* getNextSibling() const { return m_nextSibling.get(); }
+    RNode* getPrevSibling() const { return m_prevSibling; }
     uint16_t getChildCount() const { return m_childCount; }
     RNodeKind getNodeKind() const { return nodeKind; }
 
@@ -182,7 +183,15 @@ private:
     void unlinkAllChildren();
     // Tells the world at the root, when there is one, that its list is stale.
     void markTreeChanged();
+    // rotationOf(rotation), turned first by preRotation when that is set.
+    const RMatrix34& localRotation();
 
+    // The last localRotation and the angles, bit for bit, it was made from:
+    // the sines are taken again only after a turn.
+    RMatrix34 m_localRotation;
+    RVector3 m_localRotationOf;
+    RVector3 m_localPreRotationOf;
+    bool m_localRotationMade = false;
     uint16_t m_childCount = 0;
     RNode* m_parent = nullptr;
     RNode* m_prevSibling = nullptr;

@@ -207,11 +207,11 @@ void RObjReader::skipLine()
     }
 }
 
-RModelData::Mesh* RObjReader::meshWithRoom(RModelData::Mesh* mesh)
+RModelData::Mesh* RObjReader::meshWithRoom(RModelData::Mesh* mesh, int32_t corners)
 {
     // 16-bit indices address no more vertices; the rest goes on in a mesh
     // of the same name and material.
-    if (mesh->positions.size() + kMaxCorners <= RModelData::kMaxVertices)
+    if (mesh->positions.size() + size_t(corners) <= RModelData::kMaxVertices)
         return mesh;
     const std::u16string name = mesh->name;
     const std::string material = mesh->materialName;
@@ -224,7 +224,11 @@ void RObjReader::readFace(RModelData::Mesh*& mesh, const std::vector<RModelData:
                           const std::vector<RModelData::Float3>& texCoords,
                           const std::vector<RModelData::Float3>& normals)
 {
-    mesh = meshWithRoom(mesh);
+    // The corners are read first, so that the mesh is split only when this
+    // face would not fit.
+    RModelData::Float3 cornerPositions[kMaxCorners];
+    RModelData::Float3 cornerNormals[kMaxCorners];
+    RModelData::Float2 cornerTexCoords[kMaxCorners];
     uint16_t corners[kMaxCorners];
     int32_t count = 0;
     bool anyTexCoord = false;
@@ -272,15 +276,21 @@ void RObjReader::readFace(RModelData::Mesh*& mesh, const std::vector<RModelData:
         const bool hasNormal = optionalIndex(normals.size(), n, ends);
         if (ends)
             break;
-        corners[count++] = uint16_t(mesh->positions.size());
-        mesh->positions.push_back(positions[size_t(p - 1)]);
-        mesh->normals.push_back(hasNormal ? normals[n] : RModelData::Float3{});
+        cornerPositions[count] = positions[size_t(p - 1)];
+        cornerNormals[count] = hasNormal ? normals[n] : RModelData::Float3{};
         RModelData::Float2 uv{};
         if (hasTexCoord)
             uv = {texCoords[t][0], m_flipV ? 1.0f - texCoords[t][1] : texCoords[t][1]};
-        mesh->texCoords[0].push_back(uv);
+        cornerTexCoords[count++] = uv;
         anyTexCoord |= hasTexCoord;
         anyNormal |= hasNormal;
+    }
+    mesh = meshWithRoom(mesh, count);
+    for (int32_t i = 0; i < count; ++i) {
+        corners[i] = uint16_t(mesh->positions.size());
+        mesh->positions.push_back(cornerPositions[i]);
+        mesh->normals.push_back(cornerNormals[i]);
+        mesh->texCoords[0].push_back(cornerTexCoords[i]);
     }
     mesh->addFan(corners, count, m_reverseWinding);
     mesh->hasNormals = anyNormal;

@@ -64,9 +64,9 @@ private:
     void readFace(RModelData::Mesh*& mesh, const std::vector<RModelData::Float3>& positions,
                   const std::vector<RModelData::Float3>& texCoords, const std::vector<RModelData::Float3>& normals);
     void skipLine();
-    // The last mesh added when it has room for another face, else a new
-    // mesh of its name and material.
-    RModelData::Mesh* meshWithRoom(RModelData::Mesh* mesh);
+    // The last mesh added when it has room for a face of `corners` corners,
+    // else a new mesh of its name and material.
+    RModelData::Mesh* meshWithRoom(RModelData::Mesh* mesh, int32_t corners);
 
     RModelData m_model;
     std::u16string m_mtlPath;

@@ -103,6 +103,7 @@ public:
     // Sets endTime with its inverse.
     void setEndTime(float frames);
     float endTime() const { return m_endTime; }
+    float endTimeInverse() const { return m_endTimeInverse; }
 
     bool paused = false;
     bool sortByDepth = true;

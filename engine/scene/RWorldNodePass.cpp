@@ -102,8 +102,12 @@ void RWorldNode::drawVisibleNodes()
                 return;
         }
         const bool drew = node.render();
-        if (!listUsable())
+        if (!listUsable()) {
+            // The node drew, even if the rest of the list is gone.
+            if (drew)
+                ++m_drawnCount;
             return;
+        }
         node.rendered = drew;
         if (node.postRenderHook) {
             const RRenderObject::Hook hook = node.postRenderHook;

@@ -3,6 +3,7 @@
 #include "engine/input/RInputUtil.h"
 #include "engine/scene/R2dScreen.h"
 #include "game/app/GameAppServices.h"
+#include "game/app/GamePlatformManager.h"
 #include "game/app/GameStoryFastForward.h"
 #include "game/app/GameStoryScript.h"
 #include "layout/LLayer.h"
@@ -62,15 +63,23 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
     LGameMode* mode = m_modes.currentMode();
     if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
         mode->onTimeUp();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get()) {
+        overlays->updateCardServiceNotice();
+        overlays->updateClosingTimeNotice();
+    }
     stepHeartbeat();
 }
 
 void GameApp::update()
 {
+    if (GamePlatformManager* platform = GamePlatformManager::instance())
+        platform->update();
     if (qx::arcadelib::Input_isOnNow(kExitSwitch))
         requestGameExit();
     m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
     updateModes();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+        overlays->updateCreditOverlay();
 }
 
 void GameApp::updateModes()

@@ -3,6 +3,7 @@
 #include "engine/render/RGraphicContext.h"
 #include "game/app/LGameData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 GameModeStack::GameModeStack()
@@ -59,10 +60,16 @@ bool GameModeStack::pushSubMode(LSubMode* subMode)
 
 void GameModeStack::updateTopSubMode()
 {
-    if (m_subModes.empty() || m_subModes.back()->update() != 1)
+    if (m_subModes.empty())
         return;
-    std::unique_ptr<LSubMode> finished = std::move(m_subModes.back());
-    m_subModes.pop_back();
+    // The update may push another sub-mode over this one before it finishes.
+    LSubMode* const updated = m_subModes.back().get();
+    if (updated->update() != 1)
+        return;
+    const auto entry = std::find_if(m_subModes.begin(), m_subModes.end(),
+                                    [updated](const std::unique_ptr<LSubMode>& held) { return held.get() == updated; });
+    std::unique_ptr<LSubMode> finished = std::move(*entry);
+    m_subModes.erase(entry);
     finished->exit();
     if (LMode* top = topMode()) {
         top->onChildPopped(finished.get());

@@ -1,6 +1,7 @@
 #include <bit>
 
 #include "engine/core/RStringUtil.h"
+#include "engine/data/RJsonUtil.h"
 #include "engine/data/RJsonValue.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
@@ -27,22 +28,18 @@ std::u16string keyConfigKey(int32_t k)
     return RStringUtil::format(u"Key%03dkeyConfig", k);
 }
 
-// A member that holds a whole number, as an integer or as its text.
-bool memberInt(const RJsonValue& table, std::u16string_view key, int32_t& out)
+// The save body's rule: only a whole number, as an integer or as its text,
+// is read; anything else counts as missing (-1).
+int32_t savedInt(const RJsonValue& body, std::u16string_view key)
 {
-    const RJsonValue value = table.get(key);
-    if (value.type() == RJsonValue::Int) {
-        out = value.toInt();
-        return true;
+    const RJsonValue value = body.get(key);
+    if (value.type() == RJsonValue::String) {
+        const std::u16string_view text = value.stringView();
+        if (!RStringUtil::parseNumber(text.data(), text.size()).isInteger)
+            return -1;
     }
-    if (value.type() != RJsonValue::String)
-        return false;
-    const std::u16string_view text = value.stringView();
-    const RStringUtil::NumberResult number = RStringUtil::parseNumber(text.data(), text.size());
-    if (!number.isInteger)
-        return false;
-    out = number.intValue;
-    return true;
+    int32_t out = -1;
+    return RJsonUtil::readInt(value, out) ? out : -1;
 }
 
 // A key word is unset (0) or one button's mask.
@@ -59,13 +56,13 @@ bool isKeyWord(int32_t value)
 int32_t LGameData::jsonGetInt(const RJsonValue& table, std::u16string_view key)
 {
     int32_t value = 0;
-    return memberInt(table, key, value) ? value : 0;
+    return RJsonUtil::readInt(table.get(key), value) ? value : 0;
 }
 
 int32_t LGameData::jsonGetIntOrMinus1(const RJsonValue& table, std::u16string_view key)
 {
     int32_t value = 0;
-    return memberInt(table, key, value) ? value : -1;
+    return RJsonUtil::readInt(table.get(key), value) ? value : -1;
 }
 
 std::u16string LGameData::formatFrameTime(int32_t frames)
@@ -119,15 +116,15 @@ void LGameData::readUserSaveData(const RJsonValue& document)
     const RJsonValue body = document.get(u"savedata");
     for (int32_t c = 0; c < kCategories; ++c) {
         for (int32_t q = 0; q < kSlotsPerCategory; ++q) {
-            const int32_t time = jsonGetIntOrMinus1(body, clearTimeKey(c, q, false));
+            const int32_t time = savedInt(body, clearTimeKey(c, q, false));
             if (time > 0 && time < kNoRecordTime)
                 bestClearTimes[c * kSlotsPerCategory + q] = time;
         }
     }
     for (int32_t id : TovQuestTable::questIds())
-        SystemSaveData::setFlagNew(id + kQuestFlagBase, jsonGetIntOrMinus1(body, newFlagKey(id)) != 0);
+        SystemSaveData::setFlagNew(id + kQuestFlagBase, savedInt(body, newFlagKey(id)) != 0);
     for (int32_t k = 0; k < kKeyConfigCount; ++k) {
-        const int32_t word = jsonGetIntOrMinus1(body, keyConfigKey(k));
+        const int32_t word = savedInt(body, keyConfigKey(k));
         if (word != -1 && isKeyWord(word))
             SystemSaveData::setKeyConfig(k, word);
     }

@@ -1,11 +1,14 @@
 #include "platform/arcade/ArcadeBackup.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "platform/arcade/ArcadeBackupRecordFile.h"
+#include "platform/arcade/ArcadeCallLog.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/sys/SysUtf.h"
 
@@ -56,6 +59,7 @@ void saveChangedLocked(BackupState& s)
 
 bool Backup_setupRecords(const BackupRecord* records, int32_t count)
 {
+    calllog::record("Backup_setupRecords", {std::to_string(count)});
     if (count < 0 || (count > 0 && !records))
         return false;
     for (int32_t i = 0; i < count; ++i) {
@@ -65,6 +69,9 @@ bool Backup_setupRecords(const BackupRecord* records, int32_t count)
     BackupState& s = state();
     std::lock_guard guard(s.lock);
     s.folder = backupFolder();
+    // Not fatal: the records still load and save, only less safely.
+    if (!backupfile::syncFolderEntry(s.folder))
+        std::fprintf(stderr, "Backup: the folder %s could not be put on the device\n", s.folder.c_str());
     s.records.clear();
     for (int32_t i = 0; i < count; ++i) {
         Record r{static_cast<uint8_t*>(records[i].buffer), records[i].size, kStatusInvalid, {}};
@@ -81,11 +88,26 @@ bool Backup_setupRecords(const BackupRecord* records, int32_t count)
 
 int32_t Backup_getRecordStatus(int32_t n)
 {
+    calllog::record("Backup_getRecordStatus", {std::to_string(n)});
     BackupState& s = state();
     std::lock_guard guard(s.lock);
     if (n < 0 || static_cast<size_t>(n) >= s.records.size())
         return kStatusInvalid;
     return s.records[static_cast<size_t>(n)].status;
+}
+
+bool writeBackupRecord(int32_t n, std::span<const uint8_t> bytes)
+{
+    BackupState& s = state();
+    std::lock_guard guard(s.lock);
+    if (n < 0 || static_cast<size_t>(n) >= s.records.size())
+        return false;
+    Record& r = s.records[static_cast<size_t>(n)];
+    if (bytes.size() != r.size)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), r.buffer);
+    r.status = kStatusValid;
+    return true;
 }
 
 void saveChangedBackupRecords()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // The cabinet's backup records: memory of the game's that the platform keeps
 // across power cycles. The stand-in keeps each record in
@@ -18,6 +19,11 @@ bool Backup_setupRecords(const BackupRecord* records, int32_t count);
 // 0 when record n was read from a valid file, else 1 (its buffer was left
 // untouched).
 int32_t Backup_getRecordStatus(int32_t n);
+
+// Test control: bytes written into record n as the platform would, valid
+// from now on and saved by the next Core_execute. False when n is not a set-up
+// record or the size is not the record's.
+bool writeBackupRecord(int32_t n, std::span<const uint8_t> bytes);
 
 // Saves every record whose buffer differs from its file.
 void saveChangedBackupRecords();

@@ -118,4 +118,12 @@ bool save(const std::string& folder, uint32_t index, std::span<const uint8_t> re
     return writeTemporary(folder, index, record) && replaceWithTemporary(folder, index);
 }
 
+bool syncFolderEntry(const std::string& folder)
+{
+    const sys::SysFileError made = sys::syncDirectory(folder);
+    if (made == sys::SysFileError::NotFound)
+        return true;
+    return made == sys::SysFileError::None && sys::syncDirectory(parentOf(folder)) == sys::SysFileError::None;
+}
+
 }

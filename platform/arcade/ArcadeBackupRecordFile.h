@@ -35,5 +35,9 @@ bool writeTemporary(const std::string& folder, uint32_t index, std::span<const u
 bool replaceWithTemporary(const std::string& folder, uint32_t index);
 // Both steps, creating the folder when missing.
 bool save(const std::string& folder, uint32_t index, std::span<const uint8_t> record);
+// Puts an existing folder's own entry in its parent on the device: a
+// process that made the folder may have died before it did. True when the
+// folder is missing (its save makes it and does so).
+bool syncFolderEntry(const std::string& folder);
 
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string.h>
 
 namespace qx::arcadelib {
 
@@ -20,7 +21,9 @@ std::string_view trim(std::string_view text)
 
 void ArcadeSettings::parse(std::string_view text)
 {
+    int32_t lineNumber = 0;
     while (!text.empty()) {
+        ++lineNumber;
         const auto end = text.find('\n');
         const std::string_view line = trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
@@ -31,7 +34,7 @@ void ArcadeSettings::parse(std::string_view text)
             continue;
         const std::string_view key = trim(line.substr(0, equals));
         if (!key.empty())
-            set(key, trim(line.substr(equals + 1)));
+            put(key, trim(line.substr(equals + 1)), lineNumber);
     }
 }
 
@@ -54,12 +57,47 @@ bool ArcadeSettings::has(std::string_view key) const
 std::string ArcadeSettings::get(std::string_view key, std::string_view fallback) const
 {
     const auto it = m_values.find(key);
-    return it == m_values.end() ? std::string(fallback) : it->second;
+    return it == m_values.end() ? std::string(fallback) : it->second.value;
+}
+
+int32_t ArcadeSettings::line(std::string_view key) const
+{
+    const auto it = m_values.find(key);
+    return it == m_values.end() ? 0 : it->second.line;
+}
+
+std::vector<std::string> ArcadeSettings::keys() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_values.size());
+    for (const auto& entry : m_values)
+        out.push_back(entry.first);
+    return out;
 }
 
 void ArcadeSettings::set(std::string_view key, std::string_view value)
 {
-    m_values.insert_or_assign(std::string(key), std::string(value));
+    put(key, value, 0);
+}
+
+void ArcadeSettings::wipe()
+{
+    for (auto& entry : m_values)
+        ::explicit_bzero(entry.second.value.data(), entry.second.value.size());
+    m_values.clear();
+}
+
+void ArcadeSettings::put(std::string_view key, std::string_view value, int32_t line)
+{
+    // A secret of an earlier line must not stay behind in freed memory.
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), Entry{std::string(value), line});
+        return;
+    }
+    ::explicit_bzero(it->second.value.data(), it->second.value.size());
+    it->second.value.assign(value);
+    it->second.line = line;
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::arcadelib {
 
@@ -20,10 +22,23 @@ public:
 
     bool has(std::string_view key) const;
     std::string get(std::string_view key, std::string_view fallback = {}) const;
+    // The 1-based line the key's value came from; 0 when it was set by code
+    // or is missing.
+    int32_t line(std::string_view key) const;
+    std::vector<std::string> keys() const;
     void set(std::string_view key, std::string_view value);
+    // Zeros every value, then forgets them all: for files that hold secrets.
+    void wipe();
 
 private:
-    std::map<std::string, std::string, std::less<>> m_values;
+    struct Entry {
+        std::string value;
+        int32_t line = 0;
+    };
+
+    void put(std::string_view key, std::string_view value, int32_t line);
+
+    std::map<std::string, Entry, std::less<>> m_values;
 };
 
 }

@@ -24,12 +24,12 @@ int32_t hexValue(char c)
 
 }
 
-bool ArcadeTitleKey::parse(std::string_view text, std::vector<uint8_t>& key)
+bool ArcadeTitleKey::parse(std::string_view text, std::string_view name, std::vector<uint8_t>& key)
 {
     wipe(key);
     ArcadeSettings settings;
     settings.parse(text);
-    std::string digits = settings.get("titleKey");
+    std::string digits = settings.get(name);
     bool valid = digits.size() == kKeyBytes * 2;
     if (valid) {
         key.resize(kKeyBytes);
@@ -41,13 +41,13 @@ bool ArcadeTitleKey::parse(std::string_view text, std::vector<uint8_t>& key)
         }
     }
     wipe(digits);
-    settings.set("titleKey", {});
+    settings.wipe();
     if (!valid)
         wipe(key);
     return valid;
 }
 
-bool ArcadeTitleKey::loadFile(const std::string& path, std::vector<uint8_t>& key)
+bool ArcadeTitleKey::loadFile(const std::string& path, std::string_view name, std::vector<uint8_t>& key)
 {
     wipe(key);
     struct stat info {};
@@ -57,7 +57,7 @@ bool ArcadeTitleKey::loadFile(const std::string& path, std::vector<uint8_t>& key
     if (!in)
         return false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool loaded = parse(text, key);
+    const bool loaded = parse(text, name, key);
     wipe(text);
     return loaded;
 }

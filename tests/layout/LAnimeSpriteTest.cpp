@@ -26,8 +26,8 @@ TEST(LAnimeSpriteTest, PlaybackStepsByDelay)
         {2, false, 1.0f, {0, 0, 1, 1, 2, 2, 2}, false},
         {2, false, 10.0f, {2}, false},
         {2, true, 1.0f, {0, 0, 1, 1, 2, 2, 0}, true},
-        // Delay 0 counts as 1.
-        {0, false, 1.0f, {0, 1, 2, 2}, false},
+        // Delay 0 steps by 1, one frame per update from the first.
+        {0, false, 1.0f, {1, 2, 2}, false},
     };
     for (const auto& c : cases) {
         rs_ptr<LAnimeData> data = loadedAnime({frames(3, c.delay), frames(6, 2)});
@@ -70,7 +70,7 @@ TEST(LAnimeSpriteTest, ScreenUpdateStepsTheClockOncePerFrame)
         sprite->update(1.0f, RSprite::kPassGeometry);
         sprite->update(1.0f, RSprite::kPassIndices);
     }
-    EXPECT_EQ(sprite->framePosition, 1.0f);
+    EXPECT_EQ(sprite->framePosition, 2.0f);
 }
 
 TEST(LAnimeSpriteTest, ApplyFrameLimitsThePositionAndAnimationMinusOneShowsNothing)

@@ -56,10 +56,11 @@ TEST_F(LImageTextLayer2Test, MeasuresFromTheFontAndItsZero)
     EXPECT_EQ(layer->nodeCount(), 3);
     EXPECT_FALSE(layer->node(3));
     EXPECT_FALSE(layer->node(-1));
-    // An empty text keeps the last size and glyphs.
+    // An empty text releases the glyphs and measures nothing.
     layer->setText(u"");
-    EXPECT_FLOAT_EQ(layer->width(), 39.0f);
-    EXPECT_EQ(layer->nodeCount(), 3);
+    EXPECT_FLOAT_EQ(layer->width(), 0.0f);
+    EXPECT_FLOAT_EQ(layer->height(), 0.0f);
+    EXPECT_EQ(layer->nodeCount(), 0);
 }
 
 TEST_F(LImageTextLayer2Test, SameTextTwiceDoesNothingTheSecondTime)

@@ -80,6 +80,9 @@ TEST_F(LTextLayerTest, LayoutMeasuresLinesFromThePosition)
         {u"x A", 0.0f, 1.0f, 35.0f, 20.0f},
         {u"\x01x", 0.0f, 1.0f, 10.0f, 8.0f},
         {u"\n\n", 0.0f, 1.0f, 0.0f, 12.0f},
+        // Left of 0 the width is still the glyphs' extent.
+        {u"A", -100.0f, 1.0f, 20.0f, -4.0f + 24.0f},
+        {u"", -10.0f, 1.0f, 0.0f, 0.0f},
     };
     for (const MeasureCase& c : cases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));

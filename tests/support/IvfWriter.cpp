@@ -7,7 +7,7 @@
 namespace qx::test {
 
 std::vector<uint8_t> writeIvf(const std::string& fourcc, uint16_t width, uint16_t height, uint32_t rate,
-                              uint32_t scale, const std::vector<VpxFrame>& frames)
+                              uint32_t scale, const std::vector<VpxFrame>& frames, uint64_t step)
 {
     RByteWriter out;
     out.bytes("DKIF", 4);
@@ -23,7 +23,7 @@ std::vector<uint8_t> writeIvf(const std::string& fourcc, uint16_t width, uint16_
     out.u32(0);
     for (size_t n = 0; n < frames.size(); ++n) {
         out.u32(static_cast<uint32_t>(frames[n].bytes.size()));
-        out.u64(n);
+        out.u64(n * step);
         out.bytes(frames[n].bytes.data(), frames[n].bytes.size());
     }
     return std::move(out.buffer());

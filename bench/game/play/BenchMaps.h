@@ -1,6 +1,8 @@
 #pragma once
 // Field-sized hit maps for the benchmarks: shapes of 8 to 20 points spread
-// over 300 x 100 units, in the given number of sections.
+// over 300 x 100 units, in the given number of sections, each section a
+// stretch of the field as a stage's parts are.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -26,9 +28,12 @@ inline qx::tools::ColBuilder fieldMap(int32_t sections, int32_t shapes)
         // Clockwise (y up): the angle falls from point to point.
         for (int32_t i = 0; i < count; ++i) {
             const double a = -2.0 * 3.14159265358979 * i / count;
-            shape.points.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+            shape.points.push_back(
+                {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
         }
-        col.sections[static_cast<size_t>(k % sections)].shapes.push_back(shape);
+        const int32_t section =
+            std::min(sections - 1, static_cast<int32_t>(cx / 300.0f * static_cast<float>(sections)));
+        col.sections[static_cast<size_t>(section)].shapes.push_back(shape);
     }
     for (int32_t s = 0; s < sections; ++s)
         col.sections[static_cast<size_t>(s)].objects.push_back({150.0f, 50.0f, {}, 3, static_cast<uint16_t>(s)});

@@ -40,6 +40,8 @@ void CTovFieldCol::freeStates()
     m_points.reset();
     m_lines.reset();
     m_objects.reset();
+    m_gridStarts.reset();
+    m_gridShapes.reset();
     m_sectionCount = 0;
     m_descCount = 0;
     m_sparesUsed = 0;

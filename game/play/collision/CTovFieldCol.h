@@ -117,6 +117,9 @@ public:
     // The heroine's body outline at (x, y), its bottom fitted to the slopes
     // under it.
     void fitBodyPolygon(float x, float y, TovColPolygon& polygon) const;
+    // The queries visit each section's shapes through its strips (the
+    // default) or all of them; both answer alike, the strips faster.
+    void setShapeGridEnabled(bool enabled) { m_useGrid = enabled; }
 
 private:
     // One section's part of a query: the ray in section space, the section's
@@ -127,6 +130,7 @@ private:
         const TovColSectionState* state = nullptr;
         uint16_t section = 0;
         bool moving = false;
+        bool useGrid = true;
     };
     enum class Inner { Segment, Polygon, Disc };
 
@@ -155,16 +159,20 @@ private:
     const TovColSectionDesc* visibleDesc(uint32_t section) const;
     bool decode(const uint8_t* data, size_t size);
     bool allocateStates();
+    bool buildGrids();
 
     std::unique_ptr<TovColSectionDesc[]> m_descs;
     std::unique_ptr<TovColShape[]> m_shapes;
     std::unique_ptr<TovColPoint[]> m_points;
     std::unique_ptr<TovColLine[]> m_lines;
     std::unique_ptr<TovColObject[]> m_objects;
+    std::unique_ptr<uint32_t[]> m_gridStarts;
+    std::unique_ptr<uint16_t[]> m_gridShapes;
     TovColSectionState* m_states = nullptr;
     std::vector<TovColDynamicBox> m_boxes;
     CTovEnemy* m_lastBoxOwner = nullptr;
     BoxOwnerTest m_boxOwnerTest = nullptr;
+    bool m_useGrid = true;
     uint32_t m_sectionCount = 0;
     uint32_t m_descCount = 0;
     uint32_t m_sparesUsed = 0;

@@ -62,16 +62,13 @@ bool CTovFieldCol::sweepDisc(TovColHit& hit, const SectionQuery& query)
     const float minX = std::min(start.x, end.x) - r, maxX = std::max(start.x, end.x) + r;
     const float minY = std::min(start.y, end.y) - r, maxY = std::max(start.y, end.y) + r;
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
-        const TovColShape& shape = query.desc->shapes[j];
-        if (&shape == ray.skipShape || boxMisses(shape, minX, minY, maxX, maxY))
-            continue;
+    const auto testShape = [&](uint32_t j, const TovColShape& shape) {
         const uint32_t count = shape.pointCount;
         InsideTrack inside;
         for (uint32_t i = 0; i < count; ++i) {
             const TovColVec p = pointOf(shape.points[i]);
             const TovColVec q = pointOf(shape.points[nextIndex(i, count)]);
-            if (skipEndPoints && (p == start || p == end || q == start || q == end))
+            if (skipEndPoints && touchesEnds(p, q, start, end))
                 continue;
             const float length = (q - p).length();
             if (length == 0.0f) {
@@ -106,13 +103,9 @@ bool CTovFieldCol::sweepDisc(TovColHit& hit, const SectionQuery& query)
             }
             won |= sweepCorner(hit, p, start, motion, r, shape.code, query.section, j, i);
         }
-        if (inside.inside(count) && insideWins(inside.depth - 1.0f, hit)) {
-            const TovColVec at = start + inside.normal * -inside.depth;
-            record(hit, at, at, inside.normal, inside.depth - 1.0f, shape.code, query.section, j,
-                   static_cast<uint32_t>(inside.edge));
-            won = true;
-        }
-    }
+        won |= recordInside(hit, inside, count, start, {}, shape.code, query.section, j);
+    };
+    forEachMetShape(*query.desc, query.useGrid, ray.skipShape, minX, minY, maxX, maxY, testShape);
     return won;
 }
 

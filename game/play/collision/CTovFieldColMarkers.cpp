@@ -52,7 +52,8 @@ int32_t CTovFieldCol::crossMarkers(TovColHit& hit, const SectionQuery& query, in
             const float h = feetAt(c);
             if (h < line.topY - line.length || h > line.topY)
                 continue;
-            record(hit, {line.x, h - feet}, {line.x, line.topY}, {0.0f, line.length}, c, line.code, query.section, i, 0);
+            record(hit, {line.x, h - feet}, {line.x, line.topY}, {0.0f, line.length}, c, line.code, query.section, i,
+                   0);
             return 2;
         }
     }

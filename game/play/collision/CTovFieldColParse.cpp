@@ -1,6 +1,7 @@
 // Decoding the "col" file into the map's own arrays. Every offset and count
 // is checked against the file before anything is read, and links are
 // checked against their section, so nothing later indexes past a section.
+#include <algorithm>
 #include <bit>
 #include <new>
 
@@ -98,7 +99,7 @@ void checkLink(const TovColShape* shapes, int32_t shapeCount, int16_t& shape, ui
 
 // The point records of one shape, read in one bounds-checked view, once the
 // section's shape headers are known (the links are checked against them).
-void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& desc, const TovColShape& shape)
+void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& desc, TovColShape& shape)
 {
     const size_t count = shape.pointCount;
     RByteReader body = file.sub(at + kShapeHeaderSize, count * kPointSize);
@@ -108,18 +109,29 @@ void decodePoints(const RByteReader& file, size_t at, const TovColSectionDesc& d
     const TovColShape* shapes = desc.shapes;
     const int32_t shapeCount = desc.shapeCount;
     TovColPoint* out = shape.points;
+    float minX = shape.minX, minY = shape.minY, maxX = shape.maxX, maxY = shape.maxY;
+    bool nan = false;
     for (size_t i = 0; i < count; ++i, p += kPointSize) {
+        // The four link words in one read, split by shifts.
+        const uint64_t links = RByteReader::decodeLE<uint64_t>(p + 8);
         TovColPoint point;
         point.x = floatAt(p);
         point.y = floatAt(p + 4);
-        point.nextShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 8));
-        point.nextPoint = RByteReader::decodeLE<uint16_t>(p + 10);
-        point.prevShape = static_cast<int16_t>(RByteReader::decodeLE<uint16_t>(p + 12));
-        point.prevPoint = RByteReader::decodeLE<uint16_t>(p + 14);
+        point.nextShape = static_cast<int16_t>(links & 0xFFFF);
+        point.nextPoint = static_cast<uint16_t>(links >> 16);
+        point.prevShape = static_cast<int16_t>((links >> 32) & 0xFFFF);
+        point.prevPoint = static_cast<uint16_t>(links >> 48);
         checkLink(shapes, shapeCount, point.nextShape, point.nextPoint);
         checkLink(shapes, shapeCount, point.prevShape, point.prevPoint);
+        nan |= (point.x != point.x) | (point.y != point.y);
+        minX = std::min(minX, point.x);
+        minY = std::min(minY, point.y);
+        maxX = std::max(maxX, point.x);
+        maxY = std::max(maxY, point.y);
         out[i] = point;
     }
+    // Unchanged by the points, none of them NaN: the box holds them.
+    shape.boxHoldsPoints = !nan && minX == shape.minX && minY == shape.minY && maxX == shape.maxX && maxY == shape.maxY;
 }
 
 void decodeArea(const RByteReader& file, const TovColSectionDesc& desc)
@@ -186,7 +198,8 @@ bool CTovFieldCol::decode(const uint8_t* data, size_t size)
         for (uint16_t j = 0; j < desc.shapeCount; ++j) {
             uint32_t entry = 0;
             table.peekLE(size_t(j) * 4, entry);
-            decodeShapeHeader(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j], m_points.get() + used.points);
+            decodeShapeHeader(file, size_t(desc.shapeTableOffset) + entry, desc.shapes[j],
+                              m_points.get() + used.points);
             used.points += desc.shapes[j].pointCount;
             desc.pointCount += desc.shapes[j].pointCount;
         }
@@ -207,7 +220,7 @@ bool CTovFieldCol::decode(const uint8_t* data, size_t size)
 bool CTovFieldCol::parse(const uint8_t* data, size_t size)
 {
     freeStates();
-    if (!data || !decode(data, size) || !allocateStates()) {
+    if (!data || !decode(data, size) || !buildGrids() || !allocateStates()) {
         freeStates();
         return false;
     }

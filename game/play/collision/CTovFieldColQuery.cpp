@@ -25,6 +25,7 @@ bool CTovFieldCol::sectionQuery(uint32_t section, const TovColRay& ray, SectionQ
     query.state = &m_states[section];
     query.section = static_cast<uint16_t>(section);
     query.moving = query.state->flags & TovColSectionState::kMoving;
+    query.useGrid = m_useGrid;
     query.ray = ray;
     if (!query.moving)
         return true;
@@ -79,8 +80,28 @@ bool CTovFieldCol::finishHit(TovColHit& hit, float startTime)
 
 void CTovFieldCol::sectionLoop(TovColHit& hit, const TovColRay& ray, Inner inner) const
 {
+    // What the query can reach, for passing over static sections whose
+    // shapes all lie elsewhere (the inner tests would skip each shape).
+    float x0 = std::min(ray.startX, ray.endX), x1 = std::max(ray.startX, ray.endX);
+    float y0 = std::min(ray.startY, ray.endY), y1 = std::max(ray.startY, ray.endY);
+    if (inner == Inner::Polygon && ray.box) {
+        x0 += ray.box->minX;
+        y0 += ray.box->minY;
+        x1 += ray.box->maxX;
+        y1 += ray.box->maxY;
+    } else if (inner == Inner::Disc && ray.box) {
+        const float r = (ray.box->maxX - ray.box->minX) * 0.5f;
+        x0 -= r;
+        y0 -= r;
+        x1 += r;
+        y1 += r;
+    }
     SectionQuery query;
     for (uint32_t section = 0; section < m_sectionCount; ++section) {
+        const TovColSectionDesc* desc = visibleDesc(section);
+        if (!desc || (m_useGrid && !(m_states[section].flags & TovColSectionState::kMoving) &&
+                      desc->grid.misses(x0, y0, x1, y1)))
+            continue;
         if (!sectionQuery(section, ray, query))
             continue;
         bool won = false;
@@ -118,16 +139,15 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
     const float minX = std::min(start.x, end.x), maxX = std::max(start.x, end.x);
     const float minY = std::min(start.y, end.y), maxY = std::max(start.y, end.y);
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
-        const TovColShape& shape = query.desc->shapes[j];
-        if (&shape == ray.skipShape || boxMisses(shape, minX, minY, maxX, maxY))
-            continue;
+    const auto testShape = [&](uint32_t j, const TovColShape& shape) {
+        if (shape.boxHoldsPoints && lineMissesBox(shape, start, motion))
+            return;
         const uint32_t count = shape.pointCount;
         InsideTrack inside;
         for (uint32_t i = 0; i < count; ++i) {
             const TovColVec p = pointOf(shape.points[i]);
             const TovColVec q = pointOf(shape.points[nextIndex(i, count)]);
-            if (skipEndPoints && (p == start || p == end || q == start || q == end))
+            if (skipEndPoints && touchesEnds(p, q, start, end))
                 continue;
             const TovColVec e = q - p;
             const float length2 = e.lengthSquared();
@@ -141,7 +161,9 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
             const float g = e.cross(start - p);
             if (g < 0.0f) {
                 inside.counter += inside.counter == i;
-                if (solid) {
+                // Only a start on the solid side of every edge so far can
+                // end inside: past a break no depth is needed.
+                if (solid && inside.counter == i + 1) {
                     const float length = RMathUtil::sqrt(length2);
                     if (i == 0 || g / length > inside.depth)
                         inside.track(i, g / length, e.outward() * (1.0f / length));
@@ -164,12 +186,8 @@ bool CTovFieldCol::raySegment(TovColHit& hit, const SectionQuery& query)
             record(hit, at, at, e.outward() * (1.0f / RMathUtil::sqrt(length2)), f, shape.code, query.section, j, i);
             won = true;
         }
-        if (inside.inside(count) && insideWins(inside.depth - 1.0f, hit)) {
-            const TovColVec at = start + inside.normal * -inside.depth;
-            record(hit, at, at, inside.normal, inside.depth - 1.0f, shape.code, query.section, j,
-                   static_cast<uint32_t>(inside.edge));
-            won = true;
-        }
-    }
+        won |= recordInside(hit, inside, count, start, {}, shape.code, query.section, j);
+    };
+    forEachMetShape(*query.desc, query.useGrid, ray.skipShape, minX, minY, maxX, maxY, testShape);
     return won;
 }

@@ -27,7 +27,10 @@ bool shapeFiltered(const TovColShape& shape, const TovColRay& ray, const SweepBo
            ((ray.flags & TovColRay::kMarkedShapesOnly) && !(shape.code & 0x40));
 }
 
-uint32_t vertexCount(const TovColPolygon& box) { return std::min<uint32_t>(box.vertexCount, TovColPolygon::kMaxVertices); }
+uint32_t vertexCount(const TovColPolygon& box)
+{
+    return std::min<uint32_t>(box.vertexCount, TovColPolygon::kMaxVertices);
+}
 
 TovColVec vertexOf(const TovColPolygon& box, uint32_t m) { return {box.vertices[m].x, box.vertices[m].y}; }
 
@@ -54,7 +57,7 @@ bool vertexAgainstEdges(TovColHit& hit, const TovColShape& shape, TovColVec star
         const float g = e.cross(from - p);
         if (g < 0.0f) {
             inside.counter += inside.counter == i;
-            if (solid) {
+            if (solid && inside.counter == i + 1) {
                 const float length = RMathUtil::sqrt(length2);
                 if (inside.edge < 0 || g / length > inside.depth)
                     inside.track(i, g / length, e.outward() * (1.0f / length));
@@ -77,13 +80,7 @@ bool vertexAgainstEdges(TovColHit& hit, const TovColShape& shape, TovColVec star
         record(hit, at - v, at, e.outward() * (1.0f / RMathUtil::sqrt(length2)), f, shape.code, section, shapeIndex, i);
         won = true;
     }
-    if (inside.inside(count) && insideWins(inside.depth - 1.0f, hit)) {
-        const TovColVec at = from + inside.normal * -inside.depth;
-        record(hit, at - v, at, inside.normal, inside.depth - 1.0f, shape.code, section, shapeIndex,
-               static_cast<uint32_t>(inside.edge));
-        won = true;
-    }
-    return won;
+    return recordInside(hit, inside, count, from, v, shape.code, section, shapeIndex) || won;
 }
 
 // Pass 2 for one shape vertex: the outline's edges moving over it.
@@ -159,7 +156,8 @@ bool properlyCross(TovColVec a, TovColVec b, TovColVec p, TovColVec q)
 {
     const float d1 = (b - a).cross(p - a), d2 = (b - a).cross(q - a);
     const float d3 = (q - p).cross(a - p), d4 = (q - p).cross(b - p);
-    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) && ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
+    return ((d1 > 0.0f && d2 < 0.0f) || (d1 < 0.0f && d2 > 0.0f)) &&
+           ((d3 > 0.0f && d4 < 0.0f) || (d3 < 0.0f && d4 > 0.0f));
 }
 
 } // namespace
@@ -174,15 +172,15 @@ bool CTovFieldCol::sweepPolygon(TovColHit& hit, const SectionQuery& query)
     const TovColVec start{ray.startX, ray.startY};
     const TovColVec end{ray.endX, ray.endY};
     bool won = false;
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    forEachShape(*query.desc, query.useGrid, swept.minX, swept.minY, swept.maxX, swept.maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
         if (shapeFiltered(shape, ray, swept))
-            continue;
+            return;
         for (uint32_t m = 0; m < vertexCount(box); ++m)
             won |= vertexAgainstEdges(hit, shape, start, end, vertexOf(box, m), query.section, j);
         for (uint32_t i = 0; i < shape.pointCount; ++i)
             won |= edgesAgainstVertex(hit, shape, i, box, start, end, query.section, j);
-    }
+    });
     return won;
 }
 
@@ -296,20 +294,20 @@ bool CTovFieldCol::overlapShapes(const SectionQuery& query)
     const SweepBox swept = sweptBox(box, ray);
     const TovColVec start{ray.startX, ray.startY};
     const uint32_t vertices = vertexCount(box);
-    for (uint32_t j = 0; j < query.desc->shapeCount; ++j) {
+    bool crossed = false;
+    forEachShape(*query.desc, query.useGrid, swept.minX, swept.minY, swept.maxX, swept.maxY, [&](uint32_t j) {
         const TovColShape& shape = query.desc->shapes[j];
-        if (shapeFiltered(shape, ray, swept))
-            continue;
-        for (uint32_t m = 0; m < vertices; ++m) {
+        if (crossed || shapeFiltered(shape, ray, swept))
+            return;
+        for (uint32_t m = 0; m < vertices && !crossed; ++m) {
             const TovColVec a = start + vertexOf(box, m);
             const TovColVec b = start + vertexOf(box, nextIndex(m, vertices));
-            for (uint32_t i = 0; i < shape.pointCount; ++i) {
-                if (properlyCross(a, b, pointOf(shape.points[i]), pointOf(shape.points[nextIndex(i, shape.pointCount)])))
-                    return true;
-            }
+            for (uint32_t i = 0; i < shape.pointCount && !crossed; ++i)
+                crossed = properlyCross(a, b, pointOf(shape.points[i]),
+                                        pointOf(shape.points[nextIndex(i, shape.pointCount)]));
         }
-    }
-    return false;
+    });
+    return crossed;
 }
 
 bool CTovFieldCol::overlapBox(const TovColRay& ray) const

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/play/collision/TovColRecords.h"
+#include "game/play/collision/TovColShapeGrid.h"
 
 struct TovColShape;
 
@@ -24,4 +25,5 @@ struct TovColSectionDesc {
     TovColShape* shapes = nullptr;
     TovColLine* lines = nullptr;
     TovColObject* objects = nullptr;
+    TovColShapeGrid grid;
 };

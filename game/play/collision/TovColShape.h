@@ -17,6 +17,9 @@ struct TovColShape {
     float maxX = 0.0f;
     float maxY = 0.0f;
     TovColPoint* points = nullptr;
+    // Whether every point lies within the stored box: only then may a
+    // query that misses the box on a finer test pass the shape over.
+    bool boxHoldsPoints = false;
 
     // The point at index modulo the count, negative indexes from the end
     // (-1 = the last); null for a null shape.

@@ -24,9 +24,6 @@ constexpr const char16_t* kOneShots[] = {u"play_jump", u"play_door", u"play_fry_
                                          u"play_fry_Right_dead3", u"play_down", u"play_down2",
                                          u"play_dead2", u"play_fry", u"play_fry_re"};
 
-constexpr float kHalfWidth = 0.3325f;
-constexpr float kTop = 0.6175f;
-
 } // namespace
 
 CTovPlayer::CTovPlayer()
@@ -75,7 +72,7 @@ void CTovPlayer::loadModels()
         name = u"unit_model_01_alt";
     }
     model = new CTovModel();
-    model->load({folder, name + u".rxmodel", name + u".rxscene", name + u".rxanima",
+    model->load({folder, folder + name + u".rxmodel", folder + name + u".rxscene", folder + name + u".rxanima",
                  u"/spec_win/Play/Play00/unit_model_01_play_arm.rxanima"},
                 0, 0);
     if (model->additive) {
@@ -124,6 +121,7 @@ void CTovPlayer::reset(int32_t startIndex)
     walkFrames = 0;
     idleFrames = 0;
     bodyScaleX = bodyScaleY = 1.0f;
+    dizzy.emplace(world ? &world->effects() : nullptr, true);
     normalX = 0.0f;
     normalY = 1.0f;
     stepAccumulator = 0.0f;
@@ -214,6 +212,8 @@ void CTovPlayer::draw()
 
 void CTovPlayer::releaseModels()
 {
+    if (dizzy)
+        dizzy->stop();
     if (model) {
         if (model->root)
             model->root->detachFromParent();

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/rs_ptr.h"
 #include "game/app/CTovModel.h"
+#include "game/play/TovEffectLink.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
 #include "game/play/heroine/CTovLure.h"
@@ -94,7 +96,10 @@ public:
     static constexpr uint16_t kSecond = 0x0400;
 
     static constexpr int32_t kTimerCount = 17;
+    // Her body around its centre: half width, feet below, head above.
+    static constexpr float kHalfWidth = 0.3325f;
     static constexpr float kFeet = 0.665f;
+    static constexpr float kTop = 0.6175f;
     static constexpr float kJumpSpeed = 0.14202f;
 
     CTovPlayer();
@@ -196,6 +201,9 @@ public:
     float bodyScaleY = 1.0f;
     float bodyScaleX = 1.0f;
     TovColPolygon polygon;
+    // The stars over her head while she is dazed; bound to the world at
+    // every reset.
+    std::optional<TovEffectLink> dizzy;
     float stepAccumulator = 0.0f;
     CTovLure line;
     uint16_t groundCode = 0;

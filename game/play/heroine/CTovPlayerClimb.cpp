@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kHalfWidth = 0.3325f;
-constexpr float kTop = 0.6175f;
+constexpr float kHalfWidth = CTovPlayer::kHalfWidth;
+constexpr float kTop = CTovPlayer::kTop;
 
 // The pointed polygon of the ladder crush test.
 TovColPolygon pointedPolygon()
@@ -146,16 +146,30 @@ bool CTovPlayer::findLedge(float atX, float atY, TovColContact& contact, int32_t
         const TovColShape* shape = hitMap->getShape(hit.contact.section, hit.contact.shape);
         if (!shape)
             continue;
-        // The wall's upper end: the next point on a wall facing left, the
-        // edge's own point on a wall facing right (outlines run clockwise).
+        // A sweep names the edge or the corner it met; the wall is the
+        // vertical edge at it, and its upper end is the corner.
+        const uint16_t count = shape->pointCount;
+        bool found = false;
         TovColContact corner = hit.contact;
-        if (hit.normalX < 0.0f)
-            corner.point = uint16_t((corner.point + 1) % shape->pointCount);
         float cx = 0.0f, cy = 0.0f;
-        if (!hitMap->getShapePointWorld(cx, cy, corner))
-            continue;
+        for (int32_t first : {int32_t(hit.contact.point), int32_t(hit.contact.point) + count - 1}) {
+            TovColContact a = hit.contact, b = hit.contact;
+            a.point = uint16_t(first % count);
+            b.point = uint16_t((first + 1) % count);
+            float ax, ay, bx, by;
+            if (!hitMap->getShapePointWorld(ax, ay, a) || !hitMap->getShapePointWorld(bx, by, b))
+                continue;
+            const float length = std::hypot(bx - ax, by - ay);
+            if (length == 0.0f || std::fabs(bx - ax) > kVerticalWall * length)
+                continue;
+            corner = ay > by ? a : b;
+            cx = ay > by ? ax : bx;
+            cy = std::max(ay, by);
+            found = true;
+            break;
+        }
         const float above = cy - atY;
-        if (above < kLedgeLow || above > kLedgeHigh)
+        if (!found || above < kLedgeLow || above > kLedgeHigh)
             continue;
         if (!boxFree(polygon, cx, cy + 0.666f))
             continue;

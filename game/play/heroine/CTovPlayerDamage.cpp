@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/app/LGameData.h"
@@ -7,9 +8,6 @@
 #include "game/play/heroine/CTovPlayer.h"
 
 namespace {
-
-constexpr float kHalfWidth = 0.3325f;
-constexpr float kTop = 0.6175f;
 
 bool isDeath(uint16_t code) { return code & 0x2000; }
 
@@ -22,6 +20,32 @@ bool segmentsCross(float ax, float ay, float bx, float by, float cx, float cy, f
     };
     return side(ax, ay, bx, by, cx, cy) * side(ax, ay, bx, by, dx, dy) <= 0.0f &&
            side(cx, cy, dx, dy, ax, ay) * side(cx, cy, dx, dy, bx, by) <= 0.0f;
+}
+
+// The free span around (x, y) along one axis, from rays at three offsets
+// across it out to low and high (offsets from her): the nearest hits.
+void freeSpan(const CTovFieldCol& map, float x, float y, bool vertical, const std::array<float, 3>& across,
+              float& low, float& high)
+{
+    const float lowReach = low, highReach = high;
+    TovColRay ray;
+    TovColHit hit;
+    for (float d : across) {
+        ray.startX = vertical ? x + d : x;
+        ray.startY = vertical ? y : y + d;
+        for (const bool up : {false, true}) {
+            const float reach = up ? highReach : lowReach;
+            ray.endX = vertical ? ray.startX : x + reach;
+            ray.endY = vertical ? y + reach : ray.startY;
+            if (!map.raycast(hit, ray))
+                continue;
+            const float at = vertical ? hit.pointY - y : hit.pointX - x;
+            if (up)
+                high = std::min(high, at);
+            else
+                low = std::max(low, at);
+        }
+    }
 }
 
 } // namespace
@@ -198,6 +222,8 @@ void CTovPlayer::updateHit()
             state &= ~kHit;
             reactionCode = 0;
             crouch = (state & kGround) ? 10 : 0;
+            if (dizzy)
+                dizzy->release();
             invincibility = (reactionFlags & 1) ? 0 : 120;
         }
     }
@@ -206,20 +232,9 @@ void CTovPlayer::updateHit()
 
 void CTovPlayer::squash()
 {
-    TovColRay ray;
-    TovColHit hit;
     if (currentClip != u"play_press2") {
         float m = -kFeet, l = kTop;
-        for (float dx : {-kHalfWidth, 0.0f, kHalfWidth}) {
-            ray.startX = ray.endX = x + dx;
-            ray.startY = y;
-            ray.endY = y - kFeet;
-            if (hitMap->raycast(hit, ray))
-                m = std::max(m, hit.pointY - y);
-            ray.endY = y + kTop;
-            if (hitMap->raycast(hit, ray))
-                l = std::min(l, hit.pointY - y);
-        }
+        freeSpan(*hitMap, x, y, true, {-kHalfWidth, 0.0f, kHalfWidth}, m, l);
         const float f = (l - m) * 0.77972716f;
         if (f >= 0.19f && f < bodyScaleY) {
             bodyScaleY = f;
@@ -228,16 +243,7 @@ void CTovPlayer::squash()
     }
     if (currentClip != u"play_press") {
         float o = -kHalfWidth, m = kHalfWidth;
-        for (float dy : {-kFeet, 0.0f, kTop}) {
-            ray.startY = ray.endY = y + dy;
-            ray.startX = x;
-            ray.endX = x - kHalfWidth;
-            if (hitMap->raycast(hit, ray))
-                o = std::max(o, hit.pointX - x);
-            ray.endX = x + kHalfWidth;
-            if (hitMap->raycast(hit, ray))
-                m = std::min(m, hit.pointX - x);
-        }
+        freeSpan(*hitMap, x, y, false, {-kFeet, 0.0f, kTop}, o, m);
         const float f = (m - o) * 1.5037595f;
         if (f >= 0.19f && f < bodyScaleX) {
             bodyScaleX = f;

@@ -41,6 +41,8 @@ void CTovPlayer::startReaction()
             }
         }
     }
+    if (!timers[3] && dizzy)
+        dizzy->start();
     line.flags = uint16_t((line.flags & ~1u) | 2u);
 }
 

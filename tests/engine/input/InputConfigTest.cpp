@@ -124,6 +124,25 @@ TEST_F(InputConfigTest, JoystickIdTakenOnlyWhenItReads)
     }
     EXPECT_TRUE(load("{\"INPUT_00\": {\"JOYSTICK_ID\": " + std::to_string(readable) + "}}"));
     EXPECT_EQ(input->joystickId(), readable);
+
+    // A member that holds no number keeps the joystick; a number text is read.
+    struct Case {
+        std::string member;
+        int32_t joystick;
+    };
+    const Case cases[] = {
+        {"\"KEY_A\": \"BUTTON_01\"", -1},
+        {"\"JOYSTICK_ID\": null", -1},
+        {"\"JOYSTICK_ID\": [" + std::to_string(readable) + "]", -1},
+        {"\"JOYSTICK_ID\": {}", -1},
+        {"\"JOYSTICK_ID\": \"pad\"", -1},
+        {"\"JOYSTICK_ID\": \"" + std::to_string(readable) + "\"", readable},
+    };
+    for (const Case& c : cases) {
+        input->setJoystickId(-1);
+        EXPECT_TRUE(load("{\"INPUT_00\": {" + c.member + "}}"));
+        EXPECT_EQ(input->joystickId(), c.joystick) << c.member;
+    }
 }
 
 TEST_F(InputConfigTest, RebuildingKeepsEditedAssignments)

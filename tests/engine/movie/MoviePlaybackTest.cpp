@@ -40,20 +40,38 @@ private:
 
 }
 
-// At 1 s a 30 fps IVF shows frame 30, whatever its time-scale field says.
-TEST_F(MovieTest, IvfRateFieldIsFramesPerSecond)
+// The rate is the time base's ticks a second over the first step between
+// frames: at 1 s a 30 fps IVF shows frame 30.
+TEST_F(MovieTest, IvfRateIsTheTimeBaseOverTheFrameStep)
 {
-    for (uint32_t scale : {1u, 1000u, 90000u}) {
-        SCOPED_TRACE(scale);
-        ASSERT_TRUE(openBytes(ivfClip(VpxCodec::Vp8, 32, 32, 40, 30, scale)));
+    struct Case {
+        uint32_t rate, scale;
+        uint64_t step;
+        int count;
+        uint32_t framesPerSecond;
+    };
+    const Case cases[] = {
+        {30, 1, 1, 40, 30},       // frames counted 0, 1, 2, ...
+        {1000, 1, 33, 40, 30},    // the usual encoder's millisecond stamps
+        {90000, 1, 3000, 40, 30}, // a 90 kHz base
+        {60, 2, 1, 40, 30},
+        {30, 0, 1, 40, 30},       // no scale: the rate field as it is
+        {1000, 1, 33, 1, 1000},   // one frame: the rate field as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << "/" << c.scale << " step " << c.step << ", " << c.count);
+        ASSERT_TRUE(openBytes(ivfClip(VpxCodec::Vp8, 32, 32, c.count, c.rate, c.scale, c.step)));
         RMovie& movie = start();
-        movie.advanceFrame();
-        EXPECT_EQ(movie.context->lastFrame, 0);
-        g_nowMs = 1000;
-        movie.advanceFrame();
-        EXPECT_EQ(movie.context->lastFrame, 30);
-        EXPECT_EQ(movie.context->frameCount, 40u);
-        EXPECT_EQ(movie.width, 32u);
+        EXPECT_EQ(movie.context->frameRate, c.framesPerSecond);
+        if (c.count == 40) {
+            movie.advanceFrame();
+            EXPECT_EQ(movie.context->lastFrame, 0);
+            g_nowMs = 1000;
+            movie.advanceFrame();
+            EXPECT_EQ(movie.context->lastFrame, 30);
+            EXPECT_EQ(movie.context->frameCount, 40u);
+            EXPECT_EQ(movie.width, 32u);
+        }
         RMovie::release();
         g_nowMs = 0;
     }
@@ -133,50 +151,63 @@ TEST_F(MovieTest, WebmWithoutRatePlaysAtItsComputedRate)
 // interleaved. The GL copy follows on upload.
 TEST_F(MovieTest, ShaderPathTexturesHoldTheDecodedPlanes)
 {
-    for (VpxCodec codec : {VpxCodec::Vp8, VpxCodec::Vp9}) {
-        SCOPED_TRACE(codec == VpxCodec::Vp8 ? "VP8" : "VP9");
-        ShaderPath shaders;
-        const std::vector<VpxFrame>& frames = clipFrames(codec, 48, 32, 40);
-        ASSERT_TRUE(openBytes(ivfClip(codec, 48, 32, 40)));
-        RMovie& movie = start();
-        ASSERT_TRUE(movie.uvTexture);
-        EXPECT_EQ(movie.frameTexture->format(), RPixelFormat::L8);
-        EXPECT_EQ(movie.uvTexture->format(), RPixelFormat::LA88);
-        EXPECT_EQ(movie.frameTexture->pixels()[0], 16);
-        EXPECT_EQ(movie.uvTexture->pixels()[0], 128);
-        movie.advanceFrame();
-        g_nowMs = 900;
-        movie.advanceFrame();
-        ASSERT_EQ(movie.context->lastFrame, 27);
+    // An odd size keeps its last chroma column and row.
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{48, 32}, Size{21, 11}})
+        for (VpxCodec codec : {VpxCodec::Vp8, VpxCodec::Vp9}) {
+            SCOPED_TRACE(testing::Message() << (codec == VpxCodec::Vp8 ? "VP8 " : "VP9 ") << size.width << "x"
+                                            << size.height);
+            const auto w = static_cast<uint32_t>(size.width);
+            const auto h = static_cast<uint32_t>(size.height);
+            const uint32_t chromaW = (w + 1) / 2;
+            const uint32_t chromaH = (h + 1) / 2;
+            ShaderPath shaders;
+            const std::vector<VpxFrame>& frames = clipFrames(codec, size.width, size.height, 40);
+            ASSERT_TRUE(openBytes(ivfClip(codec, size.width, size.height, 40)));
+            RMovie& movie = start();
+            ASSERT_TRUE(movie.uvTexture);
+            EXPECT_EQ(movie.frameTexture->format(), RPixelFormat::L8);
+            EXPECT_EQ(movie.uvTexture->format(), RPixelFormat::LA88);
+            EXPECT_EQ(movie.uvTexture->imageWidth(), chromaW);
+            EXPECT_EQ(movie.uvTexture->imageHeight(), chromaH);
+            EXPECT_EQ(movie.frameTexture->pixels()[0], 16);
+            EXPECT_EQ(movie.uvTexture->pixels()[0], 128);
+            movie.advanceFrame();
+            g_nowMs = 900;
+            movie.advanceFrame();
+            ASSERT_EQ(movie.context->lastFrame, 27);
 
-        ReferenceDecoder reference(codec);
-        const vpx_image_t* picture = reference.decodeUpTo(frames, 27);
-        ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(textureRows(*movie.frameTexture, 48, 32), planeRows(picture->planes[0], picture->stride[0], 48, 32));
-        Bytes interleaved;
-        for (uint32_t r = 0; r < 16; ++r)
-            for (uint32_t i = 0; i < 24; ++i) {
-                interleaved.push_back(picture->planes[1][r * picture->stride[1] + i]);
-                interleaved.push_back(picture->planes[2][r * picture->stride[2] + i]);
+            ReferenceDecoder reference(codec);
+            const vpx_image_t* picture = reference.decodeUpTo(frames, 27);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(textureRows(*movie.frameTexture, w, h), planeRows(picture->planes[0], picture->stride[0], w, h));
+            Bytes interleaved;
+            for (uint32_t r = 0; r < chromaH; ++r)
+                for (uint32_t i = 0; i < chromaW; ++i) {
+                    interleaved.push_back(picture->planes[1][r * picture->stride[1] + i]);
+                    interleaved.push_back(picture->planes[2][r * picture->stride[2] + i]);
+                }
+            EXPECT_EQ(textureRows(*movie.uvTexture, 2 * chromaW, chromaH), interleaved);
+
+            ReferenceDecoder skipping(codec);
+            std::vector<VpxFrame> keyAndTarget{frames[0], frames[27]};
+            // VP9 gives no picture at all for a frame whose references are missing.
+            const vpx_image_t* skipped = skipping.decodeUpTo(keyAndTarget, 1);
+            if (skipped) {
+                EXPECT_NE(planeRows(skipped->planes[0], skipped->stride[0], w, h),
+                          planeRows(picture->planes[0], picture->stride[0], w, h));
             }
-        EXPECT_EQ(textureRows(*movie.uvTexture, 48, 16), interleaved);
 
-        ReferenceDecoder skipping(codec);
-        std::vector<VpxFrame> keyAndTarget{frames[0], frames[27]};
-        // VP9 gives no picture at all for a frame whose references are missing.
-        const vpx_image_t* skipped = skipping.decodeUpTo(keyAndTarget, 1);
-        if (skipped) {
-            EXPECT_NE(planeRows(skipped->planes[0], skipped->stride[0], 48, 32),
-                      planeRows(picture->planes[0], picture->stride[0], 48, 32));
+            EXPECT_TRUE(movie.frameTexture->isDirty());
+            ASSERT_TRUE(movie.frameTexture->upload());
+            EXPECT_EQ(
+                qx::test::GlTestContext::readTexture(movie.frameTexture->glName(), GL_LUMINANCE, GL_UNSIGNED_BYTE),
+                planeRows(picture->planes[0], picture->stride[0], w, h));
+            RMovie::release();
+            g_nowMs = 0;
         }
-
-        EXPECT_TRUE(movie.frameTexture->isDirty());
-        ASSERT_TRUE(movie.frameTexture->upload());
-        EXPECT_EQ(qx::test::GlTestContext::readTexture(movie.frameTexture->glName(), GL_LUMINANCE, GL_UNSIGNED_BYTE),
-                  planeRows(picture->planes[0], picture->stride[0], 48, 32));
-        RMovie::release();
-        g_nowMs = 0;
-    }
 }
 
 // CPU path: a width that is no multiple of 8 converts into the 32-bit

@@ -47,10 +47,12 @@ inline const std::vector<VpxFrame>& clipFrames(VpxCodec codec, int width, int he
     return made.back().frames;
 }
 
-inline Bytes ivfClip(VpxCodec codec, int width, int height, int count, uint32_t rate = 30, uint32_t scale = 1)
+inline Bytes ivfClip(VpxCodec codec, int width, int height, int count, uint32_t rate = 30, uint32_t scale = 1,
+                     uint64_t step = 1)
 {
     return qx::test::writeIvf(codec == VpxCodec::Vp8 ? "VP80" : "VP90", static_cast<uint16_t>(width),
-                              static_cast<uint16_t>(height), rate, scale, clipFrames(codec, width, height, count));
+                              static_cast<uint16_t>(height), rate, scale, clipFrames(codec, width, height, count),
+                              step);
 }
 
 inline qx::test::WebmClip webmClip(VpxCodec codec, int width, int height, int count)

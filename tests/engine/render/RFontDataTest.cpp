@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/core/RByteWriter.h"
+#include "engine/render/RFont.h"
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/render/Rfnt2FontData.h"
+#include "engine/scene/RSprite.h"
 #include "tests/engine/render/RenderTestBlocks.h"
 #include "tests/support/GlTestContext.h"
 #include "tools/font/TinyFont.h"
 #include "tools/image/RtexWriter.h"
+#include "tools/rson/RRsonWriter.h"
 
 namespace {
 
@@ -138,6 +141,37 @@ TEST_F(RFontDataTest, Rfnt2DocumentChecks)
         EXPECT_EQ(data.isValid(), c.valid) << c.name;
         EXPECT_EQ(data.getGlyphIndex(u'A'), c.valid ? 0 : -1) << c.name;
         EXPECT_EQ(data.pageCount(), c.valid ? 2u : 0u) << c.name;
+    }
+}
+
+TEST_F(RFontDataTest, Rfnt2IndicesOutsideTheGlyphsAreNoGlyph)
+{
+    struct Case {
+        char16_t character;
+        RJsonValue value;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {u'C', RJsonValue(-5), -1},    {u'D', RJsonValue(1000), -1}, {u'E', RJsonValue(2), -1},
+        {u'F', RJsonValue(u"1"), -1},  {u'G', RJsonValue(1.0f), -1}, {u'H', RJsonValue(1), 1},
+    };
+    const Rfnt2Writer::Font font = metricsFont();
+    RJsonValue document = Rfnt2Writer::document(font);
+    RJsonValue charToIndex = document.get(u"charToIndex");
+    for (const Case& c : cases)
+        charToIndex.set(std::u16string(1, c.character), c.value);
+    document.set(u"charToIndex", charToIndex);
+    RMemfsWriter package;
+    package.add(u"/fontdata.rson", RRsonWriter::write(document));
+    for (size_t i = 0; i < font.pages.size(); ++i)
+        package.add(u"/" + Rfnt2Writer::pageName(static_cast<int32_t>(i)), font.pages[i]);
+    const rs_ptr<RFont> drawn(new RFont());
+    ASSERT_TRUE(drawn->load(1, blockOf(package.write(RMemfsWriter::Options()).document)));
+    ASSERT_TRUE(drawn->fontData()->isValid());
+    for (const Case& c : cases) {
+        EXPECT_EQ(drawn->getGlyphIndex(c.character), c.index) << char(c.character);
+        RSprite sprite(1);
+        EXPECT_EQ(drawn->setupGlyphSprite(sprite, c.character, nullptr, false), c.index >= 0) << char(c.character);
     }
 }
 

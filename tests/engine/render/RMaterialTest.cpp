@@ -141,7 +141,7 @@ TEST_F(RMaterialTest, ToonGradationDefaultsReachShader20)
     rs_ptr<RMaterial> material = new RMaterial(20);
     material->upload(shader);
     const RShader& s = *shader;
-    EXPECT_EQ(read(s, "gradationThreshold", 1), (std::vector<float>{0.95f}));
+    EXPECT_EQ(read(s, "gradationThreshold", 3), (std::vector<float>{0.95f, 0.85f, 0.0f}));
     EXPECT_EQ(read(s, "gradationSubC", 3), (std::vector<float>{0.1f, 0.24f, 0.1f}));
     EXPECT_EQ(read(s, "gradationAddC", 3), (std::vector<float>{0.05f, 0.05f, 0.01f}));
     EXPECT_EQ(read(s, "baseSpEffAlpha", 1), (std::vector<float>{0.1f}));

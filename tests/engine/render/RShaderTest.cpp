@@ -161,6 +161,18 @@ TEST_F(RShaderTest, WithGlslOffEveryIdIsFixedFunctionAndBindsProgramZero)
     EXPECT_TRUE(RShader::get(SPRITE_PC)->bind());
     ASSERT_EQ(recorder.count("glUseProgram"), 1u);
     EXPECT_EQ(recorder.named("glUseProgram")[0].args, std::vector<double>{0.0});
+
+    // Another fixed-function shader is another shader, though its program is 0 too.
+    m_context.renderState().dirty = 0;
+    m_context.textureStages().apply();
+    m_context.textureCombiner().apply();
+    EXPECT_TRUE(RShader::get(SIMPLE_PC)->bind());
+    ASSERT_EQ(recorder.count("glUseProgram"), 2u);
+    EXPECT_EQ(recorder.named("glUseProgram")[1].args, std::vector<double>{0.0});
+    EXPECT_EQ(m_context.renderState().dirty, RRenderState::kAlphaTest);
+    EXPECT_EQ(m_context.textureStages().dirtyMask(), 0xFF);
+    EXPECT_EQ(m_context.textureCombiner().dirtyMask(), 0xFFFF);
+    EXPECT_EQ(m_context.currentProgram(), static_cast<uint32_t>(SIMPLE_PC));
 }
 
 TEST_F(RShaderTest, BindingTheCurrentProgramAgainIssuesNoCallUntilAReset)
@@ -176,7 +188,7 @@ TEST_F(RShaderTest, BindingTheCurrentProgramAgainIssuesNoCallUntilAReset)
     EXPECT_TRUE(sprite->bind());
     EXPECT_TRUE(sprite->bind());
     EXPECT_EQ(recorder.count("glUseProgram"), 1u);
-    EXPECT_EQ(m_context.currentProgram(), sprite->program());
+    EXPECT_EQ(m_context.currentProgram(), static_cast<uint32_t>(sprite->id()));
 
     // Another program marks the cached state that programs change.
     m_context.renderState().dirty = 0;

@@ -201,3 +201,30 @@ TEST_F(RTextWriterTest, AnFdCharacterWithoutAGlyphAdvancesByZero)
     EXPECT_EQ(writer.count, 1);
     EXPECT_FLOAT_EQ(writer.penX, 0.0f);
 }
+
+TEST_F(RTextWriterTest, AReusedSlotWithoutAGlyphStillMovesToThePen)
+{
+    Rfnt1Writer::Font fd;
+    fd.cellWidth = fd.cellHeight = 8;
+    fd.glyphs = {{u'A', 22}, {u'B', 7}};
+    const rs_ptr<RTexture> texture(new RTexture());
+    font->setFontData(std::make_unique<qx::fmt_rfnt1::FontData>(blockOf(Rfnt1Writer::write(fd)), texture));
+    ASSERT_TRUE(font->fontData()->isValid());
+    std::vector<rs_ptr<RSprite>> filled(32);
+    filled[0] = new RSprite(1);
+    filled[1] = new RSprite(1);
+    filled[1]->setPosition(300.0f, 200.0f, 9.0f);
+    filled[1]->setVisible(false);
+    filled[1]->setColor(1.0f, 0.0f, 0.0f, 1.0f);
+    writer.init(filled.data(), 32, font);
+    writer.setColor(0x800000FFu);
+    writer.putChar(u'A');
+    writer.putChar(u'C');
+    writer.putChar(u'B');
+    const RSprite& slot = *filled[1];
+    EXPECT_FLOAT_EQ(slot.position[0], 22.0f);
+    EXPECT_FLOAT_EQ(slot.position[1], 0.0f);
+    EXPECT_FALSE(slot.isHidden());
+    EXPECT_EQ(slot.colorMul, writer.colour);
+    writer.releaseSprites();
+}

@@ -75,6 +75,10 @@ TEST_F(RTextureTest, SetupChoosesTheImageFormatAndSize)
         {300, 200, 0x11002, 1, 512, 256, 2048, 524288, 32, false},
         {100, 60, 0x484002, 0x84002, 128, 64, 128, 8192, 8, true},
         {64, 64, 0x481002, 0x81002, 64, 64, 32, 2048, 4, true},
+        // Narrower or shorter than a block: whole blocks all the same.
+        {2, 2, 0x481002, 0x81002, 2, 2, 2, 8, 4, true},
+        {1, 2, 0x482002, 0x82002, 1, 2, 4, 16, 8, true},
+        {2, 1, 0x484002, 0x84002, 2, 1, 4, 16, 8, true},
         {7, 3, 0x200015, 21, 7, 3, 21, 63, 24, false},
         {5, 2, 32, 32, 5, 2, 30, 60, 48, false},
     };
@@ -188,15 +192,18 @@ TEST_F(RTextureTest, EveryFormatReadsBackEqualToItsImage)
 
 TEST_F(RTextureTest, CompressedFormatsReadBackTheirBlocks)
 {
-    for (const uint32_t code : {0x81002u, 0x82002u, 0x84002u}) {
-        RTexture texture;
-        ASSERT_TRUE(texture.createWithFormat(8, 8, code, true));
-        const std::vector<uint8_t> blocks = patternBytes(texture.dataSize(), code);
-        texture.beginPixelWrite();
-        std::memcpy(texture.pixels(), blocks.data(), blocks.size());
-        texture.endPixelWrite();
-        ASSERT_TRUE(texture.upload());
-        EXPECT_EQ(GlTestContext::readCompressedTexture(texture.glName()), blocks) << std::hex << code;
+    for (const int32_t size : {8, 2}) {
+        for (const uint32_t code : {0x81002u, 0x82002u, 0x84002u}) {
+            RTexture texture;
+            ASSERT_TRUE(texture.createWithFormat(size, size, code, true));
+            const std::vector<uint8_t> blocks = patternBytes(texture.dataSize(), code);
+            texture.beginPixelWrite();
+            std::memcpy(texture.pixels(), blocks.data(), blocks.size());
+            texture.endPixelWrite();
+            ASSERT_TRUE(texture.upload());
+            EXPECT_EQ(GlTestContext::readCompressedTexture(texture.glName()), blocks)
+                << std::hex << code << " " << size;
+        }
     }
 }
 

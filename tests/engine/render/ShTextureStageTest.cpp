@@ -159,6 +159,17 @@ TEST_F(ShTextureStageGlTest, BelowGl12OnlyUnitZeroIsBound)
     EXPECT_EQ(wraps.back().args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP}));
 }
 
+TEST_F(ShTextureStageGlTest, PendingPixelsGoUpEvenWhenTheStopRuleHolds)
+{
+    const rs_ptr<RTexture> red = solid(0xFF0000FF);
+    ASSERT_TRUE(red->isDirty());
+    stages.setTexture(red, 0, 0);
+    stages.setTexture(emptyTexture(), 1, 0);
+    stages.apply();
+    EXPECT_FALSE(red->isDirty());
+    EXPECT_EQ(stages.dirtyMask(), 0xFF) << "nothing is bound without a stand-in";
+}
+
 TEST_F(ShTextureStageGlTest, AStageWithoutPixelsDrawsTheDefaultTexture)
 {
     const rs_ptr<RTexture> empty = emptyTexture();

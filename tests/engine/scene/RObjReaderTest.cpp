@@ -183,22 +183,31 @@ TEST(RObjReaderTest, TheLibraryGivesMaterialsAndMergesTheirMeshes)
 
 TEST(RObjReaderTest, MeshesPastSixteenBitIndicesGoOnInANewMesh)
 {
-    std::string text = withTriangle("usemtl m\ng big\n");
-    for (int i = 0; i < 22000; ++i)
-        text += "f 1 2 3\n";
-    const Read r(text);
-    ASSERT_EQ(r.meshCount(), 2u);
-    size_t corners = 0;
-    for (size_t i = 0; i < 2; ++i) {
-        const Mesh& mesh = r.mesh(i);
-        EXPECT_EQ(mesh.name, u"big");
-        EXPECT_EQ(mesh.materialName, "m");
-        EXPECT_LE(mesh.positions.size(), RModelData::kMaxVertices);
-        for (const uint16_t index : mesh.indices)
-            ASSERT_LT(index, mesh.positions.size());
-        corners += mesh.positions.size();
+    // A face goes on in a new mesh only when it would not fit.
+    struct Case {
+        int faces;
+        std::vector<size_t> sizes;
+    };
+    const Case cases[] = {
+        {21845, {65535}},
+        {21846, {65535, 3}},
+        {22000, {65535, 465}},
+    };
+    for (const Case& c : cases) {
+        std::string text = withTriangle("usemtl m\ng big\n");
+        for (int i = 0; i < c.faces; ++i)
+            text += "f 1 2 3\n";
+        const Read r(text);
+        ASSERT_EQ(r.meshCount(), c.sizes.size()) << c.faces;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const Mesh& mesh = r.mesh(i);
+            EXPECT_EQ(mesh.name, u"big");
+            EXPECT_EQ(mesh.materialName, "m");
+            EXPECT_EQ(mesh.positions.size(), c.sizes[i]) << c.faces << " mesh " << i;
+            for (const uint16_t index : mesh.indices)
+                ASSERT_LT(index, mesh.positions.size());
+        }
     }
-    EXPECT_EQ(corners, 66000u);
 }
 
 TEST(RObjReaderTest, TruncatedTextEndsCleanly)

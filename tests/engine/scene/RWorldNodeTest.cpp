@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,15 @@ public:
     {
         RGraphicContext* context = RGraphicContext::instance();
         m_log.push_back({m_name, "draw", context->renderState().depthTest == 1, bool(context->getCurrentCamera())});
+        if (duringRender)
+            duringRender();
         return m_draws;
     }
     void afterRender() override { m_log.push_back({m_name, "after"}); }
 
     const std::string& name() const { return m_name; }
+
+    std::function<void()> duringRender;
 
 private:
     std::string m_name;
@@ -219,6 +224,22 @@ TEST_F(WorldFixture, TreeChangeDuringThePassStopsTheList)
     collect();
     world->drawVisibleNodes();
     EXPECT_EQ(draws(), (std::vector<std::string>{"first"}));
+}
+
+TEST_F(WorldFixture, NodeWhoseDrawChangesTheTreeIsCountedWhenItDrew)
+{
+    for (const bool drew : {true, false}) {
+        log.clear();
+        RecordingNode* first = add("first", drew);
+        RecordingNode* victim = add("victim");
+        first->setRenderOrder(-1);
+        first->duringRender = [this, victim] { world->removeChild(victim); };
+        collect();
+        world->drawVisibleNodes();
+        EXPECT_EQ(draws(), (std::vector<std::string>{"first"})) << drew;
+        EXPECT_EQ(world->getDrawnCount(), drew ? 1u : 0u) << drew;
+        world->removeChild(first);
+    }
 }
 
 TEST(RWorldNodeDepth, DepthKeys)

@@ -180,6 +180,38 @@ TEST_F(GameModeStackTest, SubModesSuspendTheModeBelowAndTakeItsHooks)
     EXPECT_EQ(g_log, (std::vector<std::string>{"mode onFrame", "mode update", "mode exit", "mode delete"}));
 }
 
+// A sub-mode that opens another over itself in the update in which it finishes.
+class PushingSubMode final : public RecordingSubMode {
+public:
+    PushingSubMode(GameApp& app, LSubMode* next) : RecordingSubMode("S1", 0), m_app(app), m_next(next) {}
+    int32_t update() override
+    {
+        m_app.pushSubMode(m_next);
+        return RecordingSubMode::update();
+    }
+
+private:
+    GameApp& m_app;
+    LSubMode* m_next;
+};
+
+TEST_F(GameModeStackTest, SubModeFinishingAsItPushesAnotherLeavesTheNewOneOnTop)
+{
+    ASSERT_TRUE(app.requestChangeMode(3));
+    frame();
+    auto* second = new RecordingSubMode("S2");
+    ASSERT_TRUE(app.pushSubMode(new PushingSubMode(app, second)));
+    g_log.clear();
+    app.update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"S1 suspend", "S1 onChildPushed", "S2 enter", "S1 update", "S1 exit",
+                                               "S2 onChildPopped", "S2 resume", "S1 delete"}));
+    EXPECT_EQ(app.modes().subModeCount(), 1);
+    EXPECT_EQ(app.modes().topMode(), second);
+    g_log.clear();
+    app.update();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"S2 update"}));
+}
+
 TEST_F(GameModeStackTest, MissingModeKeepsItsIdWaiting)
 {
     LGameMode::registerCreator(12, nullptr);

@@ -41,13 +41,15 @@ TEST(LGameDataOnline, FormatFrameTime)
 
 TEST(LGameDataOnline, IntegerGetters)
 {
-    const RJsonValue table = parse(R"({"i": 7, "t": "42", "bad": "x1", "r": 1.5, "tr": "2.5", "b": true})");
+    const RJsonValue table =
+        parse(R"({"i": 7, "t": "42", "bad": "x1", "r": 1.5, "tr": "2.5", "b": true, "tn": "-1.9", "score": "4500.5"})");
     const struct {
         const char16_t* key;
         int32_t value;
         int32_t orMinus1;
     } cases[] = {
-        {u"i", 7, 7}, {u"t", 42, 42}, {u"bad", 0, -1}, {u"r", 0, -1}, {u"tr", 0, -1}, {u"b", 0, -1}, {u"none", 0, -1},
+        {u"i", 7, 7},   {u"t", 42, 42},  {u"bad", 0, -1}, {u"r", 0, -1},         {u"tr", 2, 2},
+        {u"tn", -1, -1}, {u"b", 0, -1}, {u"none", 0, -1}, {u"score", 4500, 4500},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LGameData::jsonGetInt(table, c.key), c.value);
@@ -85,9 +87,10 @@ TEST_F(LGameDataOnlineTest, ServerValuesOutsideTheirRangeAreIgnored)
     data.bestClearTimes[1] = 500;
     data.bestClearTimes[2] = 600;
     data.bestClearTimes[3] = 700;
+    data.bestClearTimes[5] = 800;
     data.readUserSaveData(parse(R"({"savedata": {
         "C00Q001localTopClearTime": 21599999, "C00Q002localTopClearTime": 0,
-        "C00Q003localTopClearTime": 12.5, "C00Q004localTopClearTime": "99",
+        "C00Q003localTopClearTime": 12.5, "C00Q004localTopClearTime": "99", "C00Q005localTopClearTime": "12.5",
         "New143questNewFlag": 0,
         "Key000keyConfig": 3, "Key001keyConfig": 512, "Key002keyConfig": 0, "Key003keyConfig": 128,
         "Key004keyConfig": -1, "Key005keyConfig": 1.0}})"));
@@ -95,6 +98,7 @@ TEST_F(LGameDataOnlineTest, ServerValuesOutsideTheirRangeAreIgnored)
     EXPECT_EQ(data.bestClearTimes[2], 600);
     EXPECT_EQ(data.bestClearTimes[3], 700);
     EXPECT_EQ(data.bestClearTimes[4], 99);
+    EXPECT_EQ(data.bestClearTimes[5], 800) << "a number text that is not whole counts as missing";
     EXPECT_TRUE(SystemSaveData::isFlagNew(142 + 40)) << "a missing new flag sets the mark";
     EXPECT_FALSE(SystemSaveData::isFlagNew(143 + 40));
     const int32_t expected[] = {16, 8, 0, 128, 0, 0};

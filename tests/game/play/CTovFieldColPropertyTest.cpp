@@ -63,21 +63,6 @@ Col mirrored(const Col& col)
     return out;
 }
 
-TovColPolygon body()
-{
-    TovColPolygon p;
-    p.minX = -0.3325f;
-    p.minY = -0.665f;
-    p.maxX = 0.3325f;
-    p.maxY = 0.6175f;
-    p.vertexCount = 4;
-    p.vertices[0] = {-0.3325f, 0.6175f};
-    p.vertices[1] = {0.3325f, 0.6175f};
-    p.vertices[2] = {0.3325f, -0.665f};
-    p.vertices[3] = {-0.3325f, -0.665f};
-    return p;
-}
-
 // The test's own answer, by even-odd counting: whether the outline at (x, y)
 // overlaps any solid (a vertex of either inside the other, or edges
 // crossing), so that concave shapes count too.
@@ -144,7 +129,7 @@ TovColRay rayOf(const TovColPolygon* box, float sx, float sy, float ex, float ey
 
 TEST(CTovFieldColProperty, SweptAndSlidOutlinesNeverEndInsideTheSolid)
 {
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         const Col map = randomMap(seed);
         const std::vector<uint8_t> file = map.write();
@@ -187,7 +172,7 @@ TEST(CTovFieldColProperty, SweptAndSlidOutlinesNeverEndInsideTheSolid)
 
 TEST(CTovFieldColProperty, MirroredMapsAnswerMirrored)
 {
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         const Col map = randomMap(seed);
         const std::vector<uint8_t> file = map.write();
@@ -217,6 +202,62 @@ TEST(CTovFieldColProperty, MirroredMapsAnswerMirrored)
                 EXPECT_NEAR(a.normalX, -b.normalX, 1e-4f) << seed << " " << trial;
                 EXPECT_NEAR(a.normalY, b.normalY, 1e-4f) << seed << " " << trial;
             }
+        }
+    }
+}
+
+TEST(CTovFieldColProperty, ShapeStripsAnswerExactlyAsTheScan)
+{
+    const TovColPolygon box = qx::test::heroineBody();
+    TovColPolygon round;
+    round.minX = round.minY = -0.4f;
+    round.maxX = round.maxY = 0.4f;
+    const auto same = [](const TovColHit& a, const TovColHit& b) {
+        return a.fraction == b.fraction && a.posX == b.posX && a.posY == b.posY && a.pointX == b.pointX &&
+               a.pointY == b.pointY && a.normalX == b.normalX && a.normalY == b.normalY && a.time == b.time &&
+               a.code == b.code && a.contact.section == b.contact.section && a.contact.shape == b.contact.shape &&
+               a.contact.point == b.contact.point;
+    };
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        Col map = randomMap(seed);
+        // Touching and equal boxes, so that ties and borders are met too.
+        map.sections[0].shapes.push_back(map.sections[0].shapes.front());
+        const std::vector<uint8_t> file = map.write();
+        CTovFieldCol col;
+        ASSERT_TRUE(col.parse(file.data(), file.size()));
+        if (seed % 2) {
+            TovColSectionState* state = col.getSectionState(1);
+            state->pending = {0.1f, std::sqrt(0.99f), 0.5f, -0.25f};
+            state->flags |= TovColSectionState::kMoving;
+            col.commitSectionMotion();
+        }
+        std::mt19937 random(seed * 131u);
+        std::uniform_real_distribution<float> place(-22.0f, 22.0f), step(-6.0f, 6.0f);
+        for (int32_t trial = 0; trial < 300; ++trial) {
+            const float sx = place(random), sy = place(random);
+            const float length = trial % 3 == 0 ? 10.0f : 1.0f;
+            const float ex = sx + step(random) * length / 6.0f, ey = sy + step(random) * length / 6.0f;
+            TovColRay ray = rayOf(&box, sx, sy, ex, ey);
+            ray.startTime = (trial % 4) * 0.25f;
+            ray.flags = static_cast<uint8_t>(trial & 5);
+            TovColRay disc = ray;
+            disc.box = &round;
+            TovColHit grid[3], scan[3];
+            bool gridAnswers[5], scanAnswers[5];
+            for (bool useGrid : {true, false}) {
+                col.setShapeGridEnabled(useGrid);
+                TovColHit* hits = useGrid ? grid : scan;
+                bool* answers = useGrid ? gridAnswers : scanAnswers;
+                answers[0] = col.raycast(hits[0], ray);
+                answers[1] = col.sweepBox(hits[1], ray);
+                answers[2] = col.sweepBoxEx(hits[2], disc);
+                answers[3] = col.overlapBox(ray);
+                answers[4] = col.testBox(ray);
+            }
+            for (int32_t k = 0; k < 5; ++k)
+                ASSERT_EQ(gridAnswers[k], scanAnswers[k]) << seed << " " << trial << " " << k;
+            for (int32_t k = 0; k < 3; ++k)
+                ASSERT_TRUE(!gridAnswers[k] || same(grid[k], scan[k])) << seed << " " << trial << " " << k;
         }
     }
 }

@@ -48,21 +48,6 @@ TovColRay segment(float sx, float sy, float ex, float ey, uint8_t flags = 0, flo
     return ray;
 }
 
-TovColPolygon body()
-{
-    TovColPolygon p;
-    p.minX = -0.3325f;
-    p.minY = -0.665f;
-    p.maxX = 0.3325f;
-    p.maxY = 0.6175f;
-    p.vertexCount = 4;
-    p.vertices[0] = {-0.3325f, 0.6175f};
-    p.vertices[1] = {0.3325f, 0.6175f};
-    p.vertices[2] = {0.3325f, -0.665f};
-    p.vertices[3] = {-0.3325f, -0.665f};
-    return p;
-}
-
 TovColPolygon disc(float r)
 {
     TovColPolygon p;
@@ -151,7 +136,7 @@ TEST(CTovFieldColQuery, TiesOpenEdgesAndSkippedShapes)
 TEST(CTovFieldColQuery, OutlineSweepsWallsAndStillMotion)
 {
     Map map(mapOf({square()}));
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     TovColHit hit;
     TovColRay ray = segment(2, 6, 2, 3);
     ray.box = &box;
@@ -258,7 +243,7 @@ TEST(CTovFieldColQuery, OverlapCountsProperCrossingsOnly)
     Col::Shape open = square();
     open.edgeMask = 0;
     Map map(mapOf({open}));
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     struct Case {
         float x, y;
         bool overlaps;
@@ -287,7 +272,7 @@ TEST(CTovFieldColQuery, MovingBoxesLandAndLeave)
     hooked = 1;
     map->setDynamicBox(20, 10, 0.5f, 1.0f, fakeOwner(standing));
     map->setDynamicBox(-20, 10, 0.5f, 1.0f, fakeOwner(hooked));
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     TovColRay ray = segment(20, 12, 20, 10.5f, TovColRay::kMovingBoxes);
     ray.box = &box;
     TovColHit hit;
@@ -316,7 +301,7 @@ TEST(CTovFieldColQuery, DoorMarkersAndLadders)
     col.sections[0].objects.push_back({12.0f, 0.0f, {}, 0, 0x13});
     col.sections[0].lines.push_back({8.0f, 5.0f, 3.0f, 0x1000});
     Map map(col);
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     struct Case {
         float feet;
         float fromX, toX;
@@ -453,7 +438,7 @@ TEST(CTovFieldColQuery, LinkRingsEndWithinTheCap)
 TEST(CTovFieldColQuery, RepeatedPointsGiveNoNaN)
 {
     Map map(mapOf({{{{0, 4}, {4, 4}, {4, 4}, {4, 0}, {0, 0}, {0, 0}}, 0, 0xFFFFFFFFu}}));
-    const TovColPolygon box = body();
+    const TovColPolygon box = qx::test::heroineBody();
     const TovColPolygon round = disc(0.5f);
     for (const TovColRay& base : {segment(2, 6, 2, 2), segment(6, 6, 3, 3), segment(2, 3.9f, 2, 3.5f),
                                   segment(4, 4, 4, 4), segment(5, 2, 3, 2)}) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small hit maps shared by the hit-map tests.
+#include "game/play/collision/TovColQuery.h"
 #include "tools/col/ColBuilder.h"
 
 namespace qx::test {
@@ -28,6 +29,22 @@ inline Col twoSectionMap()
     platform.speeds = {0.25f, 0.0f, 1.5f};
     col.sections.push_back(platform);
     return col;
+}
+
+// The heroine's body outline.
+inline TovColPolygon heroineBody()
+{
+    TovColPolygon p;
+    p.minX = -0.3325f;
+    p.minY = -0.665f;
+    p.maxX = 0.3325f;
+    p.maxY = 0.6175f;
+    p.vertexCount = 4;
+    p.vertices[0] = {-0.3325f, 0.6175f};
+    p.vertices[1] = {0.3325f, 0.6175f};
+    p.vertices[2] = {0.3325f, -0.665f};
+    p.vertices[3] = {-0.3325f, -0.665f};
+    return p;
 }
 
 } // namespace qx::test

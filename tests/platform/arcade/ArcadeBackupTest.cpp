@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <csignal>
 #include <cstdint>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/arcade/ArcadeBackup.h"
@@ -17,6 +22,33 @@
 #include "tests/support/TempDir.h"
 
 using namespace qx::arcadelib;
+
+namespace {
+
+std::mutex g_syncedLock;
+std::vector<std::string> g_synced;
+
+std::vector<std::string> takeSynced()
+{
+    std::lock_guard guard(g_syncedLock);
+    return std::exchange(g_synced, {});
+}
+
+}
+
+// Every fsync of the test program passes here on its way to the C library,
+// so that a test sees which files and folders were put on the device.
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    char path[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    if (length > 0) {
+        std::lock_guard guard(g_syncedLock);
+        g_synced.emplace_back(path, static_cast<size_t>(length));
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -164,6 +196,21 @@ TEST_F(ArcadeBackupTest, AChildKilledBeforeTheRenameLeavesTheOldRecordWhole)
     Core_execute();
     setUpFresh(0);
     EXPECT_EQ(m_first, (std::array<uint8_t, 4>{4, 3, 2, 1}));
+}
+
+TEST_F(ArcadeBackupTest, AFolderLeftByAnEarlierProcessHasItsEntryPutOnTheDevice)
+{
+    // As a process leaves it that died between making the folder and the
+    // sync of the application root.
+    std::filesystem::create_directory(folder());
+    const std::string root = std::filesystem::canonical(m_dir.path()).string();
+    takeSynced();
+    setUpFresh(0);
+    m_first = {1, 2, 3, 4};
+    Core_execute();
+    const std::vector<std::string> synced = takeSynced();
+    EXPECT_NE(std::find(synced.begin(), synced.end(), root), synced.end());
+    EXPECT_TRUE(std::filesystem::exists(recordFile(0)));
 }
 
 TEST(ArcadeBackupRecordFile, EncodesAndDecodes)

@@ -4,8 +4,9 @@
 
 // Texture 0 the base, texture 1 the gradation ramp (read across by the light
 // term), texture 2 a special-effect layer mixed in by baseSpEffAlpha. Below
-// the threshold operator 0 multiplies by gradationSubC, any other operator
-// subtracts it; above it gradationAddC is added.
+// the first of the material's three thresholds operator 0 multiplies by
+// gradationSubC, any other operator subtracts it; above it gradationAddC is
+// added.
 uniform sampler2D tex0;
 uniform sampler2D tex1;
 uniform sampler2D tex2;
@@ -13,7 +14,7 @@ uniform vec4 mulColor;
 uniform vec3 addColor;
 uniform float baseSpEffAlpha;
 uniform int toonShaderON;
-uniform float gradationThreshold;
+uniform vec3 gradationThreshold;
 uniform vec4 gradationSubC;
 uniform vec4 gradationAddC;
 uniform int gradationOperator;
@@ -28,7 +29,7 @@ void main()
     color.rgb = mix(color.rgb, texture(tex2, vUv).rgb, baseSpEffAlpha);
     if (toonShaderON != 0) {
         color.rgb *= texture(tex1, vec2(vLight, 0.5)).rgb;
-        if (vLight * vFacing < gradationThreshold)
+        if (vLight * vFacing < gradationThreshold.x)
             color.rgb = gradationOperator == 0 ? color.rgb * gradationSubC.rgb : color.rgb - gradationSubC.rgb;
         else
             color.rgb += gradationAddC.rgb;

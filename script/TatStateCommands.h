@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+class TatVM;
+
+// The commands on the game's lasting state: system flags, quest clear
+// counts and bonus, backpack items, the event switches and the return to
+// the top menu.
+namespace tatstate {
+int32_t setSystemFlag(TatVM& vm);
+int32_t ifSystemFlagOn(TatVM& vm);
+int32_t ifSystemFlagOff(TatVM& vm);
+int32_t getQuestClearCount(TatVM& vm);
+int32_t initQuestBonusMoney(TatVM& vm);
+int32_t addQuestBonusMoney(TatVM& vm);
+int32_t addQuestBonusItem(TatVM& vm);
+int32_t addItemCount(TatVM& vm);
+int32_t setEventSkip(TatVM& vm);
+int32_t setTextAutoFeed(TatVM& vm);
+int32_t setOpEvent(TatVM& vm);
+int32_t setTutorialEvent(TatVM& vm);
+int32_t titleReturn(TatVM& vm);
+}

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/core/rs_ptr.h"
-#include "layout/LFrameLayer.h"
+#include "game/debug/DebugScrollList.h"
 #include "layout/LGameMode.h"
 #include "layout/LTextLayer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The language select: A sets the game language, 0x4 backs out; either
@@ -24,20 +25,13 @@ public:
     int32_t step() const { return m_step; }
     int32_t cursor() const { return m_cursor; }
     const rs_ptr<LTextLayer>& title() const { return m_title; }
-    const std::vector<rs_ptr<LTextLayer>>& rows() const { return m_rows; }
+    const std::vector<rs_ptr<LTextLayer>>& rows() const { return m_list->rows(); }
 
 private:
     void scanPlayers();
-    void moveCursor(int32_t player);
-    void draw();
 
     int32_t m_step = 0;
     int32_t m_cursor = 0;
-    int32_t m_drawnCursor = -1;
-    int32_t m_drawnTop = -1;
-    int32_t m_top = 0;
-    int32_t m_rowHeight = 0;
-    rs_ptr<LFrameLayer> m_bar;
+    std::unique_ptr<DebugScrollList> m_list;
     rs_ptr<LTextLayer> m_title;
-    std::vector<rs_ptr<LTextLayer>> m_rows;
 };

@@ -48,11 +48,7 @@ int32_t LGameMode_ReleaseScene::update()
     if (exitRequested)
         return 1;
     int32_t finished = 0;
-    if (m_step == 0) {
-        if (GameApp* app = GameApp::instance())
-            app->fadeIn(1, 0);
-        m_step = 1;
-    } else if (m_step == 100) {
+    if (m_step == 100) {
         const int32_t player = RInputUtil::getActivePlayer();
         m_cursor = debugmenu::moveWrapped(player, m_cursor, int32_t(entries.size()));
         if (RInputUtil::isTriggered(player, debuginput::kA)) {
@@ -68,7 +64,7 @@ int32_t LGameMode_ReleaseScene::update()
             m_step = debugfade::kLeave;
         }
     } else {
-        debugfade::run(m_step, 1, m_nextMode, finished);
+        debugfade::run(m_step, 1, 0, m_nextMode, finished);
     }
     for (size_t i = 0; i < entries.size(); ++i)
         debugmenu::drawListRow(*m_rows[i], entries[i].label, int32_t(i) == m_cursor, int32_t(i));

@@ -64,18 +64,14 @@ int32_t LGameMode_test_selfld::update()
     if (exitRequested)
         return 1;
     int32_t finished = 0;
-    if (m_step == 0) {
-        if (GameApp* app = GameApp::instance())
-            app->fadeIn(1, 0);
-        m_step = 1;
-    } else if (m_step == 100) {
+    if (m_step == 100) {
         const int32_t player = RInputUtil::getActivePlayer();
         moveCursor(player);
         // With no field listed there is nothing under the cursor to start.
         if (!m_entries.empty() && RInputUtil::isTriggered(player, debuginput::kA))
             decide();
     } else {
-        debugfade::run(m_step, 1, m_nextMode, finished);
+        debugfade::run(m_step, 1, 0, m_nextMode, finished);
     }
     draw();
     return finished;

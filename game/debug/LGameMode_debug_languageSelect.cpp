@@ -77,13 +77,8 @@ int32_t LGameMode_debug_languageSelect::update()
     int32_t finished = 0;
     switch (m_step) {
     case 0:
-        if (app)
-            app->fadeIn(1, 30);
-        m_step = 1;
-        break;
     case 1:
-        if (!app || !app->isFading(0))
-            m_step = 100;
+        debugfade::run(m_step, 1, 30, kGameModeInit, finished);
         break;
     case 100:
         if (exitRequested)

@@ -98,6 +98,11 @@ void LGameMode::registerCreator(GameModeId id, Creator creator)
         creatorTable().creators[id] = creator;
 }
 
+bool LGameMode::hasCreator(GameModeId id)
+{
+    return isGameModeId(id) && creatorTable().creators[id] != nullptr;
+}
+
 int32_t LGameMode_title_debug::update()
 {
     if (LModeRequests* requests = LModeRequestSlot::get())

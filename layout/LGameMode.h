@@ -43,6 +43,7 @@ public:
     // The subsystems that hold the modes register them at start-up; null
     // removes one.
     static void registerCreator(GameModeId id, Creator creator);
+    static bool hasCreator(GameModeId id);
 
     // The scenario test mode's remembered scenario, -1 for none.
     static int32_t testScenarioIndex;

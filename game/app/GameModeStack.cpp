@@ -77,6 +77,17 @@ void GameModeStack::updateTopSubMode()
     }
 }
 
+void GameModeStack::setFirstMode(int32_t id)
+{
+    if (id >= 0 && id < kGameModeCount && LGameMode::hasCreator(id)) {
+        s_firstMode = id;
+        return;
+    }
+    if (id != kGameModeInit)
+        std::fprintf(stderr, "GameModeStack: start mode %d has no mode, starting with %d\n", id, kGameModeInit);
+    s_firstMode = kGameModeInit;
+}
+
 void GameModeStack::start()
 {
     m_current.reset();
@@ -84,7 +95,7 @@ void GameModeStack::start()
         LGameMode::create(1, id);
     m_currentId = kGameModeNone;
     m_previousId = kGameModeNone;
-    m_nextId = kGameModeInit;
+    m_nextId = s_firstMode;
     m_modeWait = 0;
     m_subModes.reserve(8);
 }

@@ -27,8 +27,14 @@ public:
     // reported to the new top and deleted.
     void updateTopSubMode();
 
+    // The mode the set-up starts with ("startMode" of "arcade.ini"): any
+    // other id outside the table or without a creator is logged and the
+    // initialisation mode is taken.
+    static void setFirstMode(int32_t id);
+    static GameModeId firstMode() { return s_firstMode; }
+
     // The set-up: the mode classes start (phase 1 for every id), no mode is
-    // current and the first frame makes the initialisation mode.
+    // current and the first frame makes the first mode.
     void start();
     // The teardown: stacked sub-modes are deleted without their exit, the
     // game mode exits and is deleted, and the mode classes shut down.
@@ -52,6 +58,8 @@ public:
     int32_t subModeCount() const { return static_cast<int32_t>(m_subModes.size()); }
 
 private:
+    static inline GameModeId s_firstMode = kGameModeInit;
+
     std::unique_ptr<LGameMode> m_current;
     GameModeId m_currentId = kGameModeNone;
     GameModeId m_previousId = kGameModeNone;

@@ -4,12 +4,17 @@
 
 bool debugfade::run(int32_t& step, int32_t fadeInScreen, GameModeId nextMode, int32_t& finished)
 {
+    return run(step, fadeInScreen, 10, nextMode, finished);
+}
+
+bool debugfade::run(int32_t& step, int32_t fadeInScreen, int32_t fadeInFrames, GameModeId nextMode, int32_t& finished)
+{
     finished = 0;
     GameApp* app = GameApp::instance();
     switch (step) {
     case 0:
         if (app)
-            app->fadeIn(fadeInScreen, 10);
+            app->fadeIn(fadeInScreen, fadeInFrames);
         step = 1;
         return true;
     case 1:

@@ -12,6 +12,8 @@ constexpr int32_t kLeave = 1000;
 // Runs the step when it is one of these: true with `finished` set, false
 // for any other step.
 bool run(int32_t& step, int32_t fadeInScreen, GameModeId nextMode, int32_t& finished);
+// The same with a fade-in of that many frames in place of 10.
+bool run(int32_t& step, int32_t fadeInScreen, int32_t fadeInFrames, GameModeId nextMode, int32_t& finished);
 // Asks for the mode that was current before this one.
 void requestPreviousMode();
 }

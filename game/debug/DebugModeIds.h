@@ -14,3 +14,7 @@ constexpr GameModeId kGameModeTestTelDynamicText = 22;
 constexpr GameModeId kGameModeTestTelSwitchParticleTexture = 23;
 constexpr GameModeId kGameModeRelease = 24;
 constexpr GameModeId kGameModeTest001 = 25;
+constexpr GameModeId kGameModeDebugLanguageSelect = 2;
+constexpr GameModeId kGameModeSelectField = 5;
+constexpr GameModeId kGameModeGamePlay = 6;
+constexpr GameModeId kGameModeTestGev = 17;

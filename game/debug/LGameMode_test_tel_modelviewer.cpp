@@ -8,6 +8,7 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
+#include "game/debug/DebugMenuRows.h"
 #include "game/debug/DebugModeIds.h"
 #include "game/debug/DebugTurnKeys.h"
 #include "game/debug/ModelViewerSceneFiles.h"
@@ -280,20 +281,9 @@ void LGameMode_test_tel_modelviewer::writeInfo()
 
 void LGameMode_test_tel_modelviewer::drawMenu()
 {
-    for (size_t i = 0; i < m_menuTexts.size(); ++i) {
-        LTextLayer& text = *m_menuTexts[i];
-        const float y = 60.0f * float(i) + 40.0f;
-        const std::u16string_view label = menuEntries[i].label;
-        if (static_cast<int32_t>(i) == m_menuCursor) {
-            text.setPosition(40.0f, y);
-            text.setColorRGBA(192.0f / 255.0f, 1.0f, 128.0f / 255.0f, 1.0f);
-            text.setText(label);
-        } else {
-            text.setPosition(80.0f, y);
-            text.setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-            text.setText(label.substr(std::min<size_t>(2, label.size())));
-        }
-    }
+    for (size_t i = 0; i < m_menuTexts.size(); ++i)
+        debugmenu::drawRow(*m_menuTexts[i], menuEntries[i].label, static_cast<int32_t>(i) == m_menuCursor, 40.0f,
+                           60.0f * float(i) + 40.0f);
 }
 
 void LGameMode_test_tel_modelviewer::openFile()

@@ -2,11 +2,13 @@
 #include "arcade/Opx3ApiManager.h"
 #include "engine/app/RAppMessageSink.h"
 #include "game/app/GameMain.h"
+#include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
 
@@ -23,5 +25,6 @@ int main()
     AdvPictureService::install(&pictures);
     LGameMode_init::install();
     LGameMode_boot_logo::install();
+    GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

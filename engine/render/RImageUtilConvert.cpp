@@ -389,13 +389,15 @@ __attribute__((target("avx2"))) __m256i pair4444(__m256i v)
                            _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi16(0x0F)));
 }
 
+// The word shifted up by three: one multiply-add puts the first field's
+// top five bits at bit 3 and the third's at bit 14, the second's six land
+// at bit 8 between them.
 __attribute__((target("avx2"))) __m256i words565(__m256i v)
 {
-    const __m256i w = _mm256_or_si256(
-        _mm256_or_si256(_mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xF8)), 3),
-                        _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xFC00)), 5)),
-        _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xF80000)), 8));
-    return w;
+    const __m256i outer = _mm256_madd_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x00F800F8)),
+                                            _mm256_set1_epi32(0x08000001));
+    const __m256i middle = _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xFC00)), 2);
+    return _mm256_srli_epi32(_mm256_or_si256(outer, middle), 3);
 }
 
 template <uint32_t Dst, uint32_t Src>

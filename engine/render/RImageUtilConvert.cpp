@@ -269,6 +269,191 @@ __attribute__((target("ssse3"))) void convert24To32(uint8_t* dst, const uint8_t*
     }
 }
 
+// Nibble positions of R, G, B and A from bit 0 up in a 4444 word: where a
+// 4444 code reads its channels and where it writes them.
+constexpr ByteOrder nibbleOrder(uint32_t code)
+{
+    switch (code) {
+    case 10: return {0, 1, 2, 3};
+    case 11: return {2, 1, 0, 3};
+    case 12: return {1, 2, 3, 0};
+    default: return {3, 2, 1, 0}; // 13
+    }
+}
+
+// The byte shuffle of four four-channel pixels that moves each channel from
+// its place in `from` to its place in `to`.
+struct Shuffle32 {
+    alignas(16) uint8_t at[16];
+};
+constexpr Shuffle32 shuffle32(ByteOrder to, ByteOrder from)
+{
+    Shuffle32 m{};
+    for (int p = 0; p < 4; ++p)
+        for (int o = 0; o < 4; ++o)
+            m.at[4 * p + o] = static_cast<uint8_t>(
+                4 * p + (o == to.r ? from.r : o == to.g ? from.g : o == to.b ? from.b : from.a));
+    return m;
+}
+
+__attribute__((target("ssse3"))) __m128i shuffled(const uint8_t* p, __m128i order)
+{
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order);
+}
+
+void store128(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// The routines below convert a run of whole groups with SSSE3 and hand the
+// rest of each row to the plain routine.
+
+// 32-bit pixels to another byte order, four at a time.
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("ssse3"))) void swizzle32(uint8_t* dst, const uint8_t* src, int width, int height,
+                                                int32_t dstPitch, int32_t srcPitch)
+{
+    static constexpr Shuffle32 m = shuffle32(byteOrder(Dst), byteOrder(Src));
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(m.at));
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 4 <= width; x += 4)
+            store128(dst + 4 * x, shuffled(src + 4 * x, order));
+        if (x < width)
+            convert<Dst, Src>(dst + 4 * x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
+// 32-bit pixels to 4444 words, eight at a time: the shuffle puts the
+// channels in nibble order, then each 16-bit lane of two channels becomes
+// the byte of their top nibbles.
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("ssse3"))) void to4444(uint8_t* dst, const uint8_t* src, int width, int height,
+                                             int32_t dstPitch, int32_t srcPitch)
+{
+    static constexpr Shuffle32 m = shuffle32(nibbleOrder(Dst), byteOrder(Src));
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(m.at));
+    const auto pair = [](__m128i v) {
+        return _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 8), _mm_set1_epi16(0xF0)),
+                            _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi16(0x0F)));
+    };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const uint8_t* s = src + 4 * x;
+            store128(dst + 2 * x, _mm_packus_epi16(pair(shuffled(s, order)), pair(shuffled(s + 16, order))));
+        }
+        if (x < width)
+            convert<Dst, Src>(dst + 2 * x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
+// 32-bit pixels to 565 words, eight at a time: the shuffle puts the three
+// fields' channels in bytes 0 to 2, the masks and shifts build each word in
+// its 32-bit lane, and a signed pack of the sign-extended words keeps them.
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("ssse3"))) void to565(uint8_t* dst, const uint8_t* src, int width, int height,
+                                            int32_t dstPitch, int32_t srcPitch)
+{
+    static constexpr Shuffle32 m = shuffle32(byteOrder(Dst == 30 ? 2 : 1), byteOrder(Src));
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(m.at));
+    const auto words = [](__m128i v) {
+        const __m128i w = _mm_or_si128(
+            _mm_or_si128(_mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xF8)), 3),
+                         _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xFC00)), 5)),
+            _mm_srli_epi32(_mm_and_si128(v, _mm_set1_epi32(0xF80000)), 8));
+        return _mm_srai_epi32(_mm_slli_epi32(w, 16), 16);
+    };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const uint8_t* s = src + 4 * x;
+            store128(dst + 2 * x, _mm_packs_epi32(words(shuffled(s, order)), words(shuffled(s + 16, order))));
+        }
+        if (x < width)
+            convert<Dst, Src>(dst + 2 * x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
+// The same two packings in eight lanes (AVX2), sixteen pixels at a time;
+// AVX2 has the unsigned pack of 32-bit lanes, so the 565 words need no sign
+// extension. The shuffles and packs work within 128-bit halves, so a final
+// permute puts the two halves' words in order; the rest of each row goes
+// through the SSSE3 routine.
+__attribute__((target("avx2"))) __m256i shuffled(const uint8_t* p, __m256i order)
+{
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), order);
+}
+
+__attribute__((target("avx2"))) __m256i pair4444(__m256i v)
+{
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(v, 8), _mm256_set1_epi16(0xF0)),
+                           _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi16(0x0F)));
+}
+
+// The word shifted up by three: one multiply-add puts the first field's
+// top five bits at bit 3 and the third's at bit 14, the second's six land
+// at bit 8 between them.
+__attribute__((target("avx2"))) __m256i words565(__m256i v)
+{
+    const __m256i outer = _mm256_madd_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x00F800F8)),
+                                            _mm256_set1_epi32(0x08000001));
+    const __m256i middle = _mm256_srli_epi32(_mm256_and_si256(v, _mm256_set1_epi32(0xFC00)), 2);
+    return _mm256_srli_epi32(_mm256_or_si256(outer, middle), 3);
+}
+
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("avx2"))) void to16Wide(uint8_t* dst, const uint8_t* src, int width, int height,
+                                              int32_t dstPitch, int32_t srcPitch)
+{
+    constexpr bool is4444 = Dst >= 10 && Dst <= 13;
+    static constexpr Shuffle32 m = shuffle32(is4444 ? nibbleOrder(Dst) : byteOrder(Dst == 30 ? 2 : 1), byteOrder(Src));
+    const __m256i order = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(m.at)));
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 16 <= width; x += 16) {
+            const __m256i a = shuffled(src + 4 * x, order);
+            const __m256i b = shuffled(src + 4 * x + 32, order);
+            const __m256i packed = is4444 ? _mm256_packus_epi16(pair4444(a), pair4444(b))
+                                          : _mm256_packus_epi32(words565(a), words565(b));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * x), _mm256_permute4x64_epi64(packed, 0xD8));
+        }
+        if (x < width) {
+            if constexpr (is4444)
+                to4444<Dst, Src>(dst + 2 * x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+            else
+                to565<Dst, Src>(dst + 2 * x, src + 4 * x, width - x, 1, dstPitch, srcPitch);
+        }
+    }
+}
+
+__attribute__((target("ssse3"))) __m128i widened(__m128i nibbles, __m128i order)
+{
+    return _mm_shuffle_epi8(_mm_or_si128(nibbles, _mm_slli_epi16(nibbles, 4)), order);
+}
+
+// 4444 words to 32-bit pixels, eight at a time: the nibbles are spread to
+// bytes in their order from bit 0 up, widened by n * 17 (n | n << 4), and
+// shuffled into the destination's byte order.
+template <uint32_t Dst, uint32_t Src>
+__attribute__((target("ssse3"))) void from4444(uint8_t* dst, const uint8_t* src, int width, int height,
+                                               int32_t dstPitch, int32_t srcPitch)
+{
+    static constexpr Shuffle32 m = shuffle32(byteOrder(Dst), nibbleOrder(Src));
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(m.at));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x));
+            const __m128i lo = _mm_and_si128(v, low);
+            const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low);
+            store128(dst + 4 * x, widened(_mm_unpacklo_epi8(lo, hi), order));
+            store128(dst + 4 * x + 16, widened(_mm_unpackhi_epi8(lo, hi), order));
+        }
+        if (x < width)
+            convert<Dst, Src>(dst + 4 * x, src + 2 * x, width - x, 1, dstPitch, srcPitch);
+    }
+}
+
 // The luminance routines convert a channel below the top byte where it
 // stands and scale its weight down by the same power of two: the products
 // are the scalar rule's to the bit, without the shifts.
@@ -415,16 +600,53 @@ const auto kConverters = join(
     std::array<Entry, 3>{Entry{100, 100, &copyPixels<1>}, Entry{120, 120, &copyPixels<1>},
                          Entry{121, 121, &copyPixels<1>}});
 
-const Entry kShuffles[] = {
-    {1, 20, &convert24To32<1, 20>}, {2, 20, &convert24To32<2, 20>}, {3, 20, &convert24To32<3, 20>},
-    {4, 20, &convert24To32<4, 20>}, {1, 21, &convert24To32<1, 21>}, {2, 21, &convert24To32<2, 21>},
-    {3, 21, &convert24To32<3, 21>}, {4, 21, &convert24To32<4, 21>},
-};
+template <uint32_t Dst, uint32_t Src>
+constexpr RImageUtil::Converter pickShuffle()
+{
+    if constexpr (Dst == Src)
+        return &copyPixels<Codec<Src>::bytes>;
+    else if constexpr (Src == 20 || Src == 21)
+        return &convert24To32<Dst, Src>;
+    else if constexpr (Src == 13)
+        return &from4444<Dst, Src>;
+    else if constexpr (Dst >= 10 && Dst <= 13)
+        return &to4444<Dst, Src>;
+    else if constexpr (Dst == 30 || Dst == 31)
+        return &to565<Dst, Src>;
+    else
+        return &swizzle32<Dst, Src>;
+}
 
-const Entry kWide[] = {
-    {40, 1, &luminance32Wide<1>}, {40, 2, &luminance32Wide<2>},
-    {40, 3, &luminance32Wide<3>}, {40, 4, &luminance32Wide<4>},
-};
+template <uint32_t Src, uint32_t... Dsts>
+constexpr std::array<Entry, sizeof...(Dsts)> shuffleRow(std::integer_sequence<uint32_t, Dsts...>)
+{
+    return {Entry{Dsts, Src, pickShuffle<Dsts, Src>()}...};
+}
+
+using To32 = Codes<1, 2, 3, 4>;
+using From32Shuffled = Codes<1, 2, 3, 4, 10, 11, 12, 13, 30, 31>;
+const auto kShuffles = join(shuffleRow<1>(From32Shuffled{}), shuffleRow<2>(From32Shuffled{}),
+                            shuffleRow<3>(From32Shuffled{}), shuffleRow<4>(From32Shuffled{}),
+                            shuffleRow<13>(To32{}), shuffleRow<20>(To32{}), shuffleRow<21>(To32{}));
+
+template <uint32_t Dst, uint32_t Src>
+constexpr RImageUtil::Converter pickWide()
+{
+    if constexpr (Dst == 40)
+        return &luminance32Wide<Src>;
+    else
+        return &to16Wide<Dst, Src>;
+}
+
+template <uint32_t Src, uint32_t... Dsts>
+constexpr std::array<Entry, sizeof...(Dsts)> wideRow(std::integer_sequence<uint32_t, Dsts...>)
+{
+    return {Entry{Dsts, Src, pickWide<Dsts, Src>()}...};
+}
+
+using From32Wide = Codes<10, 11, 12, 13, 30, 31, 40>;
+const auto kWide = join(wideRow<1>(From32Wide{}), wideRow<2>(From32Wide{}), wideRow<3>(From32Wide{}),
+                        wideRow<4>(From32Wide{}));
 
 } // namespace
 
@@ -432,11 +654,11 @@ RImageUtil::Converter RImageUtil::selectConverter(uint32_t dstCode, uint32_t src
 {
     static const bool shuffles = __builtin_cpu_supports("ssse3");
     static const bool wide = __builtin_cpu_supports("avx2");
-    for (const Entry& e : kShuffles)
-        if (shuffles && e.dst == dstCode && e.src == srcCode)
-            return e.fn;
     for (const Entry& e : kWide)
         if (wide && e.dst == dstCode && e.src == srcCode)
+            return e.fn;
+    for (const Entry& e : kShuffles)
+        if (shuffles && e.dst == dstCode && e.src == srcCode)
             return e.fn;
     for (const Entry& e : kConverters)
         if (e.dst == dstCode && e.src == srcCode)

@@ -84,7 +84,9 @@ void RObjReader::beginText(const void* data, size_t size)
     m_chars.clear();
 }
 
-int32_t RObjReader::nextChar()
+// Called for every character of the text: defined inline for the callers
+// here, which are its only ones.
+inline int32_t RObjReader::nextChar()
 {
     if (!m_chars.empty()) {
         const int32_t c = m_chars.back();
@@ -99,6 +101,22 @@ int32_t RObjReader::nextChar()
     if (m_cursor == m_end)
         return b * 256;
     return b * 256 + *m_cursor++;
+}
+
+// Appends the digits that follow to text and returns the character after
+// them. Digits are single bytes, so a run of them with nothing pushed back
+// is read from the text directly.
+int32_t RObjReader::appendDigits(std::string& text)
+{
+    int32_t c = nextChar();
+    while (isDigit(c)) {
+        text.push_back(char(c));
+        if (m_chars.empty())
+            for (; m_cursor != m_end && isDigit(*m_cursor); ++m_cursor)
+                text.push_back(char(*m_cursor));
+        c = nextChar();
+    }
+    return c;
 }
 
 RObjReader::Token RObjReader::nextToken()
@@ -137,14 +155,11 @@ RObjReader::Token RObjReader::nextToken()
                 if (next != -1)
                     appendChar(token.text, next);
             }
-            c = nextChar();
-            for (; isDigit(c); c = nextChar())
-                token.text.push_back(char(c));
+            c = appendDigits(token.text);
             if (c == '.') {
                 token.type = kReal;
                 token.text.push_back('.');
-                for (c = nextChar(); isDigit(c); c = nextChar())
-                    token.text.push_back(char(c));
+                c = appendDigits(token.text);
             }
             if (c == 'E' || c == 'e') {
                 token.type = kReal;

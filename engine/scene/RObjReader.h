@@ -53,6 +53,7 @@ private:
     // A character: a byte, or lead x 256 + trail for a Shift_JIS pair; -1
     // at the end.
     int32_t nextChar();
+    int32_t appendDigits(std::string& text);
     void pushBackChar(int32_t c) { m_chars.push_back(c); }
     Token nextToken();
     void pushBackToken(Token token) { m_tokens.push_back(std::move(token)); }

@@ -122,13 +122,13 @@ bool supported(uint32_t dst, uint32_t src)
     return false;
 }
 
-TEST(RImageUtilCopyTest, EveryPairMatchesTheScalarReference)
+// Converts W x H pixels of every pair and compares each with the scalar
+// reference rule.
+void expectEveryPairMatches(int W, int H)
 {
-    constexpr int W = 37; // rows of whole groups of 16 pixels and a rest
-    constexpr int H = 3;
     for (uint32_t src : kCodes) {
         for (uint32_t dst : kCodes) {
-            SCOPED_TRACE(testing::Message() << src << " -> " << dst);
+            SCOPED_TRACE(testing::Message() << src << " -> " << dst << ", width " << W);
             RImageUtil::Converter convert = RImageUtil::selectConverter(dst, src);
             ASSERT_EQ(convert != nullptr, supported(dst, src));
             if (!convert)
@@ -140,14 +140,31 @@ TEST(RImageUtilCopyTest, EveryPairMatchesTheScalarReference)
             std::vector<uint8_t> out(static_cast<size_t>(d.pitch) * H, 0xCD);
             convert(out.data(), in.data(), W, H, d.pitch, s.pitch);
             const size_t sb = s.bitsPerPixel / 8u, db = d.bitsPerPixel / 8u;
-            for (int i = 0; i < W * H; ++i) {
-                const Ref ref = decodeRef(src, &in[static_cast<size_t>(i) * sb]);
-                const std::vector<uint8_t> expected = src == dst ? std::vector<uint8_t>(&in[i * sb], &in[i * sb] + sb) : encodeRef(dst, ref);
-                const std::vector<uint8_t> got(&out[i * db], &out[i * db] + db);
-                ASSERT_EQ(got, expected) << "pixel " << i;
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const uint8_t* pin = &in[static_cast<size_t>(y) * s.pitch + x * sb];
+                    const Ref ref = decodeRef(src, pin);
+                    const std::vector<uint8_t> expected = src == dst ? std::vector<uint8_t>(pin, pin + sb) : encodeRef(dst, ref);
+                    const uint8_t* pout = &out[static_cast<size_t>(y) * d.pitch + x * db];
+                    const std::vector<uint8_t> got(pout, pout + db);
+                    ASSERT_EQ(got, expected) << "pixel " << x << ", " << y;
+                }
             }
         }
     }
+}
+
+TEST(RImageUtilCopyTest, EveryPairMatchesTheScalarReference)
+{
+    expectEveryPairMatches(37, 3); // rows of whole groups of 16 pixels and a rest
+}
+
+// The vector routines take groups of 4, 8, 16 or 32 pixels and leave the
+// rest of a row to the plain routine: every width up to a few groups.
+TEST(RImageUtilCopyTest, EveryWidthMatchesTheScalarReference)
+{
+    for (int w = 1; w <= 33; ++w)
+        expectEveryPairMatches(w, 2);
 }
 
 TEST(RImageUtilCopyTest, CopyRectConvertsAndFailsUnsupportedPairs)

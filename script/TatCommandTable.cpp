@@ -3,11 +3,13 @@
 #include "script/TatCommandArgs.h"
 #include "script/TatFlowCommands.h"
 #include "script/TatStateCommands.h"
+#include "script/TatStorySoundCommands.h"
 
 namespace {
 
 using namespace tatflow;
 using namespace tatstate;
+using namespace tatsound;
 
 constexpr TatCFunction none = tatCommandNothing;
 constexpr TatCFunction reads = tatCommandReadArgs;
@@ -28,11 +30,11 @@ constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
     scene, scene, scene, scene, none, none, scene, none,                            // 60-67
     scene, none, none, none, none, none, none, scene,                               // 68-75
     scene, none, none, none, none, none, scene, scene,                              // 76-83
-    reads, titleReturn, none, none, none, none, scene, scene,                       // 84-91
-    none, scene, none, none, scene, none, none, scene,                              // 92-99
-    scene, none, none, none, none, none, none, none,                                // 100-107
+    reads, titleReturn, none, none, none, none, soundLoad, soundRun,                // 84-91
+    none, soundLoop, none, none, soundVolume, none, none, bgmVolumeDown,            // 92-99
+    bgmVolumeReset, none, none, none, none, none, none, none,                       // 100-107
     none, none, none, none, none, none, none, none,                                 // 108-115
-    none, none, none, scene, none, none, none, scene,                               // 116-123
+    none, none, none, imageMovieLoad, none, none, none, scene,                      // 116-123
     scene, scene, scene, scene, scene, scene, scene, scene,                         // 124-131
     titleReturn, none, setEventSkip, setTextAutoFeed, setOpEvent, setTutorialEvent, // 132-137
     none, none, none, reads, reads, initQuestBonusMoney, addQuestBonusMoney,        // 138-144

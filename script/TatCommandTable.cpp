@@ -4,12 +4,14 @@
 #include "script/TatFlowCommands.h"
 #include "script/TatStateCommands.h"
 #include "script/TatStorySoundCommands.h"
+#include "script/TatTransitionCommands.h"
 
 namespace {
 
 using namespace tatflow;
 using namespace tatstate;
 using namespace tatsound;
+using namespace tattransition;
 
 constexpr TatCFunction none = tatCommandNothing;
 constexpr TatCFunction reads = tatCommandReadArgs;
@@ -22,7 +24,7 @@ constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
     scene, scene, scene, none, reads, scene, reads, scene,                          // 0-7
     scene, scene, scene, scene, scene, scene, none, none,                           // 8-15
     none, none, none, none, scene, scene, none, none,                               // 16-23
-    none, none, none, none, scene, scene, scene, none,                              // 24-31
+    none, none, none, none, update, scene, scene, none,                             // 24-31
     setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount,             // 32-35
     mov, add, sub, mul, div, mod, inc, dec,                                         // 36-43
     rnd, time, ifCondition, jump, jumpR, returnJump, none, scene,                   // 44-51

@@ -50,15 +50,10 @@ int32_t TatTransitionCaptureEffectFunc::findKind(std::u16string_view name)
     return -1;
 }
 
-bool TatTransitionCaptureEffectFunc::start(int32_t kind, int32_t duration)
+rs_ptr<TatTransitionCaptureEffectFunc> TatTransitionCaptureEffectFunc::create(int32_t kind, int32_t duration)
 {
-    GameApp* app = GameApp::instance();
-    if (app)
-        app->capture().endCapture(-1);
-    if (kind == 0)
-        return false;
-    if (kind < 0 || kind >= kKindCount)
-        return true;
+    if (kind <= 0 || kind >= kKindCount)
+        return nullptr;
     rs_ptr<TatTransitionCaptureEffectFunc> effect(new TatTransitionCaptureEffectFunc);
     const KindInfo& info = kKinds[size_t(kind)];
     effect->waveMode = kind == kWaveKind;
@@ -67,7 +62,18 @@ bool TatTransitionCaptureEffectFunc::start(int32_t kind, int32_t duration)
     effect->mask = kind < kFirstMaskKind ? whiteTexture()
                                          : RResourceUtil::loadTexture(u"/spec_win/transition/",
                                                                       std::u16string(info.name) + u".rtex");
+    return effect;
+}
+
+bool TatTransitionCaptureEffectFunc::start(int32_t kind, int32_t duration)
+{
+    GameApp* app = GameApp::instance();
     if (app)
+        app->capture().endCapture(-1);
+    if (kind == 0)
+        return false;
+    const rs_ptr<TatTransitionCaptureEffectFunc> effect = create(kind, duration);
+    if (effect && app)
         app->capture().startCapture(effect, kCaptureMode, kCaptureSlot);
     return true;
 }

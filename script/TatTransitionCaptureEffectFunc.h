@@ -21,6 +21,9 @@ public:
     // for kind 0, true otherwise, also for kinds past the table, which start
     // nothing.
     static bool start(int32_t kind, int32_t duration);
+    // The kind's effect at its start; null for kind 0 and kinds past the
+    // table.
+    static rs_ptr<TatTransitionCaptureEffectFunc> create(int32_t kind, int32_t duration);
 
     bool apply(const rs_ptr<RSprite>& sprite, uint8_t hold, RCaptureUtil& capture) override;
 

@@ -19,6 +19,7 @@ constexpr float kWaveStrength = 5.0f;
 constexpr int32_t kCaptureMode = 4;
 constexpr int32_t kWaveKind = 2;
 constexpr int32_t kFirstMaskKind = 3;
+constexpr std::u16string_view kMaskFolder = u"/spec_win/transition/";
 
 struct KindInfo {
     std::u16string_view name;
@@ -59,9 +60,10 @@ rs_ptr<TatTransitionCaptureEffectFunc> TatTransitionCaptureEffectFunc::create(in
     effect->waveMode = kind == kWaveKind;
     effect->softness = std::max(1.0f, info.softness);
     effect->duration = duration == 0 ? 1 : duration;
-    effect->mask = kind < kFirstMaskKind ? whiteTexture()
-                                         : RResourceUtil::loadTexture(u"/spec_win/transition/",
-                                                                      std::u16string(info.name) + u".rtex");
+    const std::u16string folder(kMaskFolder);
+    effect->mask = kind < kFirstMaskKind
+                       ? whiteTexture()
+                       : RResourceUtil::loadTexture(folder, folder + std::u16string(info.name) + u".rtex");
     return effect;
 }
 

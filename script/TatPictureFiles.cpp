@@ -49,8 +49,8 @@ std::u16string tatpicture::findPicture(const std::u16string& path)
 
 bool tatpicture::readTrimInfo(const std::u16string& picturePath, TrimInfo& info)
 {
-    const RJsonValue table =
-        RResourceUtil::loadJson(RResourceUtil::kSpecPrefix, RPathUtil::replaceExtension(picturePath, u".triminfo.json"));
+    const std::u16string trimPath = RPathUtil::replaceExtension(picturePath, u".triminfo.json");
+    const RJsonValue table = RResourceUtil::loadJson(RResourceUtil::kSpecPrefix, trimPath);
     if (table.type() != RJsonValue::Table || !table.get(u"trimmed").toBool())
         return false;
     TrimInfo read;

@@ -11,7 +11,8 @@ TEST(TatAnimeTable, NamesFindTheirRowsExactly)
         int32_t ssData;
     };
     for (const Case& c : {Case{u"SSDATA_FOOD", 1, 13, 7}, {u"SSDATA_ADV_BLACKLIGHT", 14, 43, 37},
-                          {u"SSDATA_TUTO01", 15, 18, 12}, {u"SSDATA_TUTO15", 29, 32, 26}, {u"SSDATA_TUTO", 30, 18, 12}}) {
+                          {u"SSDATA_TUTO01", 15, 18, 12}, {u"SSDATA_TUTO15", 29, 32, 26},
+                          {u"SSDATA_TUTO", 30, 18, 12}}) {
         ASSERT_EQ(tatanime::findRow(c.name), c.row) << c.row;
         EXPECT_EQ(tatanime::row(c.row).animeData, c.animeData);
         EXPECT_EQ(tatanime::row(c.row).ssData, c.ssData);

@@ -2,6 +2,7 @@
 
 #include "script/TatCommandArgs.h"
 #include "script/TatFlowCommands.h"
+#include "script/TatPictureCommands.h"
 #include "script/TatStateCommands.h"
 #include "script/TatStorySoundCommands.h"
 #include "script/TatTransitionCommands.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using namespace tatflow;
+using namespace tatpicturecmd;
 using namespace tatstate;
 using namespace tatsound;
 using namespace tattransition;
@@ -21,9 +23,9 @@ constexpr TatCFunction scene = tatCommandNothing;
 
 // Command i's function, in the order of the command names.
 constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
-    scene, scene, scene, none, reads, scene, reads, scene,                          // 0-7
-    scene, scene, scene, scene, scene, scene, none, none,                           // 8-15
-    none, none, none, none, scene, scene, none, none,                               // 16-23
+    scene, scene, imagePos, none, reads, imageReverse, reads, imageRate,            // 0-7
+    imageMove, imageFade, imageShake, imageShake2, imagePry, scene, none, none,     // 8-15
+    none, none, none, none, imageMoveRotate, imageBlend, none, none,                // 16-23
     none, none, none, none, update, scene, scene, none,                             // 24-31
     setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount,             // 32-35
     mov, add, sub, mul, div, mod, inc, dec,                                         // 36-43

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "engine/core/RRandomUtil.h"
+#include "engine/fs/RResourceUtil.h"
+#include "script/TatPictureFiles.h"
 
 namespace {
 
@@ -24,6 +26,47 @@ int16_t toS16(float value)
                               float(std::numeric_limits<int16_t>::max())));
 }
 
+}
+
+void PictureSlot::load(const std::u16string& path, int32_t index)
+{
+    empty();
+    source = RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, path);
+    priority = uint16_t(kTopPriority - index);
+    const int16_t textureWidth = source ? int16_t(source->imageWidth()) : 0;
+    const int16_t textureHeight = source ? int16_t(source->imageHeight()) : 0;
+    picture = RSprite::createOnScreen(kStoryScreen, 0, priority, source, 0, 0, 0, 0, textureWidth, textureHeight, 1.0f,
+                                      1, kDepth, RVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    sourceRect = {0.0f, 0.0f, float(textureWidth), float(textureHeight)};
+    isCharacter = path.find(u"/adv/chara/") != std::u16string::npos;
+    tatpicture::TrimInfo trim;
+    trimmed = tatpicture::readTrimInfo(path, trim);
+    originalSize = trim.originalSize;
+    trimSize = trim.trimSize;
+    trimOffset = trim.trimOffset;
+    width = trimmed ? originalSize[0] : textureWidth;
+    height = trimmed ? originalSize[1] : textureHeight;
+    anchor = kAnchorBottomCentre;
+    brightness = 1.0f;
+    x = y = vx = vy = 0.0f;
+    alpha = 1.0f;
+    motionFlags = 0;
+    visible = 1;
+    scale = 1.0f;
+    counters = {};
+}
+
+void PictureSlot::empty()
+{
+    if (picture)
+        picture->setScreen(nullptr);
+    picture = nullptr;
+    source = nullptr;
+    trimmed = 0;
+    motionFlags = 0;
+    visible = 0;
+    counters = {};
+    brightness = 0.0f;
 }
 
 uint16_t PictureSlot::gameFrames(int32_t frames)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/rs_ptr.h"
 #include "engine/render/RTexture.h"
@@ -18,6 +19,17 @@ public:
     static constexpr float kCharacterShakeLift = 2.0f;
 
     enum MotionKind : uint8_t { kNone = 0, kMove = 1, kFade = 2, kShake = 3, kWaveShake = 4, kSwing = 5 };
+
+    static constexpr int16_t kStoryScreen = 0;
+    static constexpr int32_t kTopPriority = 249;
+    static constexpr uint16_t kDepth = 2;
+
+    // The picture file (found already) as slot `index`'s new sprite on the
+    // story screen, with its trim information. A missing file leaves a
+    // sprite without a texture, which still counts as a picture.
+    void load(const std::u16string& path, int32_t index);
+    // Takes the sprite off its screen and forgets the picture.
+    void empty();
 
     // Acceleration: 1 speeds up from rest, -1 slows down to rest, 0 none.
     void startMove(int32_t frames, float targetX, float targetY, int8_t accelerationX, int8_t accelerationY,

@@ -23,10 +23,10 @@ constexpr TatCFunction scene = tatCommandNothing;
 
 // Command i's function, in the order of the command names.
 constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
-    scene, scene, imagePos, none, reads, imageReverse, reads, imageRate,            // 0-7
+    imageInit, imageLoad, imagePos, none, reads, imageReverse, reads, imageRate,    // 0-7
     imageMove, imageFade, imageShake, imageShake2, imagePry, scene, none, none,     // 8-15
     none, none, none, none, imageMoveRotate, imageBlend, none, none,                // 16-23
-    none, none, none, none, update, scene, scene, none,                             // 24-31
+    none, none, none, none, update, bgInit, chrInit, none,                          // 24-31
     setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount,             // 32-35
     mov, add, sub, mul, div, mod, inc, dec,                                         // 36-43
     rnd, time, ifCondition, jump, jumpR, returnJump, none, scene,                   // 44-51

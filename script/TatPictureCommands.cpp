@@ -4,6 +4,7 @@
 #include <string>
 
 #include "script/TatCommandArgs.h"
+#include "script/TatPictureFiles.h"
 #include "script/TatPictureSlots.h"
 #include "script/TatVM.h"
 
@@ -42,6 +43,48 @@ void holdScript(TatVM& vm, const PictureSlot& slot)
         tatargs::suspend(vm);
 }
 
+}
+
+int32_t tatpicturecmd::imageLoad(TatVM& vm)
+{
+    TatPictureSlots* slots = TatPictureSlots::instance();
+    const int32_t index = tatargs::getIntArg(vm, 1);
+    PictureSlot* slot = slots ? slots->slot(index) : nullptr;
+    if (!slot)
+        return 0;
+    slot->load(tatpicture::findPicture(tatpicture::enginePath(tatargs::text(vm, 2))), index);
+    // A new character stops every running motion where its picture stands.
+    if (index != 0) {
+        for (PictureSlot& other : slots->pictures) {
+            if (other.hasPicture())
+                other.cutMotion();
+        }
+    }
+    return 0;
+}
+
+int32_t tatpicturecmd::imageInit(TatVM& vm)
+{
+    TatPictureSlots* slots = TatPictureSlots::instance();
+    if (PictureSlot* slot = slots ? slots->slot(tatargs::getIntArg(vm, 1)) : nullptr)
+        slot->empty();
+    return 0;
+}
+
+int32_t tatpicturecmd::bgInit(TatVM&)
+{
+    if (TatPictureSlots* slots = TatPictureSlots::instance())
+        slots->pictures[0].empty();
+    return 0;
+}
+
+int32_t tatpicturecmd::chrInit(TatVM&)
+{
+    if (TatPictureSlots* slots = TatPictureSlots::instance()) {
+        for (int32_t i = 1; i < TatPictureSlots::kCount; ++i)
+            slots->pictures[size_t(i)].empty();
+    }
+    return 0;
 }
 
 int32_t tatpicturecmd::imagePos(TatVM& vm)

@@ -74,3 +74,40 @@ TEST_F(TatPictureCommandsTest, SettersTakeTheirValues)
     EXPECT_EQ(slot.picture->rotation, 0.0f);
     EXPECT_EQ(slot.x, -5.0f);
 }
+
+// The story screen needs a renderer, which these tests go without: a load
+// makes no sprite here, but reads the trim information and stops motions.
+TEST_F(TatPictureCommandsTest, LoadsReadTrimInformationAndStopMotions)
+{
+    put("/spec_win/adv/chara/a01.triminfo.json",
+        R"({"trimmed": true, "originalSize": [640, 720], "trimSize": [300, 600], "trimOffset": [100, 40]})");
+    put("/spec_win/chara/b01.triminfo.json",
+        R"({"trimmed": true, "originalSize": [640, 720], "trimSize": [300, 600], "trimOffset": [70000, -1]})");
+    ASSERT_TRUE(run("fade", "<ImageFade 1,10,OFF,OFF>\n"));
+    slots.update();
+    const float fading = slots.pictures[1].alpha;
+    ASSERT_LT(fading, 1.0f);
+
+    ASSERT_TRUE(run("load", "<ImageLoad 3,/adv/chara/a01>\n<ImageLoad 4,chara/b01>\n<ImageLoad 16,chara/b01>\n"));
+    const PictureSlot& character = slots.pictures[3];
+    EXPECT_EQ(character.priority, 246);
+    EXPECT_TRUE(character.isCharacter);
+    EXPECT_TRUE(character.trimmed);
+    EXPECT_EQ(character.width, 640);
+    EXPECT_EQ(character.trimOffset, (std::array<uint16_t, 2>{100, 40}));
+    const PictureSlot& untrimmed = slots.pictures[4];
+    EXPECT_FALSE(untrimmed.isCharacter);
+    EXPECT_FALSE(untrimmed.trimmed) << "a trim offset out of range is no trim";
+    slots.update();
+    EXPECT_EQ(slots.pictures[1].alpha, fading) << "the load stopped the fade where it was";
+
+    ASSERT_TRUE(run("init", "<ImageInit 1>\n<ImageInit 16>\n"));
+    EXPECT_FALSE(slots.pictures[1].hasPicture());
+    EXPECT_EQ(slots.pictures[1].visible, 0);
+    EXPECT_TRUE(slots.pictures[0].hasPicture());
+    ASSERT_TRUE(run("init", "<ChrInit>\n"));
+    EXPECT_TRUE(slots.pictures[0].hasPicture());
+    EXPECT_FALSE(slots.pictures[3].hasPicture());
+    ASSERT_TRUE(run("init", "<BgInit>\n"));
+    EXPECT_FALSE(slots.pictures[0].hasPicture());
+}

@@ -67,6 +67,14 @@ void LFrameLayer::resetParts()
     setRightEdge(-1, 0);
 }
 
+void LFrameLayer::setBarParts(int16_t anime, int32_t left, int32_t centre, int32_t right)
+{
+    resetParts();
+    setLeftEdge(anime, left);
+    setRightEdge(anime, right);
+    showFrame(Centre, anime, centre, true);
+}
+
 void LFrameLayer::setTopLeft(float x, float y)
 {
     setPosition(x + width * 0.5f, y + height * 0.5f);

@@ -27,6 +27,9 @@ public:
     void setParts(int16_t anime, int32_t topLeft, int32_t top, int32_t topRight, int32_t left, int32_t centre,
                   int32_t right, int32_t bottomLeft, int32_t bottom, int32_t bottomRight);
     void resetParts();
+    // A bar of three parts of one animation: left edge, stretched centre and
+    // right edge; the other parts are cleared.
+    void setBarParts(int16_t anime, int32_t left, int32_t centre, int32_t right);
     void setTopLeft(float x, float y);
 
     LAnimeSprite& part(Part which) const { return *m_parts[which]; }

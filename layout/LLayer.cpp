@@ -26,6 +26,7 @@ bool store(T& field, T value)
 constinit uintptr_t LLayer::s_head = 1;
 constinit uintptr_t LLayer::s_tail = 1;
 constinit int32_t LLayer::s_count = 0;
+constinit uint64_t LLayer::s_listVersion = 0;
 
 LLayer::LLayer(uint16_t viewId, int32_t priority) : m_viewId(viewId), m_next(endMarker()), m_previous(tail()),
     m_priority(priority)
@@ -36,12 +37,14 @@ LLayer::LLayer(uint16_t viewId, int32_t priority) : m_viewId(viewId), m_next(end
         s_head = reinterpret_cast<uintptr_t>(this);
     s_tail = reinterpret_cast<uintptr_t>(this);
     ++s_count;
+    ++s_listVersion;
 }
 
 LLayer::~LLayer()
 {
     unlinkFromParent();
     --s_count;
+    ++s_listVersion;
     if (m_previous != endMarker() && m_previous != nullptr)
         m_previous->m_next = m_next;
     if (m_next != endMarker() && m_next != nullptr)

@@ -137,6 +137,8 @@ private:
     static constinit uintptr_t s_head;
     static constinit uintptr_t s_tail;
     static constinit int32_t s_count;
+    // Changes whenever a layer joins or leaves the list.
+    static constinit uint64_t s_listVersion;
 
     LLayer* m_next;
     LLayer* m_previous;

@@ -386,23 +386,22 @@ void LSsLayer::drawFrame(uint16_t frame)
         m_sprites[i]->setVisible(i < used);
 }
 
-rs_ptr<RTexture> LSsLayer::keyTexture(uint16_t part, bool& fromOverride) const
+RTexture* LSsLayer::keyTexture(uint16_t part, uint16_t cell, bool& fromOverride) const
 {
     fromOverride = true;
     for (const PartOverride& o : m_overrides) {
         if (o.kind == 2 && o.part == part && (overrideAllAnimations || o.anime == static_cast<uint16_t>(m_anime)))
-            return o.texture;
+            return o.texture.get();
     }
     fromOverride = false;
-    const uint16_t cell = m_block.part(m_anime, part).cell;
     for (const PartOverride& o : m_overrides) {
         if (o.kind == 1 && o.cell == cell)
-            return o.texture;
+            return o.texture.get();
     }
     LAnimeFrame frame;
     if (!m_cells || !m_cells->getFrame(frame, static_cast<uint16_t>(m_anime), cell))
         return nullptr;
-    return m_cells->getTexture(frame.texture);
+    return m_cells->getTexture(frame.texture).get();
 }
 
 bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& key)
@@ -427,7 +426,7 @@ bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& 
         sh = std::max(1, sh / 2);
     }
     bool fromOverride = false;
-    const rs_ptr<RTexture> texture = keyTexture(key.part, fromOverride);
+    RTexture* const texture = keyTexture(key.part, part.cell, fromOverride);
     if (!texture)
         return false;
     if (fromOverride)
@@ -435,8 +434,8 @@ bool LSsLayer::drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& 
 
     if (sprite.screen != screen)
         sprite.setScreen(screen);
-    if (sprite.texture != texture)
-        sprite.setTexture(texture);
+    if (sprite.texture.get() != texture)
+        sprite.setTexture(rs_ptr<RTexture>(texture));
     sprite.setDrawOrder(state.priority);
     sprite.setRenderingId(renderingId());
     sprite.setRenderGroup(renderGroup());

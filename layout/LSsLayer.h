@@ -103,7 +103,9 @@ private:
     void redraw();
     void drawFrame(uint16_t frame);
     bool drawKey(RSprite& sprite, R2dScreen* screen, const LSsBlock::Key& key);
-    rs_ptr<RTexture> keyTexture(uint16_t part, bool& fromOverride) const;
+    // The part's texture, held by its override or by the cell data; cell is
+    // the part's cell.
+    RTexture* keyTexture(uint16_t part, uint16_t cell, bool& fromOverride) const;
     void hideSprites();
     int32_t findPart(int32_t anime, std::string_view name) const;
 

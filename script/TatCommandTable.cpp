@@ -2,6 +2,7 @@
 
 #include "script/TatCommandArgs.h"
 #include "script/TatFlowCommands.h"
+#include "script/TatMessageCommands.h"
 #include "script/TatPictureCommands.h"
 #include "script/TatStateCommands.h"
 #include "script/TatStorySoundCommands.h"
@@ -12,37 +13,37 @@ namespace {
 using namespace tatflow;
 using namespace tatpicturecmd;
 using namespace tatstate;
+using namespace tatmessage;
 using namespace tatsound;
 using namespace tattransition;
 
 constexpr TatCFunction none = tatCommandNothing;
 constexpr TatCFunction reads = tatCommandReadArgs;
-// The commands of the story pictures, the message window, transitions,
-// sound, movies and fades: empty until those parts bind theirs.
+// The commands of the story pictures, transitions, sound, movies and fades:
+// empty until those parts bind theirs.
 constexpr TatCFunction scene = tatCommandNothing;
 
 // Command i's function, in the order of the command names.
 constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
-    imageInit, imageLoad, imagePos, none, reads, imageReverse, reads, imageRate,    // 0-7
-    imageMove, imageFade, imageShake, imageShake2, imagePry, scene, none, none,     // 8-15
-    none, none, none, none, imageMoveRotate, imageBlend, none, none,                // 16-23
-    none, none, none, none, update, bgInit, chrInit, none,                          // 24-31
-    setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount,             // 32-35
-    mov, add, sub, mul, div, mod, inc, dec,                                         // 36-43
-    rnd, time, ifCondition, jump, jumpR, returnJump, none, scene,                   // 44-51
-    scene, scene, none, none, none, none, none, scene,                              // 52-59
-    scene, scene, scene, scene, none, none, scene, none,                            // 60-67
-    scene, none, none, none, none, none, none, scene,                               // 68-75
-    scene, none, none, none, none, none, scene, scene,                              // 76-83
-    reads, titleReturn, none, none, none, none, soundLoad, soundRun,                // 84-91
-    none, soundLoop, none, none, soundVolume, none, none, bgmVolumeDown,            // 92-99
-    bgmVolumeReset, none, none, none, none, none, none, none,                       // 100-107
-    none, none, none, none, none, none, none, none,                                 // 108-115
-    none, none, none, imageMovieLoad, none, none, none, scene,                      // 116-123
-    scene, scene, scene, scene, scene, scene, scene, scene,                         // 124-131
-    titleReturn, none, setEventSkip, setTextAutoFeed, setOpEvent, setTutorialEvent, // 132-137
-    none, none, none, reads, reads, initQuestBonusMoney, addQuestBonusMoney,        // 138-144
-    addQuestBonusItem, addItemCount,                                                // 145-146
+    imageInit, imageLoad, imagePos, none, reads, imageReverse, reads, imageRate,            // 0-7
+    imageMove, imageFade, imageShake, imageShake2, imagePry, scene, none, none,             // 8-15
+    none, none, none, none, imageMoveRotate, imageBlend, none, none,                        // 16-23
+    none, none, none, none, update, bgInit, chrInit, none,                                  // 24-31
+    setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount, mov, add, sub, mul, // 32-39
+    div, mod, inc, dec, rnd, time, ifCondition, jump,                                       // 40-47
+    jumpR, returnJump, none, sltDel, sltAdd, sltRun, none, none,                            // 48-55
+    none, none, none, guideMess, nameMess, freeText, guideMessTag, nameMessTag,             // 56-63
+    none, none, winFrame, none, winClear, none, none, none,                                 // 64-71
+    none, none, none, winFontSize, endWinFontSize, none, none, none,                        // 72-79
+    none, none, keyWait, timedWait, reads, titleReturn, none, none,                         // 80-87
+    none, none, soundLoad, soundRun, none, soundLoop, none, none,                           // 88-95
+    soundVolume, none, none, bgmVolumeDown, bgmVolumeReset, none, none, none,               // 96-103
+    none, none, none, none, none, none, none, none,                                         // 104-111
+    none, none, none, none, none, none, none, imageMovieLoad,                               // 112-119
+    none, none, none, scene, scene, scene, setFontSize, setTextOffset,                      // 120-127
+    scene, scene, scene, scene, titleReturn, none, setEventSkip, setTextAutoFeed,           // 128-135
+    setOpEvent, setTutorialEvent, none, none, none, reads, reads, initQuestBonusMoney,      // 136-143
+    addQuestBonusMoney, addQuestBonusItem, addItemCount,                                    // 144-146
 };
 
 constexpr TatCommandTable buildTable()

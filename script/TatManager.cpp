@@ -5,6 +5,7 @@
 #include "engine/core/RPathUtil.h"
 #include "engine/fs/RResourceUtil.h"
 #include "game/app/GameScriptData.h"
+#include "script/AdvPictureManager.h"
 #include "script/TatCommandTable.h"
 
 constinit RObjectPool TatManager::s_pool;
@@ -123,6 +124,12 @@ void TatManager::clearVM()
     m_vm->clearExecution();
     m_vm->waitCounter = 0;
     m_vm->waitButton = 0;
+}
+
+void TatManager::setKeyIconWanted(int32_t value)
+{
+    if (AdvPictureManager* pictures = AdvPictureManager::instance())
+        pictures->setKeyIconWanted(value);
 }
 
 bool TatManager::jumpToChoice(int32_t chosenItem)

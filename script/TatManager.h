@@ -58,8 +58,8 @@ public:
 
     // Copies the script data block under its lock.
     void copyScriptData() override;
-    // Taken by the story pictures once they exist.
-    void setKeyIconWanted(int32_t) override {}
+    // Handed to the story pictures.
+    void setKeyIconWanted(int32_t value) override;
 
     int32_t startFlag = 0;
     std::array<int32_t, tatnamedvalues::kCount> namedValues{};

@@ -1,6 +1,7 @@
 #include "script/TatManagerService.h"
 
 #include "game/app/GameApp.h"
+#include "script/AdvPictureManager.h"
 #include "script/TatCommandArgs.h"
 #include "script/TatManager.h"
 
@@ -63,14 +64,24 @@ void TatManagerService::clearPendingJump()
 
 std::u16string TatManagerService::currentPictureLabel() const
 {
-    // The story pictures hold the chosen entry; until they exist there is none.
+    // The chosen entry's file and label are taken from the story pictures' pick by jumpTo.
     return {};
 }
 
 void TatManagerService::jumpTo(const std::u16string& label)
 {
-    if (TatVM* vm = m_manager ? m_manager->vm() : nullptr)
+    TatVM* vm = m_manager ? m_manager->vm() : nullptr;
+    if (!vm)
+        return;
+    AdvPictureManager* pictures = AdvPictureManager::instance();
+    if (!pictures || !m_manager->jumpToChoice(pictures->choices().chosenItem))
         tatargs::jump(*vm, u"", label);
+}
+
+void TatManagerService::stepPictures()
+{
+    if (AdvPictureManager* pictures = AdvPictureManager::instance())
+        pictures->update();
 }
 
 bool TatManagerService::isWaiting() const

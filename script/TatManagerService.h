@@ -27,7 +27,7 @@ public:
     bool isWaiting() const override;
     void clearWaits() override;
     void run() override;
-    void stepPictures() override {}
+    void stepPictures() override;
 
 private:
     rs_ptr<TatManager> m_manager;

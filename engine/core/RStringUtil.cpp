@@ -1,6 +1,7 @@
 #include "engine/core/RStringUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -117,8 +118,29 @@ std::string naturalNumber(const RFormatArg& arg)
     }
 }
 
+// %d, %i and %u with no flag but '0' and no precision, as snprintf writes
+// them: the digits after any sign padded to the width with zeros, or with
+// spaces before the sign. Keys and times are formatted this way in bulk.
+std::string plainDecimal(const Spec& spec, char conversion, const RFormatArg& arg)
+{
+    char digits[24];
+    const std::to_chars_result end =
+        conversion == 'u' ? std::to_chars(digits, digits + sizeof digits, arg.asUnsigned())
+                          : std::to_chars(digits, digits + sizeof digits, static_cast<long long>(arg.asSigned()));
+    std::string out(digits, end.ptr);
+    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    if (out.size() >= width)
+        return out;
+    if (spec.flags.empty())
+        return out.insert(0, width - out.size(), ' ');
+    return out.insert(out[0] == '-' ? 1 : 0, width - out.size(), '0');
+}
+
 std::string number(const Spec& spec, char conversion, const RFormatArg& arg)
 {
+    if ((conversion == 'd' || conversion == 'i' || conversion == 'u') && spec.precision < 0 && !spec.left &&
+        (spec.flags.empty() || spec.flags == "0"))
+        return plainDecimal(spec, conversion, arg);
     switch (conversion) {
     case 'd':
     case 'i':

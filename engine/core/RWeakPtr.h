@@ -55,11 +55,8 @@ public:
         if (!target) {
             return nullptr;
         }
-        // The pointer takes a reference of its own; the one lockTarget added
-        // is then given back, never the last.
-        rs_ptr<T> strong(static_cast<T*>(target));
-        target->release();
-        return strong;
+        // The pointer takes over the reference lockTarget added.
+        return rs_ptr<T>::adopt(static_cast<T*>(target));
     }
 
     RWeakPtrSharedData* record() const noexcept { return m_record; }

@@ -57,6 +57,12 @@ public:
 
     // Gives up the reference without releasing it.
     T* detach() noexcept { return std::exchange(m_target, nullptr); }
+    // Takes over a reference the caller holds, adding none.
+    static rs_ptr adopt(T* target) noexcept {
+        rs_ptr strong;
+        strong.m_target = target;
+        return strong;
+    }
 
     template <typename U>
     bool operator==(const rs_ptr<U>& other) const noexcept {

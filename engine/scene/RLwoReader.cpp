@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "engine/core/RPathUtil.h"
 #include "engine/core/RStringUtil.h"
@@ -354,8 +355,9 @@ bool RLwoReader::readDiscontinuousVertexMap(RByteReader& data)
             layer.colors.push_back(point < layer.colors.size() ? layer.colors[point] : RModelData::Float4{1, 1, 1, 1});
         layer.texCoords.resize(split);
         layer.texCoords.push_back(uv);
-        std::vector<uint32_t>& vertices = layer.polygons[polygon].vertices;
-        std::replace(vertices.begin(), vertices.end(), point, split);
+        const Polygon& target = layer.polygons[polygon];
+        const auto vertices = layer.polygonVertices.begin() + target.first;
+        std::replace(vertices, vertices + target.count, point, split);
     }
     return true;
 }
@@ -378,16 +380,22 @@ bool RLwoReader::readPolygons(RByteReader& data)
     if (!isId(type, "FACE") && !isId(type, "PTCH"))
         return true;
     Layer& layer = *m_layer;
+    // Each vertex takes two bytes at least.
+    layer.polygonVertices.reserve(layer.polygonVertices.size() + data.remaining() / 2);
     while (!data.atEnd()) {
         uint16_t header = 0;
         if (!data.u16be(header))
             return false;
         Polygon polygon;
-        polygon.vertices.resize(header & 0x3FF);
-        for (uint32_t& v : polygon.vertices)
+        polygon.first = static_cast<uint32_t>(layer.polygonVertices.size());
+        polygon.count = header & 0x3FF;
+        for (uint32_t k = 0; k < polygon.count; ++k) {
+            uint32_t v = 0;
             if (!readVx(data, v) || v >= layer.points.size())
                 return false;
-        layer.polygons.push_back(std::move(polygon));
+            layer.polygonVertices.push_back(v);
+        }
+        layer.polygons.push_back(polygon);
     }
     return true;
 }
@@ -612,8 +620,10 @@ bool RLwoReader::buildModel()
                     mesh->texCoordSetCount = 1;
                 }
             }
-            if (polygon.vertices.size() > 2)
-                mesh->addFanFromList(polygon.vertices, m_reverseWinding);
+            if (polygon.count > 2)
+                mesh->addFanFromList(
+                    std::span<const uint32_t>(layer->polygonVertices).subspan(polygon.first, polygon.count),
+                    m_reverseWinding);
         }
     }
     return true;

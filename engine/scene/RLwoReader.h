@@ -29,8 +29,10 @@ public:
     const std::u16string& log() const { return m_log; }
 
 private:
+    // Its vertices are [first, first + count) of its layer's polygonVertices.
     struct Polygon {
-        std::vector<uint32_t> vertices;
+        uint32_t first = 0;
+        uint32_t count = 0;
         int32_t smoothingGroup = -1;
         int32_t surfaceTag = -1;
     };
@@ -39,6 +41,8 @@ private:
         std::vector<RModelData::Float4> colors;
         std::vector<RModelData::Float2> texCoords;
         std::vector<Polygon> polygons;
+        // The vertex lists of all its polygons, one after another.
+        std::vector<uint32_t> polygonVertices;
     };
     struct Block {
         std::string ordinal;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
         // Triangles (0, k, k + 1) of a polygon, or (0, k + 1, k) flipped.
         void addFan(const uint16_t* polygon, int32_t count, bool flip);
         // The same over the low 16 bits of each entry.
-        void addFanFromList(const std::vector<uint32_t>& polygon, bool flip);
+        void addFanFromList(std::span<const uint32_t> polygon, bool flip);
 
         std::u16string name;
         bool skinned = false;

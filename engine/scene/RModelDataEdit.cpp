@@ -127,9 +127,14 @@ void RModelData::Mesh::addFan(const uint16_t* polygon, int32_t count, bool flip)
     }
 }
 
-void RModelData::Mesh::addFanFromList(const std::vector<uint32_t>& polygon, bool flip)
+void RModelData::Mesh::addFanFromList(std::span<const uint32_t> polygon, bool flip)
 {
-    std::vector<uint16_t> low(polygon.size());
-    std::transform(polygon.begin(), polygon.end(), low.begin(), [](uint32_t entry) { return uint16_t(entry); });
-    addFan(low.data(), static_cast<int32_t>(low.size()), flip);
+    if (polygon.size() < 3)
+        return;
+    const auto low = [&polygon](size_t k) { return static_cast<uint16_t>(polygon[k]); };
+    for (size_t k = 1; k + 1 < polygon.size(); ++k) {
+        indices.push_back(low(0));
+        indices.push_back(low(flip ? k + 1 : k));
+        indices.push_back(low(flip ? k : k + 1));
+    }
 }

@@ -183,7 +183,15 @@ private:
     void unlinkAllChildren();
     // Tells the world at the root, when there is one, that its list is stale.
     void markTreeChanged();
+    // rotationOf(rotation), turned first by preRotation when that is set.
+    const RMatrix34& localRotation();
 
+    // The last localRotation and the angles, bit for bit, it was made from:
+    // the sines are taken again only after a turn.
+    RMatrix34 m_localRotation;
+    RVector3 m_localRotationOf;
+    RVector3 m_localPreRotationOf;
+    bool m_localRotationMade = false;
     uint16_t m_childCount = 0;
     RNode* m_parent = nullptr;
     RNode* m_prevSibling = nullptr;

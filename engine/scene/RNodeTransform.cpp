@@ -1,5 +1,7 @@
 #include "engine/scene/RNode.h"
 
+#include <cstring>
+
 #include "engine/core/RMatrix44.h"
 #include "engine/render/RAabb.h"
 #include "engine/scene/RCameraNode.h"
@@ -132,12 +134,8 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
     // Most nodes have no second rotation and many none at all: a zero turn
     // is the identity, so its sines and products are skipped.
     const RVector3 none;
-    if (rotation != none || preRotation != none) {
-        RMatrix34 rotations = rotationOf(rotation);
-        if (preRotation != none)
-            rotations.multiply(rotationOf(preRotation), rotations);
-        m.multiply(m, rotations);
-    }
+    if (rotation != none || preRotation != none)
+        m.multiply(m, localRotation());
     translateLocal(m, -pivot);
     if (s != RVector3(1.0f, 1.0f, 1.0f))
         m.scale(s.x, s.y, s.z);
@@ -166,6 +164,21 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
         child->flags |= kFlagDirty;
     if (withBounds && (flags & (kFlagBounds | kFlagPickable)))
         computeBounds();
+}
+
+const RMatrix34& RNode::localRotation()
+{
+    const auto same = [](const RVector3& a, const RVector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (m_localRotationMade && same(m_localRotationOf, rotation) && same(m_localPreRotationOf, preRotation))
+        return m_localRotation;
+    const RVector3 none;
+    m_localRotation = rotationOf(rotation);
+    if (preRotation != none)
+        m_localRotation.multiply(rotationOf(preRotation), m_localRotation);
+    m_localRotationOf = rotation;
+    m_localPreRotationOf = preRotation;
+    m_localRotationMade = true;
+    return m_localRotation;
 }
 
 void RNode::computeBounds()

@@ -36,6 +36,21 @@ uint32_t indexCountOf(const RMesh& mesh)
     return mesh.indexBuffer ? std::min(mesh.indexBuffer->indexCount(), mesh.indexBuffer->indexCapacity()) : 0;
 }
 
+// A setting read for every particle: a fixed one is the same for all, so it
+// is read without the call; a drawn one still draws in the same order.
+class PerParticle {
+public:
+    explicit PerParticle(const RParticleParam& param)
+        : m_param(param), m_fixed(param.mode != RParticleParam::kRandom && param.mode != RParticleParam::kCurve)
+    {
+    }
+    float at(float x) const { return m_fixed ? m_param.fixedValue : RParticleEmitterNode::evaluateParam(m_param, x); }
+
+private:
+    const RParticleParam& m_param;
+    bool m_fixed;
+};
+
 float axisLength(const RMatrix34& m, int column)
 {
     return RVector3(m.m[column], m.m[4 + column], m.m[8 + column]).length();
@@ -490,28 +505,31 @@ void RParticleEmitterNode::moveParticles(float emitterTime)
     const int32_t countX = std::max<int32_t>(uvTileAnimeTileCountX, 1);
     const int32_t countY = std::max<int32_t>(uvTileAnimeTileCountY, 1);
     const bool morphing = hasMorphMeshes();
+    const PerParticle moveSpeed(anim_moveSpeed), scaleXYZ(anim_scaleXYZ), scaleX(anim_scaleX), scaleY(anim_scaleY),
+        scaleZ(anim_scaleZ), turnX(anim_rotateX), turnY(anim_rotateY), turnZ(anim_rotateZ), red(anim_colorR),
+        green(anim_colorG), blue(anim_colorB), opacity(anim_colorA), morphAmount(morph);
     for (uint32_t i = 0; i < m_liveCount; ++i) {
         RParticle& p = *m_live[i];
         const float t = p.life == 0.0f ? 0.0f : p.age / p.life;
         p.age += 1.0f;
-        const float speed = evaluateParam(anim_moveSpeed, t);
+        const float speed = moveSpeed.at(t);
         if (anim_scaleSettingXYZ) {
-            const float s = evaluateParam(anim_scaleXYZ, t);
+            const float s = scaleXYZ.at(t);
             p.animScale = {s, s, s};
         } else {
-            const float sx = evaluateParam(anim_scaleX, t);
-            const float sy = evaluateParam(anim_scaleY, t);
-            p.animScale = {sx, sy, evaluateParam(anim_scaleZ, t)};
+            const float sx = scaleX.at(t);
+            const float sy = scaleY.at(t);
+            p.animScale = {sx, sy, scaleZ.at(t)};
         }
-        const float ax = evaluateParam(anim_rotateX, t);
-        const float ay = evaluateParam(anim_rotateY, t);
-        p.animRotation = {ax, ay, evaluateParam(anim_rotateZ, t)};
-        const float cr = evaluateParam(anim_colorR, t);
-        const float cg = evaluateParam(anim_colorG, t);
-        const float cb = evaluateParam(anim_colorB, t);
-        p.animColor = {cr, cg, cb, evaluateParam(anim_colorA, t)};
+        const float ax = turnX.at(t);
+        const float ay = turnY.at(t);
+        p.animRotation = {ax, ay, turnZ.at(t)};
+        const float cr = red.at(t);
+        const float cg = green.at(t);
+        const float cb = blue.at(t);
+        p.animColor = {cr, cg, cb, opacity.at(t)};
         if (morphing)
-            p.morph = evaluateParam(morph, t);
+            p.morph = morphAmount.at(t);
         if (gravityEnable)
             p.velocity.y -= g;
         if (gravityBounceEnable && p.position.y + p.velocity.y * speed < gravityBounceY) {

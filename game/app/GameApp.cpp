@@ -163,7 +163,7 @@ void GameApp::initialize()
         setTargetFps(60);
     if (step("creditOverlay")) {
         if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
-            overlays->setupCreditOverlay();
+            overlays->createCreditOverlay();
         else
             skipped("credit overlay");
     }

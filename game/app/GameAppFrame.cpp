@@ -63,6 +63,10 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
     LGameMode* mode = m_modes.currentMode();
     if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
         mode->onTimeUp();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get()) {
+        overlays->updateCardServiceNotice();
+        overlays->updateClosingTimeNotice();
+    }
     stepHeartbeat();
 }
 
@@ -74,6 +78,8 @@ void GameApp::update()
         requestGameExit();
     m_fastForward.step(RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kFastForwardButton));
     updateModes();
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+        overlays->updateCreditOverlay();
 }
 
 void GameApp::updateModes()

@@ -32,7 +32,12 @@ using GameFieldServiceSlot = RAppServiceSlot<GameFieldService>;
 // time display, the card-service and closing-time notices.
 class GameOverlayService : public GameAppService {
 public:
-    virtual void setupCreditOverlay() = 0;
+    virtual void createCreditOverlay() = 0;
+    // Each fixed step, after the modes.
+    virtual void updateCreditOverlay() = 0;
+    // Each frame, after the time display.
+    virtual void updateCardServiceNotice() = 0;
+    virtual void updateClosingTimeNotice() = 0;
 };
 using GameOverlayServiceSlot = RAppServiceSlot<GameOverlayService>;
 

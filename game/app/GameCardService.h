@@ -20,5 +20,12 @@ public:
     virtual void updateRequests() = 0;
     // The service's per-frame work.
     virtual void update() = 0;
+    // What the card-service notice shows: the card database and the game
+    // server reached, the first server check finished, the card status
+    // (6: no reader).
+    virtual bool isDatabaseAlive() const { return false; }
+    virtual bool isServerReached() const { return false; }
+    virtual bool isFirstServerCheckDone() const { return false; }
+    virtual int32_t cardStatus() const { return 0; }
 };
 using GameCardServiceSlot = RAppServiceSlot<GameCardService>;

@@ -2,12 +2,12 @@
 
 #include "engine/core/rs_ptr.h"
 #include "layout/LLayer.h"
-#include "layout/LTextLayer.h"
+#include "layout/LAnimeTextLayer.h"
 
 #include <cstdint>
 
 // The arcade countdown over the card screens: frames left, shown in whole
-// seconds on a frame and a text layer placed from (x, y).
+// seconds on a frame and an animated-text layer placed from (x, y).
 class GameCountdown {
 public:
     static constexpr int32_t kFramesPerSecond = 60;
@@ -19,5 +19,5 @@ public:
     float x = 0.0f;
     float y = 0.0f;
     rs_ptr<LLayer> frameLayer;
-    rs_ptr<LTextLayer> textLayer;
+    rs_ptr<LAnimeTextLayer> textLayer;
 };

@@ -18,5 +18,10 @@ public:
     virtual bool isCardHeld() const = 0;
     // The continue countdown is active in a state of 100 to 104.
     virtual bool isContinueOfferShown() const = 0;
+    // The platform's credit state; a machine without a cabinet has none.
+    virtual bool isFreePlay() const { return false; }
+    virtual int32_t credit() const { return 0; }
+    // Coins inserted towards the next credit.
+    virtual int32_t remain() const { return 0; }
 };
 using GameCreditQuerySlot = RAppServiceSlot<GameCreditQueries>;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The arcade platform as the main routine sees it: made before the heaps,
 // initialised (false ends the program), handed the cabinet-input mapping for
@@ -29,6 +30,11 @@ public:
     // Stores the mapping in the daemon manager's input-callback field; false,
     // and nothing stored, when there is no daemon manager.
     virtual bool setCabinetInputCallback(CabinetInputCallback) { return false; }
+    // The seconds left to the shop's closing time; false when none is set,
+    // as on a machine without a cabinet.
+    virtual bool timeToClosingTime(int32_t& /*seconds*/) const { return false; }
+    // The notice line that announces the closing time.
+    virtual std::u16string closingTimeText() const { return {}; }
 
     // The living manager, or null.
     static GamePlatformManager* instance();

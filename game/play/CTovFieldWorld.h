@@ -67,6 +67,7 @@ public:
     // The gimmick model file of the index in this field's folder.
     std::u16string gimmickModelPath(int32_t index) const;
 
+    RWorldNode* rootNode() const { return m_world; }
     const TovFieldInfo* fieldInfo() const { return m_field.get(); }
     GameCamera* camera() const { return m_camera.get(); }
     CTovEffectManager& effects() { return m_effects; }

@@ -84,6 +84,22 @@ TEST(LFrameLayerTest, NoCentreFrameGivesStretchZeroAndResetClearsParts)
     EXPECT_EQ(frame->part(LFrameLayer::Centre).colorMul.x, 0.5f);
 }
 
+TEST(LFrameLayerTest, ABarHasOnlyItsEdgesAndStretchedCentre)
+{
+    rs_ptr<LFrameLayer> bar = new LFrameLayer(0, 0, frameData());
+    bar->setParts(0, 0, 1, 2, 3, 4, 5, 6, 7, 8);
+    bar->setBarParts(0, 3, 4, 5);
+    EXPECT_EQ(std::vector<int>({bar->leftBorder, bar->rightBorder, bar->topBorder, bar->bottomBorder}),
+              std::vector<int>({16, 16, 0, 0}));
+    for (LFrameLayer::Part corner : {LFrameLayer::TopLeft, LFrameLayer::TopEdge, LFrameLayer::BottomRight})
+        EXPECT_FALSE(bar->part(corner).hasFrame()) << corner;
+    bar->width = 96.0f;
+    bar->height = 32.0f;
+    bar->update();
+    EXPECT_EQ(bar->part(LFrameLayer::Centre).scale[0], 2.0f) << "64 pixels between the edges";
+    EXPECT_EQ(bar->part(LFrameLayer::Centre).scale[1], 1.0f);
+}
+
 TEST(StepControllerTest, StartsInStepTwoWithClearWords)
 {
     const StepController step;

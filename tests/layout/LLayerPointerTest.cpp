@@ -98,6 +98,33 @@ TEST_F(LLayerPointerTest, HigherViewIdComesFirstAndCaptureHearsOutside)
                         "v0 down in 1 1 b1"}));
 }
 
+// The order is kept between dispatches: a changed priority or pointer
+// switch, and a layer that joins, each reorder the next dispatch.
+TEST_F(LLayerPointerTest, OrderFollowsChangesBetweenDispatches)
+{
+    rs_ptr<RecordingLayer> a = enabledLayer(log, "a", 0, 1, 0, 0, 50, 50);
+    rs_ptr<RecordingLayer> b = enabledLayer(log, "b", 0, 2, 0, 0, 50, 50);
+    a->consume = b->consume = true;
+    const auto firstDown = [&] {
+        log.clear();
+        pointer.press(5, 5);
+        LLayer::dispatchPointer();
+        return log.back();
+    };
+    EXPECT_EQ(firstDown(), "a down in 5 5 b1");
+    b->setPriority(0);
+    EXPECT_EQ(firstDown(), "b down in 5 5 b1");
+    a->setPriority(-1);
+    EXPECT_EQ(firstDown(), "a down in 5 5 b1");
+    a->pointerEnabled = false;
+    EXPECT_EQ(firstDown(), "b down in 5 5 b1");
+    rs_ptr<RecordingLayer> c = enabledLayer(log, "c", 3, 9, 0, 0, 50, 50);
+    c->consume = true;
+    EXPECT_EQ(firstDown(), "c down in 5 5 b1");
+    c = nullptr;
+    EXPECT_EQ(firstDown(), "b down in 5 5 b1");
+}
+
 TEST_F(LLayerPointerTest, HitRectangleFollowsScaleAndCentring)
 {
     rs_ptr<RecordingLayer> a = enabledLayer(log, "a", 0, 0, 100, 100, 100, 100);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchFrameTimes.h"
 #include "engine/app/RAppBase.h"
 #include "engine/render/RFont.h"
 #include "engine/render/RRenderdTexBuffer.h"
@@ -70,7 +71,7 @@ void BM_CompositorFrame_engine(benchmark::State& state)
     RScreenCompositor::setup(root.get(), nullptr, screens->main.get(), screens->foreground.get());
     const std::vector<rs_ptr<RSprite>> sprites = sceneSprites(*screens->main);
     const RScreenCompositor::NodePass distort = RScreenCompositor::distortNodePass();
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         Gl2dScreens::clear();
         RScreenCompositor::bindTarget(1, RScreenCompositor::sceneTarget());
         distort.first->render();
@@ -78,7 +79,7 @@ void BM_CompositorFrame_engine(benchmark::State& state)
         Gl2dScreens::frame(*screens->main);
         RScreenCompositor::bindTarget(1, nullptr);
         glFinish();
-    }
+    });
     RScreenCompositor::teardown();
 }
 
@@ -88,11 +89,11 @@ void BM_CompositorFrame_reference(benchmark::State& state)
     if (!screens)
         return;
     const std::vector<rs_ptr<RSprite>> sprites = sceneSprites(*screens->main);
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         Gl2dScreens::clear();
         Gl2dScreens::frame(*screens->main);
         glFinish();
-    }
+    });
 }
 
 class TextMember : public RRenderdTexReserveMember {
@@ -163,11 +164,11 @@ void BM_AtlasText_engine(benchmark::State& state)
                              member.width(), member.height());
     shown->setFlipY(true);
     shown->setVisible(true);
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         Gl2dScreens::clear();
         Gl2dScreens::frame(*screens->main);
         glFinish();
-    }
+    });
     member.release();
 }
 
@@ -177,16 +178,20 @@ void BM_AtlasText_reference(benchmark::State& state)
     GlyphText text;
     if (!writeText(state, screens, text))
         return;
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         Gl2dScreens::clear();
         Gl2dScreens::frame(*screens->main);
         glFinish();
-    }
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_CompositorFrame_engine)->Name("CompositorFrame1280x720/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CompositorFrame_reference)->Name("CompositorFrame1280x720/reference")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtlasText_engine)->Name("AtlasText200/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AtlasText_reference)->Name("AtlasText200/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositorFrame_engine)->Name("CompositorFrame1280x720/engine")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_CompositorFrame_reference)->Name("CompositorFrame1280x720/reference")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_AtlasText_engine)->Name("AtlasText200/engine")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_AtlasText_reference)->Name("AtlasText200/reference")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);

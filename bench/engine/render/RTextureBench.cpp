@@ -1,13 +1,14 @@
 // A 1024 x 1024 RGBA texture made the engine's way (set-up, a whole-image
 // write into the pixel image, the upload at bind time) against a bare
 // glTexImage2D of the same pixels; both sides end with glFinish and delete
-// their texture. Run under xvfb-run.
+// their texture, after warm-up uploads. Run under xvfb-run.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/support/BenchFrameTimes.h"
 #include "engine/render/RImageDesc.h"
 #include "engine/render/RTexture.h"
 #include "tests/support/GlTestContext.h"
@@ -37,13 +38,13 @@ void BM_TextureUpload_engine(benchmark::State& state)
     RImageDesc source;
     source.init(2, kSize, kSize);
     source.data = pixels.data();
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         RTexture texture;
         texture.createWithFormat(kSize, kSize, 2, true);
         texture.writeImage(0, 0, source, kSize, kSize);
         texture.upload();
         glFinish();
-    }
+    });
 }
 
 void BM_TextureUpload_reference(benchmark::State& state)
@@ -53,7 +54,7 @@ void BM_TextureUpload_reference(benchmark::State& state)
         return;
     }
     const std::vector<uint8_t> pixels = rgbaNoise();
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -61,10 +62,12 @@ void BM_TextureUpload_reference(benchmark::State& state)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glFinish();
         glDeleteTextures(1, &name);
-    }
+    });
 }
 
 } // namespace
 
-BENCHMARK(BM_TextureUpload_engine)->Name("TextureUpload1024/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextureUpload_reference)->Name("TextureUpload1024/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureUpload_engine)->Name("TextureUpload1024/engine")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_TextureUpload_reference)->Name("TextureUpload1024/reference")->Unit(benchmark::kMillisecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchFrameTimes.h"
 #include "engine/scene/R2dScreen.h"
 #include "engine/scene/RSprite.h"
 #include "tests/support/Gl2dScreens.h"
@@ -97,18 +98,18 @@ void run(benchmark::State& state, Case c, FrameCost (*drawSide)(R2dScreen&))
         return;
     R2dScreen& screen = *scene->screens.main;
     FrameCost total{0, 0};
-    for (auto _ : state) {
+    qx::bench::runFrames(state, [&] {
         scene->change(c);
         screen.collectObjects(0.0f);
         const FrameCost cost = drawSide(screen);
         total.draws += cost.draws;
         total.bytes += cost.bytes;
         glFinish();
-    }
+    });
     state.counters["us_per_sprite"] =
         benchmark::Counter(double(kSprites) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-    const double frames = double(state.iterations());
+    const double frames = double(state.iterations() + qx::bench::kWarmUpFrames);
     state.counters["draws"] = double(total.draws) / frames;
     state.counters["bytes"] = double(total.bytes) / frames;
 }
@@ -122,9 +123,15 @@ void BM_Churn_reference(benchmark::State& state) { run(state, Case::Churn, naive
 
 } // namespace
 
-BENCHMARK(BM_Static_engine)->Name("Sprites2048Static/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Static_reference)->Name("Sprites2048Static/reference")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Moving_engine)->Name("Sprites2048Moving/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Moving_reference)->Name("Sprites2048Moving/reference")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Churn_engine)->Name("Sprites2048Churn/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Churn_reference)->Name("Sprites2048Churn/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Static_engine)->Name("Sprites2048Static/engine")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_Static_reference)->Name("Sprites2048Static/reference")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_Moving_engine)->Name("Sprites2048Moving/engine")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_Moving_reference)->Name("Sprites2048Moving/reference")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_Churn_engine)->Name("Sprites2048Churn/engine")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
+BENCHMARK(BM_Churn_reference)->Name("Sprites2048Churn/reference")->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);

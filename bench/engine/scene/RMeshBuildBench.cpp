@@ -1,10 +1,11 @@
 // buildMeshNodes over a packed block of 200 parts, each with its own 8 x 8
-// vertex grid, against a memcpy of the block's vertex and index bytes: the
-// floor of any builder, not a peer. Run under xvfb-run (meshes are GL
-// buffers).
+// vertex grid, against the GL work any builder must do: a vertex and an
+// index buffer a part, each filled by one glBufferData with the part's
+// bytes. Run under xvfb-run (meshes are GL buffers).
+#include <GL/glew.h>
+
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/app/RKeepAliveList.h"
@@ -40,8 +41,9 @@ MeshBlockWriter::Mesh grid()
 
 struct Block {
     std::vector<uint8_t> bytes;
-    // Vertex and index bytes of every mesh.
-    size_t payload = 0;
+    // Vertex and index bytes of one mesh.
+    size_t vertexBytes = 0;
+    size_t indexBytes = 0;
 
     Block()
     {
@@ -53,8 +55,9 @@ struct Block {
             w.meshes.push_back(mesh);
             w.parts.push_back({1, 1, 0, 0, i});
             w.groups[0].push_back(i);
-            payload += (mesh.positions.size() + mesh.uvs.size()) * sizeof(float) + mesh.indices.size() * 2;
         }
+        vertexBytes = (mesh.positions.size() + mesh.uvs.size()) * sizeof(float);
+        indexBytes = mesh.indices.size() * 2;
         bytes = w.build();
     }
 };
@@ -88,17 +91,31 @@ void buildEngine(benchmark::State& state)
 
 void buildReference(benchmark::State& state)
 {
+    if (!qx::test::GlTestContext::open()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
     const Block& b = block();
-    std::vector<uint8_t> source(b.payload, 1);
-    std::vector<uint8_t> target(b.payload);
+    const std::vector<uint8_t> vertices(b.vertexBytes, 1);
+    const std::vector<uint8_t> indices(b.indexBytes, 1);
+    std::vector<GLuint> buffers(size_t{kParts} * 2);
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), b.payload);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
+        glGenBuffers(GLsizei(buffers.size()), buffers.data());
+        for (size_t i = 0; i < buffers.size(); i += 2) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[i]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size()), vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[i + 1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size()), indices.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        state.PauseTiming();
+        glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
+        state.ResumeTiming();
     }
 }
 
-}
+} // namespace
 
 BENCHMARK(buildEngine)->Name("mesh block of 200 parts/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(buildReference)->Name("mesh block of 200 parts/reference")->Unit(benchmark::kMicrosecond);

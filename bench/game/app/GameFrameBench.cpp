@@ -1,26 +1,32 @@
 // One whole frame of the game application (the frame driver's steps, the
 // three UI screens with 500 sprites, an empty world, no mode, the draw
-// through the compositor and the capture ring) against the application
-// base's bare frame driver on the same context; the counters give what is
-// left of the 59.94-Hz frame after its main-thread CPU time. Microseconds
-// per frame, under xvfb-run.
+// through the compositor and the capture ring) against the same sprites and
+// clear drawn by plain GL into the same window: one buffer and one
+// glDrawElements a screen. The counters give p50 and p99 of the frame's
+// wall time and what is left of the 59.94-Hz frame after its main-thread
+// CPU time. Microseconds per frame, under xvfb-run.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/support/BenchFrameTimes.h"
 #include "engine/app/RAppBase.h"
+#include "engine/core/RMatrix44.h"
 #include "engine/core/RSystem.h"
 #include "engine/fs/RFileSystem.h"
 #include "engine/input/RInputManager.h"
 #include "engine/render/RBuiltinPackage.h"
 #include "engine/render/RGraphicContext.h"
+#include "engine/render/RShader.h"
+#include "engine/render/RShaderTable.h"
+#include "engine/render/RUniformTable.h"
+#include "engine/scene/RCameraNode.h"
 #include "engine/scene/RSprite.h"
 #include "game/app/GameApp.h"
 #include "tests/support/Gl2dScreens.h"
@@ -78,20 +84,21 @@ double threadCpuUs()
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-// What the frame driver does for one frame, the steps and then the draw.
-// The main thread's CPU time per frame is what the game's own work costs
-// (the software renderer's fill runs on threads of its own); the budget is
-// what that leaves of the 59.94-Hz period.
-void runFrames(benchmark::State& state, RAppBase& app)
+// What is left of the 59.94-Hz period after the main thread's CPU time per
+// frame, which is what the game's own work costs (the software renderer's
+// fill runs on threads of its own).
+template <typename Frame>
+void runFrames(benchmark::State& state, Frame&& frame)
 {
-    const double start = threadCpuUs();
-    for (auto _ : state) {
-        app.runFrame(1.0f);
-        app.drawFrame();
+    double cpuUs = 0.0;
+    qx::bench::runFrames(state, [&] {
+        const double start = threadCpuUs();
+        frame();
         glFinish();
-    }
-    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const double cpuUs = (threadCpuUs() - start) / frames;
+        cpuUs += threadCpuUs() - start;
+    });
+    const double frames = static_cast<double>(state.iterations() + qx::bench::kWarmUpFrames);
+    cpuUs /= frames;
     state.counters["cpu_us"] = cpuUs;
     state.counters["budget_left_us"] = RAppBase::kFrameUs - cpuUs;
     state.counters["budget_left_%"] = 100.0 * (RAppBase::kFrameUs - cpuUs) / RAppBase::kFrameUs;
@@ -132,29 +139,92 @@ void BM_GameFrame_engine(benchmark::State& state)
             sprites.push_back(s);
         }
     }
-    runFrames(state, app);
+    runFrames(state, [&] {
+        app.runFrame(1.0f);
+        app.drawFrame();
+    });
     sprites.clear();
     app.shutdown();
     GameApp::setStepHook({});
 }
-BENCHMARK(BM_GameFrame_engine)->Name("game_frame/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame_engine)
+    ->Name("game_frame/engine")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
 
-// The peer: the application base alone, whose frame runs the same driver
-// with nothing to update or draw.
+// Draws a collected screen's sprites, which share one texture, as one
+// upload of the used vertices and indices and one glDrawElements.
+void drawOnce(R2dScreen& screen, RShader& shader, GLuint texture)
+{
+    RMatrix44 view;
+    view.fromMatrix34(screen.camera->getViewMatrix());
+    RMatrix44 wvp;
+    wvp.multiply(screen.camera->getProjectionMatrix(), view);
+    shader.setUniformMatrix(RUNIFORM_worldViewProjection, wvp.m, 1, 4);
+    R2dBatch& batch = screen.batch;
+    batch.bindArrays(&shader);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.bottomVertexEnd() * R2dBatch::kVertexBytes), batch.vertices(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.bottomIndexCursor() * 2), batch.indices(), GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch.bottomIndexCursor()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+// The peer: the window cleared, then the same sprites of the three screens,
+// collected once, drawn by plain GL with the sprite shader at a neutral
+// colour and alpha blending.
 void BM_GameFrame_reference(benchmark::State& state)
 {
     if (!openContext(state))
         return;
-    FrameWorld services;
-    RAppBase app;
-    if (!app.start(0, nullptr, services.adapter())) {
-        state.SkipWithError("the application base did not start");
+    Gl2dScreens screens;
+    const rs_ptr<RShader> shader = RShader::get(SPRITE_PC);
+    if (!screens.started() || !shader || shader->program() == 0) {
+        state.SkipWithError("shader 1 did not build");
         return;
     }
-    RAppBase::onResize(Gl2dScreens::kWidth, Gl2dScreens::kHeight);
-    runFrames(state, app);
-    app.shutdown();
+    R2dScreen* const byId[3] = {screens.background.get(), screens.main.get(), screens.foreground.get()};
+    std::vector<rs_ptr<RSprite>> sprites;
+    const rs_ptr<RTexture> texture = Gl2dScreens::makeSolid(32, 32, 0xFF3080C0);
+    for (int32_t k = 0; k < 3; ++k) {
+        for (int32_t i = 0; i < kSprites[k]; ++i) {
+            rs_ptr<RSprite> s = new RSprite(1);
+            s->setScreen(byId[k]);
+            s->setTexture(texture);
+            s->setPositionXY(float((i * 37) % 1248), float((i * 23) % 688));
+            s->setVisible(true);
+            sprites.push_back(s);
+        }
+    }
+    for (R2dScreen* screen : byId)
+        screen->collectObjects(0.0f);
+    const RMatrix44 identity;
+    const float mul[4] = {1, 1, 1, 1};
+    const float add[3] = {0, 0, 0};
+    const float noMask[4] = {0, 0, 0, 0};
+    const int32_t unit0 = 0;
+    runFrames(state, [&] {
+        Gl2dScreens::clear();
+        glUseProgram(shader->program());
+        shader->setUniformMatrix(RUNIFORM_uMtxTex0, identity.m, 1, 4);
+        shader->setUniformVector(RUNIFORM_mulColor, mul, 1, 4);
+        shader->setUniformVector(RUNIFORM_addColor, add, 1, 3);
+        shader->setUniformVector(RUNIFORM_alphaMask, noMask, 1, 4);
+        shader->setUniformInt(RUNIFORM_tex0, &unit0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        for (R2dScreen* screen : byId)
+            drawOnce(*screen, *shader, texture->glName());
+        glDisable(GL_BLEND);
+        glUseProgram(0);
+    });
 }
-BENCHMARK(BM_GameFrame_reference)->Name("game_frame/reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame_reference)
+    ->Name("game_frame/reference")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(qx::bench::kFrameMinSeconds);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +23,26 @@ TEST(RStringUtil, FormatsLikePrintfWithUtf16Strings)
     EXPECT_EQ(RStringUtil::format(u"%*d|%-*d|", 4, 7, 3, 8), u"   7|8  |");
     EXPECT_EQ(RStringUtil::format(u"%s", "utf-8 \xE3\x81\x82"), u"utf-8 \u3042");
     EXPECT_EQ(RStringUtil::formatA("%s=%d", u"\u3042", 3), "\xE3\x81\x82=3");
+}
+
+// Plain and zero-padded decimals take their own path; they stay what
+// snprintf writes.
+TEST(RStringUtil, PaddedDecimalsMatchSnprintf)
+{
+    for (const std::string spec : {"%d", "%3d", "%03d", "%02i", "%u", "%05u", "%1d", "%0d"}) {
+        const char conversion = spec.back();
+        // The same field for a 64-bit argument.
+        const std::string wide = spec.substr(0, spec.size() - 1) + "ll" + conversion;
+        for (const int32_t value : {0, 7, -7, 42, -42, 999, 1000, -1000, INT32_MIN, INT32_MAX}) {
+            char expected[64];
+            if (conversion == 'u')
+                std::snprintf(expected, sizeof expected, wide.c_str(),
+                              static_cast<unsigned long long>(static_cast<uint32_t>(value)));
+            else
+                std::snprintf(expected, sizeof expected, wide.c_str(), static_cast<long long>(value));
+            EXPECT_EQ(RStringUtil::formatA(spec, value), expected) << spec << " " << value;
+        }
+    }
 }
 
 TEST(RStringUtil, FormatNeverMisreadsArguments)

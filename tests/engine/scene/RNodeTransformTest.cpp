@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "tests/engine/scene/SceneTestUtil.h"
@@ -66,6 +67,38 @@ TEST(RNodeTransform, PivotPreRotationAndScale)
     scaled->setRotationXYZ(0, 0, kPi / 2);
     scaled->setScale({2, 3, 4});
     expectMatrixNear(scaled->getWorldMatrix(), RMatrix34{{0, -3, 0, 1, 2, 0, 0, 2, 0, 0, 4, 3}});
+}
+
+// The local rotation is kept between updates; every later turn, through the
+// setters or the fields, and a signed zero, still give a fresh node's matrix
+// bit for bit.
+TEST(RNodeTransform, KeptRotationFollowsEveryTurn)
+{
+    const rs_ptr<RNode> kept = makeNode();
+    const auto turn = [&](const RVector3& rotation, const RVector3& preRotation) {
+        kept->rotation = rotation;
+        kept->preRotation = preRotation;
+        kept->flags |= RNode::kFlagDirty;
+        const rs_ptr<RNode> fresh = makeNode();
+        fresh->rotation = rotation;
+        fresh->preRotation = preRotation;
+        const RMatrix34 expected = fresh->getWorldMatrix();
+        const RMatrix34 actual = kept->getWorldMatrix();
+        EXPECT_EQ(std::memcmp(expected.m, actual.m, sizeof expected.m), 0)
+            << rotation.x << " " << rotation.y << " " << rotation.z << " / " << preRotation.z;
+    };
+    turn({0.1f, 0.2f, 0.3f}, {});
+    turn({0.1f, 0.2f, 0.3f}, {0, 0, 0.5f});
+    turn({0.1f, 0.2f, 0.4f}, {0, 0, 0.5f});
+    turn({0.1f, 0.2f, 0.4f}, {});
+    turn({0, 0, 1.0f}, {});
+    turn({0, 0, -0.0f}, {0, 0, 1.0f});
+    turn({0, 0, 0.0f}, {0, 0, 1.0f});
+    turn({0, 0, 0.0f}, {});
+    kept->setRotationXYZ(0.7f, 0, 0);
+    const rs_ptr<RNode> fresh = makeNode();
+    fresh->setRotationXYZ(0.7f, 0, 0);
+    expectMatrixNear(kept->getWorldMatrix(), fresh->getWorldMatrix());
 }
 
 TEST(RNodeTransform, ScaleNotInheritedWithFlag8)

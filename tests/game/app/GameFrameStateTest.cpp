@@ -87,7 +87,7 @@ TEST(GameCountdownTest, SecondsOffsetsAndRunningOut)
         countdown.x = 100.0f;
         countdown.y = 50.0f;
         countdown.frameLayer = new TestLayer();
-        countdown.textLayer = new LTextLayer(0, 0, 2, 0, -4);
+        countdown.textLayer = new LAnimeTextLayer(0, 0, nullptr);
         countdown.frameLayer->setVisible(false);
         EXPECT_FALSE(countdown.step());
         EXPECT_EQ(countdown.textLayer->text(), c.text);
@@ -97,7 +97,7 @@ TEST(GameCountdownTest, SecondsOffsetsAndRunningOut)
     }
     GameCountdown countdown;
     countdown.counter = 2;
-    countdown.textLayer = new LTextLayer(0, 0, 2, 0, -4);
+    countdown.textLayer = new LAnimeTextLayer(0, 0, nullptr);
     EXPECT_FALSE(countdown.step());
     EXPECT_TRUE(countdown.step()) << "the frame it reaches 0";
     EXPECT_FALSE(countdown.step());

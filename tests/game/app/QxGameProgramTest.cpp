@@ -111,15 +111,10 @@ TEST(QxGameProgramTest, StartsShowsItsWindowRunsFramesAndEndsOnSigterm)
         // The start-up's clear and at least a few frames of the main loop,
         // every line delivered although none was flushed by the probe.
         EXPECT_GE(countSwaps(run.out), 4) << run.out;
-        // One line for each step whose service is not there, the last among them.
-        for (const char* service : {"credit overlay", "arcade overlays"}) {
-            const std::string line = std::string("GameApp: no ") + service + " yet, its step skipped\n";
-            const size_t at = run.err.find(line);
-            EXPECT_NE(at, std::string::npos) << service << ":\n" << run.err;
-            EXPECT_EQ(run.err.find(line, at + 1), std::string::npos) << service << " twice";
-        }
-        // The program installs the field loader.
-        EXPECT_EQ(run.err.find("GameApp: no field loader yet"), std::string::npos) << run.err;
+        // The program installs every service, so no set-up step is skipped.
+        for (const char* service : {"script manager", "story picture manager", "field loader", "credit overlay",
+                                    "arcade overlays", "card service"})
+            EXPECT_EQ(run.err.find(std::string("GameApp: no ") + service + " yet"), std::string::npos) << run.err;
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "arcade/ArcadeCardServiceNotice.h"
+#include "arcade/ArcadeClosingTimeNotice.h"
+#include "arcade/ArcadeCreditOverlay.h"
+#include "game/app/GameAppServices.h"
+
+// The arcade overlays over every screen as the application's set-up,
+// frame and teardown reach them; install() puts them in its slot.
+class ArcadeOverlays final : public GameOverlayService {
+public:
+    // The time display, the card-service and closing-time notices.
+    void setup() override;
+    void teardown() override;
+    void createCreditOverlay() override { m_credit.create(); }
+    void updateCreditOverlay() override;
+    void updateCardServiceNotice() override;
+    void updateClosingTimeNotice() override;
+
+    const ArcadeCreditOverlay& credit() const { return m_credit; }
+    const ArcadeCardServiceNotice& cardServiceNotice() const { return m_cardService; }
+    const ArcadeClosingTimeNotice& closingTimeNotice() const { return m_closingTime; }
+    static ArcadeOverlays& install();
+
+private:
+    ArcadeCreditOverlay m_credit;
+    ArcadeCardServiceNotice m_cardService;
+    ArcadeClosingTimeNotice m_closingTime;
+};

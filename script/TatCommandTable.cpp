@@ -40,7 +40,7 @@ constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
     soundVolume, none, none, bgmVolumeDown, bgmVolumeReset, none, none, none,               // 96-103
     none, none, none, none, none, none, none, none,                                         // 104-111
     none, none, none, none, none, none, none, imageMovieLoad,                               // 112-119
-    none, none, none, scene, scene, scene, setFontSize, setTextOffset,                      // 120-127
+    none, none, none, fadeOut, fadeOutBlack, fadeIn, setFontSize, setTextOffset,           // 120-127
     scene, scene, scene, scene, titleReturn, none, setEventSkip, setTextAutoFeed,           // 128-135
     setOpEvent, setTutorialEvent, none, none, none, reads, reads, initQuestBonusMoney,      // 136-143
     addQuestBonusMoney, addQuestBonusItem, addItemCount,                                    // 144-146

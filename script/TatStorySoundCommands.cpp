@@ -6,11 +6,13 @@
 
 #include "engine/core/RPathUtil.h"
 #include "engine/scene/RNode.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameSound.h"
 #include "game/app/GameSoundTables.h"
 #include "game/app/GameStoryFastForward.h"
 #include "layout/LImageLayer.h"
 #include "layout/LMovieUtil.h"
+#include "script/AdvPictureManager.h"
 #include "script/TatCommandArgs.h"
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int32_t kFirstVoiceSlot = 5;
 constexpr int32_t kVoiceSlotCount = 6;
 constexpr int32_t kBgmStopFadeMs = 30;
 constexpr float kSilentVolume = -15000.0f;
+constexpr float kMillisecondsPerFadeFrame = 16.66f;
+constexpr int32_t kFadeScreen = 0;
 
 struct SoundSlots {
     std::array<std::u16string, kSlotCount> names;
@@ -110,6 +114,21 @@ void setBgmFactor(float factor)
     GameSound::applyVolume(GameSound::kBgm);
 }
 
+// The fade's frames of the command's milliseconds, truncated.
+int32_t fadeFrames(const TatVM& vm, int32_t argument)
+{
+    return int32_t(float(tatargs::getIntArg(vm, argument)) / kMillisecondsPerFadeFrame);
+}
+
+// The scene stays busy until the fade has ended.
+void waitForFade()
+{
+    if (AdvPictureManager* manager = AdvPictureManager::instance()) {
+        ++manager->busyCount;
+        manager->fadeWait = 1;
+    }
+}
+
 }
 
 int32_t tatsound::soundLoad(TatVM& vm)
@@ -178,6 +197,36 @@ int32_t tatsound::imageMovieLoad(TatVM& vm)
     GameSound::stopBgm(kBgmStopFadeMs);
     LMovieUtil::playMovieById(nullptr, nullptr, false, row);
     tatargs::suspend(vm);
+    return 0;
+}
+
+int32_t tatsound::fadeOut(TatVM& vm)
+{
+    GameApp* app = GameApp::instance();
+    const std::u16string colour = tatargs::text(vm, 1);
+    if (!app || (colour != u"BLACK" && colour != u"WHITE"))
+        return 0;
+    if (colour == u"BLACK")
+        app->fadeOutBlack(kFadeScreen, fadeFrames(vm, 2));
+    else
+        app->fadeOutWhite(kFadeScreen, fadeFrames(vm, 2));
+    waitForFade();
+    return 0;
+}
+
+int32_t tatsound::fadeOutBlack(TatVM& vm)
+{
+    if (GameApp* app = GameApp::instance())
+        app->fadeOutBlack(kFadeScreen, fadeFrames(vm, 1));
+    waitForFade();
+    return 0;
+}
+
+int32_t tatsound::fadeIn(TatVM& vm)
+{
+    if (GameApp* app = GameApp::instance())
+        app->fadeIn(kFadeScreen, fadeFrames(vm, 1));
+    waitForFade();
     return 0;
 }
 

@@ -15,6 +15,10 @@ int32_t soundVolume(TatVM& vm);
 int32_t bgmVolumeDown(TatVM& vm);
 int32_t bgmVolumeReset(TatVM& vm);
 int32_t imageMovieLoad(TatVM& vm);
+// Screen 0's colour fades; a started fade keeps the scene busy.
+int32_t fadeOut(TatVM& vm);
+int32_t fadeOutBlack(TatVM& vm);
+int32_t fadeIn(TatVM& vm);
 // Names, loop flags and effect channels back to their start.
 void resetSlots();
 }

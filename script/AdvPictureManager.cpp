@@ -44,7 +44,7 @@ AdvPictureManager::AdvPictureManager() = default;
 AdvPictureManager::~AdvPictureManager()
 {
     if (s_instance == this)
-        s_instance = nullptr;
+        setInstance(nullptr);
 }
 
 AdvPictureManager* AdvPictureManager::instance()
@@ -55,6 +55,7 @@ AdvPictureManager* AdvPictureManager::instance()
 void AdvPictureManager::setInstance(AdvPictureManager* manager)
 {
     s_instance = manager;
+    TatPictureSlots::setInstance(manager ? &manager->m_pictures : nullptr);
 }
 
 TatVM* AdvPictureManager::machine() const
@@ -128,6 +129,8 @@ void AdvPictureManager::release()
 
 void AdvPictureManager::reset()
 {
+    for (PictureSlot& slot : m_pictures.pictures)
+        slot.empty();
     m_window.reset();
     ++busyCount;
     fadeWait = 0;
@@ -137,7 +140,7 @@ void AdvPictureManager::reset()
 
 void AdvPictureManager::update()
 {
-    int32_t busy = 0;
+    int32_t busy = m_pictures.update();
     if (m_window.messageState != 0)
         busy += m_window.stepTyping();
     if (m_choices.choiceState != 0)

@@ -2,6 +2,7 @@
 
 #include "script/AdvChoiceMenu.h"
 #include "script/AdvMessageWindow.h"
+#include "script/TatPictureSlots.h"
 
 #include <cstdint>
 #include <string_view>
@@ -66,6 +67,7 @@ public:
 
     AdvMessageWindow& window() { return m_window; }
     AdvChoiceMenu& choices() { return m_choices; }
+    TatPictureSlots& pictureSlots() { return m_pictures; }
 
     uint8_t setUp = 0;
     int32_t frameNumber = 0;
@@ -81,5 +83,6 @@ private:
 
     AdvMessageWindow m_window;
     AdvChoiceMenu m_choices;
+    TatPictureSlots m_pictures;
     TatVM* m_machine = nullptr;
 };

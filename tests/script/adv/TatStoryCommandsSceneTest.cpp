@@ -1,0 +1,61 @@
+#include "script/PictureSlot.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/StoryScene.h"
+
+#include <gtest/gtest.h>
+
+using qx::test::StoryScene;
+
+namespace {
+
+class TatStoryCommandsSceneTest : public qx::test::StorySceneTest {};
+
+} // namespace
+
+TEST_F(TatStoryCommandsSceneTest, FadesCoverTheScreenAndKeepTheSceneBusy)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    put("/common/script_tat/opx3/fade.txt",
+        "<FadeOut GREY,1000>\n<Inc CAMP_01_STATUS>\n<FadeOut BLACK,1000>\n<Inc CAMP_02_STATUS>\n<KW>\n"
+        "<FadeIn 500>\n<KW>\n");
+    runScenario([](StoryScene& scene) {
+        TatManager* manager = TatManager::instance();
+        ASSERT_NE(manager, nullptr);
+        AdvPictureManager& pictures = scene.pictures();
+        GameFade& fade = scene.app.fade();
+        ASSERT_TRUE(manager->startScript(u"/common/script_tat/opx3/fade.txt"));
+        EXPECT_TRUE(fade.isFading()) << "BLACK starts; GREY did nothing";
+        EXPECT_EQ(pictures.fadeWait, 1);
+        int32_t frames = 0;
+        while (fade.isFading() && frames < 200) {
+            scene.step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 60) << "1000 / 16.66, truncated";
+        EXPECT_TRUE(fade.isCovered());
+    });
+}
+
+TEST_F(TatStoryCommandsSceneTest, AWaitingMoveHoldsTheScriptUntilItsLastFrame)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    put("/common/script_tat/opx3/move.txt", "<ImageLoad 1,/adv/chara/a01>\n<ImageMove 1,30,100,200>\n<KW>\n");
+    runScenario([](StoryScene& scene) {
+        TatManager* manager = TatManager::instance();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->startScript(u"/common/script_tat/opx3/move.txt"));
+        const PictureSlot& slot = scene.pictures().pictureSlots().pictures[1];
+        ASSERT_TRUE(slot.hasPicture()) << "a missing file still makes a picture on the story screen";
+        EXPECT_TRUE(slot.isCharacter);
+        EXPECT_EQ(manager->vm()->runState, TatVM::kSuspended);
+        int32_t steps = 0;
+        while (manager->vm()->runState == TatVM::kSuspended && steps < 200) {
+            scene.step();
+            ++steps;
+        }
+        EXPECT_EQ(steps, 60);
+        EXPECT_EQ(slot.x, 100.0f);
+        EXPECT_EQ(slot.y, 200.0f);
+        EXPECT_EQ(slot.picture->position[0], 100.0f);
+    });
+}

@@ -14,6 +14,7 @@
 #include "game/debug/ModelViewerSceneFiles.h"
 #include "game/debug/ModelViewerScenePath.h"
 #include "game/debug/TestClearColorTable.h"
+#include "game/screens/LSubMode_dialog.h"
 #include "platform/arcade/ArcadeLibrary.h"
 
 #include <algorithm>
@@ -291,17 +292,15 @@ void LGameMode_test_tel_modelviewer::openFile()
     m_modelNames = modelviewerfiles::modelSets(modelFolder);
     if (m_modelNames.empty())
         return;
-    // The choice ("chose model:" + the folder, cursor on the last model)
-    // is answered through onDialogResult.
     m_purpose = 0;
+    LSubMode_dialog::openChoice(this, 0, u"chose model:" + modelFolder, m_lastModel, m_modelNames);
 }
 
 void LGameMode_test_tel_modelviewer::changeDirectory()
 {
     m_folderChoices = {u"/", u".."};
-    // The choice (the folder as message, the remembered cursor) is
-    // answered through onDialogResult.
     m_purpose = 1;
+    LSubMode_dialog::openChoice(this, 0, modelFolder, m_folderChoice, m_folderChoices);
 }
 
 void LGameMode_test_tel_modelviewer::onDialogResult(int32_t choice)

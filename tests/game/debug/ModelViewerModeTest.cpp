@@ -1,11 +1,13 @@
 #include "engine/core/RSystem.h"
 #include "game/debug/DebugModeIds.h"
 #include "game/debug/LGameMode_test_tel_modelviewer.h"
+#include "game/screens/LSubMode_dialog.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "tests/game/debug/DebugModeFixture.h"
 #include "tests/game/debug/ModelFixtures.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 
 namespace {
@@ -58,6 +60,36 @@ protected:
     {
         const std::string path = (m_dir.path() / relative).string();
         return std::u16string(path.begin(), path.end());
+    }
+
+    // The dialog the viewer pushed last, or null.
+    LSubMode_dialog* openedDialog()
+    {
+        return dynamic_cast<LSubMode_dialog*>(app->modes().topMode());
+    }
+    // Lets the dialog show its list, presses these buttons one after the
+    // other in it and runs it until it has answered.
+    void answer(std::initializer_list<uint32_t> presses)
+    {
+        LSubMode_dialog* const dialog = openedDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (int32_t i = 0; i < 40 && (dialog->step != LSubMode_dialog::kChoosing || dialog->wait > 0); ++i)
+            runDialog(0);
+        ASSERT_EQ(dialog->step, LSubMode_dialog::kChoosing);
+        ASSERT_EQ(dialog->wait, 0);
+        for (uint32_t buttons : presses) {
+            runDialog(buttons);
+            runDialog(0);
+        }
+        for (int32_t i = 0; i < 40 && openedDialog() == dialog; ++i)
+            runDialog(0);
+        ASSERT_NE(openedDialog(), dialog);
+    }
+    void runDialog(uint32_t buttons)
+    {
+        player.buttons = buttons;
+        input.sampleStep(true);
+        app->updateTopSubMode();
     }
 
     std::vector<RMessageBox> boxes;
@@ -185,32 +217,62 @@ TEST_F(ModelViewerModeTest, AModelSetWithMissingFilesShowsADash)
     mode->exit();
 }
 
-TEST_F(ModelViewerModeTest, OpenFileListsTheFoldersModelSetsAndAnAnswerLoadsOne)
+TEST_F(ModelViewerModeTest, OpenFileChoiceLoadsTheChosenModelSet)
 {
     std::unique_ptr<LGameMode_test_tel_modelviewer> mode = enterWith(u"");
     press(*mode, 0x1);
     EXPECT_EQ(mode->modelNames(), (std::vector<std::u16string>{u"box", u"broken"}));
     EXPECT_EQ(mode->dialogPurpose(), 0);
-    mode->onDialogResult(0);
+    LSubMode_dialog* dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->listener, mode.get());
+    EXPECT_EQ(dialog->messageText->text(), u"chose model:/common_dbg/testModel/");
+    EXPECT_EQ(dialog->cursor, 0) << "no model chosen yet";
+    EXPECT_EQ(dialog->choiceTexts.size(), 2u);
+    answer({0x1});
+    EXPECT_EQ(app->modes().subModeCount(), 0);
     EXPECT_EQ(mode->fileName(), u"box");
     ASSERT_TRUE(mode->model()->root);
-    mode->onDialogResult(-1);
+    EXPECT_TRUE(mode->model()->root->getParent()) << "the chosen set joins the world";
+    EXPECT_EQ(mode->nodes().size(), 3u) << "the node list is rebuilt";
+
+    // The next list opens on the set chosen last; a cancel keeps the model.
+    press(*mode, 0x1);
+    dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->cursor, 0);
+    answer({0x80000000u});
     EXPECT_EQ(mode->dialogPurpose(), 2);
+    EXPECT_EQ(mode->fileName(), u"box");
     mode->exit();
 }
 
-TEST_F(ModelViewerModeTest, ChangeDirectoryAnswersMoveTheModelFolder)
+TEST_F(ModelViewerModeTest, ChangeDirectoryChoicesMoveTheFolderAndReopenUntilCancelled)
 {
     std::unique_ptr<LGameMode_test_tel_modelviewer> mode = enterWith(u"");
     press(*mode, 0x4000);
     press(*mode, 0x1);
     ASSERT_EQ(mode->dialogPurpose(), 1);
-    mode->onDialogResult(1);
-    EXPECT_EQ(LGameMode_test_tel_modelviewer::modelFolder, u"/common_dbg/");
-    mode->onDialogResult(1);
-    EXPECT_EQ(LGameMode_test_tel_modelviewer::modelFolder, u"/");
-    mode->onDialogResult(1);
-    EXPECT_EQ(LGameMode_test_tel_modelviewer::modelFolder, u"/") << "the root has no parent";
+    LSubMode_dialog* dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageText->text(), u"/common_dbg/testModel/");
+    // ".." twice, then once more at the root, which has no parent.
+    const std::u16string expected[] = {u"/common_dbg/", u"/", u"/"};
+    for (const std::u16string& folder : expected) {
+        dialog = openedDialog();
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->cursor == 0)
+            answer({0x4000, 0x1});
+        else
+            answer({0x1});
+        EXPECT_EQ(LGameMode_test_tel_modelviewer::modelFolder, folder);
+        ASSERT_EQ(app->modes().subModeCount(), 1) << "a chosen folder opens the list again";
+        EXPECT_EQ(openedDialog()->messageText->text(), folder);
+        EXPECT_EQ(openedDialog()->cursor, 1) << "the list reopens on the choice made";
+    }
+    answer({0x80000000u});
+    EXPECT_EQ(app->modes().subModeCount(), 0);
+    EXPECT_EQ(mode->dialogPurpose(), 2);
     LGameMode_test_tel_modelviewer::modelFolder = u"/common_dbg/testModel/";
     mode->exit();
 }

@@ -249,48 +249,6 @@ RJsonParser::~RJsonParser()
     m_arena->close();
 }
 
-// Sorts the members of a table by key, stably, and keeps the last of each
-// run of equal keys; returns how many are kept at the front. Documents
-// written by the engine come sorted already, and most tables are small
-// enough for an insertion sort that allocates nothing.
-size_t RJsonParser::sortMembers(RJsonValue::TableEntry* m, size_t n)
-{
-    // Most neighbours differ in their first unit, which then decides.
-    bool ascending = true;
-    for (size_t i = 1; i < n && ascending; ++i) {
-        const std::u16string_view a = m[i - 1].keyView();
-        const std::u16string_view b = m[i].keyView();
-        ascending = (!a.empty() && !b.empty() && a[0] != b[0]) ? a[0] < b[0] : a < b;
-    }
-    if (ascending)
-        return n;
-    auto less = [](const RJsonValue::TableEntry& a, const RJsonValue::TableEntry& b) {
-        return a.keyView() < b.keyView();
-    };
-    if (n <= 16) {
-        for (size_t i = 1; i < n; ++i) {
-            if (!less(m[i], m[i - 1]))
-                continue;
-            RJsonValue::TableEntry e = std::move(m[i]);
-            size_t j = i;
-            for (; j > 0 && less(e, m[j - 1]); --j)
-                m[j] = std::move(m[j - 1]);
-            m[j] = std::move(e);
-        }
-    } else {
-        std::stable_sort(m, m + n, less);
-    }
-    size_t out = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 1 < n && m[i + 1].keyView() == m[i].keyView())
-            continue;
-        if (out != i)
-            m[out] = std::move(m[i]);
-        ++out;
-    }
-    return out;
-}
-
 RJsonValue RJsonParser::parseMemBlock(const rs_ptr<RMemBlock>& block, RTextEncoding encoding, std::u16string* error)
 {
     if (!block)
@@ -868,7 +826,7 @@ bool RJsonParser::parseTable(int depth, RJsonValue& out)
         out = std::move(binary);
         return true;
     }
-    const size_t kept = sortMembers(m_members.data() + base, m_members.size() - base);
+    const size_t kept = RJsonValue::sortMembers(m_members.data() + base, m_members.size() - base);
     out.adoptTable(m_members.data() + base, kept, m_arena);
     m_members.resize(base);
     return true;

@@ -101,9 +101,6 @@ private:
     bool parseArray(int depth, RJsonValue& out);
     bool parseTable(int depth, RJsonValue& out);
     bool parseBinary(const RJsonValue& text, RJsonValue& out);
-    // Sorts a table's members by key, stably, and keeps the last of each
-    // run of equal keys; returns how many are kept at the front.
-    static size_t sortMembers(RJsonValue::TableEntry* members, size_t count);
     bool readIdentifier(int32_t c, RJsonValue& out);
     // From c on, skips blanks, line breaks and comments; c is left on the
     // first other character (-1 at the end).

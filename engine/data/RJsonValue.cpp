@@ -346,6 +346,63 @@ void RJsonValue::set(std::u16string_view key, const RJsonValue& value)
         members.insert(it, TableEntry{Key(key, nullptr), value});
 }
 
+void RJsonValue::setMembers(std::span<Member> added)
+{
+    if (type() != Table || isPacked())
+        return;
+    touchArena(m_u.t->arena);
+    // After the present members, which are sorted and unique, so that a
+    // stable sort keeping the last of each key lets the new values win.
+    auto& members = m_u.t->members;
+    members.reserve(members.size() + added.size());
+    for (Member& m : added)
+        members.push_back(TableEntry{Key(m.key, nullptr), std::move(m.value)});
+    members.resize(sortMembers(members.data(), members.size()));
+}
+
+// Sorts the members of a table by key, stably, and keeps the last of each
+// run of equal keys; returns how many are kept at the front. Documents
+// written by the engine, and tables built in key order, come sorted
+// already, and most tables are small enough for an insertion sort that
+// allocates nothing.
+size_t RJsonValue::sortMembers(TableEntry* m, size_t n)
+{
+    // Most neighbours differ in their first unit, which then decides.
+    bool ascending = true;
+    for (size_t i = 1; i < n && ascending; ++i) {
+        const std::u16string_view a = m[i - 1].keyView();
+        const std::u16string_view b = m[i].keyView();
+        ascending = (!a.empty() && !b.empty() && a[0] != b[0]) ? a[0] < b[0] : a < b;
+    }
+    if (ascending)
+        return n;
+    auto less = [](const TableEntry& a, const TableEntry& b) {
+        return a.keyView() < b.keyView();
+    };
+    if (n <= 16) {
+        for (size_t i = 1; i < n; ++i) {
+            if (!less(m[i], m[i - 1]))
+                continue;
+            TableEntry e = std::move(m[i]);
+            size_t j = i;
+            for (; j > 0 && less(e, m[j - 1]); --j)
+                m[j] = std::move(m[j - 1]);
+            m[j] = std::move(e);
+        }
+    } else {
+        std::stable_sort(m, m + n, less);
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 < n && m[i + 1].keyView() == m[i].keyView())
+            continue;
+        if (out != i)
+            m[out] = std::move(m[i]);
+        ++out;
+    }
+    return out;
+}
+
 RJsonValue RJsonValue::get(std::u16string_view key) const
 {
     bool found = false;

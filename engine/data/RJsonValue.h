@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,11 @@ public:
     void push(const RJsonValue& value);
     void push(RJsonValue&& value);
     void set(std::u16string_view key, const RJsonValue& value);
+    // Inserts or replaces many members in an owned table as set would one
+    // after another (a repeated key keeps its last value), sorting once;
+    // the values are moved from.
+    struct Member;
+    void setMembers(std::span<Member> members);
 
     Type type() const { return static_cast<Type>(m_tag & kTypeMask); }
     bool isPacked() const { return (m_tag & kPackedFlag) != 0; }
@@ -198,6 +204,9 @@ private:
     // elements, and a table of members sorted by key, each key once.
     void adoptArray(RJsonValue* items, size_t count, RJsonArena* arena);
     void adoptTable(TableEntry* members, size_t count, RJsonArena* arena);
+    // Sorts a table's members by key, stably, and keeps the last of each
+    // run of equal keys; returns how many are kept at the front.
+    static size_t sortMembers(TableEntry* members, size_t count);
 
     uint32_t m_tag = 0;
     // The nesting level of a packed array or table (0 for other values); it
@@ -205,6 +214,11 @@ private:
     uint32_t m_level = 0;
     Payload m_u{};
     rs_ptr<RMemBlock> m_backing;
+};
+
+struct RJsonValue::Member {
+    std::u16string_view key;
+    RJsonValue value;
 };
 
 // String storage is one piece: the header, the units and a NUL unit.

@@ -239,6 +239,43 @@ TEST(RJsonValue, TableIteratesInCodeUnitOrder)
     EXPECT_EQ(keys, expected);
 }
 
+// Many members at once give the table that set gives one by one: sorted,
+// each key once with its last value, present members replaced; both the
+// short (insertion) and the long (stable) sort, short and stored keys.
+TEST(RJsonValue, SetMembersMatchesSetInOrder)
+{
+    std::mt19937 random(81);
+    for (int32_t count : {0, 9, 300}) {
+        RJsonValue oneByOne;
+        oneByOne.setTable();
+        RJsonValue bulk;
+        bulk.setTable();
+        for (const char16_t* k : {u"k3", u"present", u"a long present key"}) {
+            oneByOne.set(k, str(k));
+            bulk.set(k, str(k));
+        }
+        std::vector<std::u16string> keys;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t n = random() % 40;
+            keys.push_back((i % 2 ? u"a long member key " : u"k") + std::u16string(1, char16_t(u'0' + n % 10)) +
+                           std::u16string(n / 10, u'x'));
+        }
+        keys.push_back(u"present");
+        std::vector<RJsonValue::Member> members;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            oneByOne.set(keys[i], RJsonValue(static_cast<int32_t>(i)));
+            members.push_back({keys[i], RJsonValue(static_cast<int32_t>(i))});
+        }
+        bulk.setMembers(members);
+        ASSERT_EQ(bulk.count(), oneByOne.count()) << count;
+        for (auto a = bulk.tableBegin(), b = oneByOne.tableBegin(), end = bulk.tableEnd(); !(a == end); ++a, ++b) {
+            EXPECT_EQ(a.key(), b.key()) << count;
+            EXPECT_EQ(a.value().type(), b.value().type()) << count;
+            EXPECT_EQ(a.value().toString(), b.value().toString()) << count;
+        }
+    }
+}
+
 TEST(RJsonValue, ArrayIteratorPostIncrement)
 {
     RJsonValue a;

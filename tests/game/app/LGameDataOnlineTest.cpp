@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "engine/core/RStringUtil.h"
 #include "engine/data/RJsonParser.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
+#include "game/app/TovPlayTables.h"
 
 namespace {
 
@@ -37,6 +40,15 @@ TEST(LGameDataOnline, FormatFrameTime)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LGameData::formatFrameTime(c.frames), c.text) << c.frames;
+    // The text is made without the formatter; it is the formatter's text
+    // also where a field is negative or wider than two digits.
+    for (int32_t frames : {-1, -59, -216000 * 3 - 61, 216000 * 100 + 7, INT_MAX, INT_MIN, 21599999 - 216000 * 200}) {
+        const int32_t hundredths = static_cast<int32_t>(static_cast<double>(frames % 60) * 1.6667);
+        EXPECT_EQ(LGameData::formatFrameTime(frames),
+                  RStringUtil::format(u"%02d:%02d:%02d.%02d", frames / 216000, frames % 216000 / 3600,
+                                      frames % 3600 / 60, hundredths))
+            << frames;
+    }
 }
 
 TEST(LGameDataOnline, IntegerGetters)
@@ -78,6 +90,36 @@ TEST_F(LGameDataOnlineTest, SaveBodyReadsBack)
     EXPECT_FALSE(SystemSaveData::isFlagNew(143 + 40));
     EXPECT_TRUE(SystemSaveData::isFlagNew(142 + 40));
     EXPECT_EQ(SystemSaveData::getKeyConfig(3), 64);
+}
+
+// The body built in one go is the table the formatter's keys give member by
+// member, in the same order with the same values.
+TEST_F(LGameDataOnlineTest, SaveBodyIsTheTableBuiltOneByOne)
+{
+    data.bestClearTimes[5] = 3600;
+    SystemSaveData::setKeyConfig(2, 8);
+    RJsonValue expected;
+    expected.setTable();
+    for (int32_t s = 0; s < LGameData::kSlotCount; ++s) {
+        const int32_t time = data.bestClearTimes[s];
+        const int32_t c = s / LGameData::kSlotsPerCategory;
+        const int32_t q = s % LGameData::kSlotsPerCategory;
+        expected.set(RStringUtil::format(u"C%02dQ%03dlocalTopClearTime", c, q), RJsonValue(time));
+        expected.set(RStringUtil::format(u"C%02dQ%03dlocalTopClearTimeDisp", c, q),
+                     RJsonValue(LGameData::formatFrameTime(time)));
+    }
+    for (int32_t id : TovQuestTable::questIds())
+        expected.set(RStringUtil::format(u"New%03dquestNewFlag", id),
+                     RJsonValue(SystemSaveData::isFlagNew(id + 40) ? 1 : 0));
+    for (int32_t k = 0; k < 12; ++k)
+        expected.set(RStringUtil::format(u"Key%03dkeyConfig", k), RJsonValue(SystemSaveData::getKeyConfig(k)));
+    const RJsonValue body = data.makeUserSaveData().get(u"savedata");
+    ASSERT_EQ(body.count(), expected.count());
+    for (auto a = body.tableBegin(), b = expected.tableBegin(), end = body.tableEnd(); !(a == end); ++a, ++b) {
+        EXPECT_EQ(a.key(), b.key());
+        EXPECT_EQ(a.value().type(), b.value().type()) << RStringUtil::toAscii(b.key());
+        EXPECT_EQ(a.value().toString(), b.value().toString()) << RStringUtil::toAscii(b.key());
+    }
 }
 
 TEST_F(LGameDataOnlineTest, ServerValuesOutsideTheirRangeAreIgnored)

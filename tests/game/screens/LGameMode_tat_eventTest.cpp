@@ -3,9 +3,11 @@
 #include "engine/input/RInputManager.h"
 #include "engine/scene/RNode.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameDaemonService.h"
 #include "game/app/LGameData.h"
 #include "game/screens/LGameMode_tat_event.h"
 #include "game/screens/LSubMode_tat_event.h"
+#include "platform/arcade/ArcadeLibrary.h"
 #include "script/TatManager.h"
 #include "script/TatManagerService.h"
 #include "tests/game/app/GameAppRun.h"
@@ -159,6 +161,33 @@ TEST_F(TatEventTest, ATimeAttackQuestClearsTheCampValuesBeforePlay)
             EXPECT_EQ(manager.namedValues[72], 7);
         });
     }
+}
+
+class NoBackupDaemon : public GameDaemonService {
+public:
+    void setupBackupRecords(std::span<const uint32_t>) override {}
+};
+
+TEST_F(TatEventTest, StartWithACreditOnACreditScreenEndsAtOnce)
+{
+    run(kGamePlay, [&](GameApp& app, TatManager& manager, LGameData& data) {
+        app.requestChangeMode(kGameModeTitle);
+        ASSERT_TRUE(app.isCreditScreen());
+        LGameMode_tat_event mode;
+        mode.enter();
+        keepScript(manager);
+        EXPECT_EQ(step(mode, kStart), 0) << "no daemon, no credit";
+        EXPECT_EQ(app.modes().nextId(), kGameModeTitle);
+        step(mode);
+
+        NoBackupDaemon daemon;
+        GameDaemonService::install(&daemon);
+        qx::arcadelib::Control_addCredit(1);
+        EXPECT_EQ(step(mode, kStart), 1);
+        GameDaemonService::install(nullptr);
+        EXPECT_EQ(app.modes().nextId(), kGamePlay);
+        EXPECT_EQ(manager.vm()->runState, TatVM::kIdle) << "the machine is cleared";
+    });
 }
 
 TEST_F(TatEventTest, ExitOpensTheSaveFlow)

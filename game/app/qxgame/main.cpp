@@ -8,6 +8,7 @@
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "game/screens/LGameMode_tat_event.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -25,6 +26,7 @@ int main()
     AdvPictureService::install(&pictures);
     LGameMode_init::install();
     LGameMode_boot_logo::install();
+    LGameMode_tat_event::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

@@ -6,15 +6,17 @@
 #include "game/app/GameApp.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "game/screens/LGameMode_tat_event.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "script/TatManager.h"
+#include "script/TatManagerService.h"
 #include "tests/game/app/GameAppRun.h"
 #include "tools/anime/LAnimeDataWriter.h"
 
 namespace {
 
 // The started application from mode 0 with nothing pressed: the
-// initialisation, both logos, then the prologue handed to the event mode.
+// initialisation, both logos, the prologue in the event mode, then the title.
 class StartupChainTest : public qx::test::GameAppFsTest {
 protected:
     void SetUp() override
@@ -22,16 +24,19 @@ protected:
         GameAppFsTest::SetUp();
         LGameMode_init::install();
         LGameMode_boot_logo::install();
+        LGameMode_tat_event::install();
+        TatManagerService::install();
     }
     void TearDown() override
     {
         LGameMode::registerCreator(kGameModeInit, nullptr);
         LGameMode::registerCreator(kGameModeBootLogo, nullptr);
+        LGameMode::registerCreator(kGameModeTatEvent, nullptr);
         GameAppFsTest::TearDown();
     }
 };
 
-TEST_F(StartupChainTest, InitThenBothLogosThenThePrologue)
+TEST_F(StartupChainTest, InitThenBothLogosThenThePrologueThenTheTitle)
 {
     QX_REQUIRE_GL_CONTEXT();
     const std::vector<uint8_t> logo = qx::tools::LAnimeDataWriter::rtexAtlas(8, 8, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
@@ -42,7 +47,7 @@ TEST_F(StartupChainTest, InitThenBothLogosThenThePrologue)
     qx::test::runGameApp([&](GameApp& app) {
         std::vector<GameModeId> current;
         bool saveDataPushed = false;
-        for (int32_t frame = 0; frame < 2000 && app.modes().nextId() != kGameModeTatEvent; ++frame) {
+        for (int32_t frame = 0; frame < 3000 && app.modes().nextId() != kGameModeTitle; ++frame) {
             app.preUpdate(1.0f, 1.0f);
             app.update();
             app.endFrame(1.0f);
@@ -51,9 +56,9 @@ TEST_F(StartupChainTest, InitThenBothLogosThenThePrologue)
                 current.push_back(id);
             saveDataPushed = saveDataPushed || (id == kGameModeInit && app.modes().subModeCount() == 1);
         }
-        EXPECT_EQ(current, (std::vector<GameModeId>{kGameModeInit, kGameModeBootLogo}));
+        EXPECT_EQ(current, (std::vector<GameModeId>{kGameModeInit, kGameModeBootLogo, kGameModeTatEvent}));
         EXPECT_TRUE(saveDataPushed);
-        EXPECT_EQ(app.modes().nextId(), kGameModeTatEvent);
+        EXPECT_EQ(app.modes().nextId(), kGameModeTitle);
         EXPECT_EQ(TatManager::nextEventPath(), u"/common/script_tat/opx3/quest/prologue.txt");
     });
 }

@@ -201,8 +201,9 @@ TEST_F(PyneOnlineTest, UserOnlyRequestsSendTheUserId)
         const RJsonValue user = lastJson(c.path).get(u"user");
         EXPECT_EQ(user.count(), 1);
         EXPECT_EQ(user.get(u"user_id").toInt(), kUser);
-        if (c.flag)
+        if (c.flag) {
             EXPECT_EQ(lastJson(c.path).get(u"control").get(c.flag).toInt(), c.value);
+        }
     }
     // The end-of-game save forgets the card user.
     EXPECT_EQ(pyne().userId(), -1);

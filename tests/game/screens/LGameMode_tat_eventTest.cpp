@@ -170,7 +170,7 @@ public:
 
 TEST_F(TatEventTest, StartWithACreditOnACreditScreenEndsAtOnce)
 {
-    run(kGamePlay, [&](GameApp& app, TatManager& manager, LGameData& data) {
+    run(kGamePlay, [&](GameApp& app, TatManager& manager, LGameData&) {
         app.requestChangeMode(kGameModeTitle);
         ASSERT_TRUE(app.isCreditScreen());
         LGameMode_tat_event mode;

@@ -69,10 +69,12 @@ TEST_F(SaveDataSubModeTest, StartupFlowLaysValidRecordsOverDefaults)
         dirtyLiveBlock();
         {
             BackupDaemon daemon;
-            if (!c.record0.empty())
+            if (!c.record0.empty()) {
                 ASSERT_TRUE(qx::arcadelib::writeBackupRecord(0, c.record0));
-            if (!c.record1.empty())
+            }
+            if (!c.record1.empty()) {
                 ASSERT_TRUE(qx::arcadelib::writeBackupRecord(1, c.record1));
+            }
             if (!c.daemon)
                 GameDaemonService::install(nullptr);
             LSubMode_saveData_confData mode(LSubMode_saveData_confData::kStartupFlow);

@@ -345,8 +345,9 @@ TEST_F(AdvPictureManagerTest, ChoicesLayOutMoveTheCursorAndPick)
             EXPECT_EQ(menu.window()->height, c.height);
             EXPECT_EQ(menu.topMargin, c.margin);
             EXPECT_EQ(menu.choiceWindowTop, 360.0f - c.height / 2.0f);
-            if (c.items == 3)
+            if (c.items == 3) {
                 EXPECT_EQ(menu.choiceWindowTop, 296.0f);
+            }
             menu.choiceState = 0;
             scene.step();
         }

@@ -199,7 +199,7 @@ void AdvPictureManager::beginMessageCommand()
 
 void AdvPictureManager::endMessageCommand()
 {
-    s_freeText.pending = false;
+    clearFreeText();
 }
 
 void AdvPictureManager::nameMessage(std::u16string_view name, std::u16string_view text)
@@ -238,6 +238,11 @@ void AdvPictureManager::guideMessageTag(std::u16string_view tag)
 void AdvPictureManager::requestFreeText(int32_t line)
 {
     s_freeText = {line, true};
+}
+
+void AdvPictureManager::clearFreeText()
+{
+    s_freeText.pending = false;
 }
 
 void AdvPictureManager::keyWait()

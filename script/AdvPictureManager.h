@@ -47,6 +47,7 @@ public:
     void nameMessageTag(std::u16string_view nameTag, std::u16string_view textTag);
     void guideMessageTag(std::u16string_view tag);
     static void requestFreeText(int32_t line);
+    static void clearFreeText();
     void keyWait();
     // A wait of the machine; nothing while the game fast-forwards or for a
     // time that is not positive.

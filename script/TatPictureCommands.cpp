@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "script/AdvPictureManager.h"
 #include "script/TatCommandArgs.h"
 #include "script/TatPictureFiles.h"
 #include "script/TatPictureSlots.h"
@@ -84,6 +85,8 @@ int32_t tatpicturecmd::chrInit(TatVM&)
         for (int32_t i = 1; i < TatPictureSlots::kCount; ++i)
             slots->pictures[size_t(i)].empty();
     }
+    // A new cast starts without the free-text layout asked for the old one.
+    AdvPictureManager::clearFreeText();
     return 0;
 }
 

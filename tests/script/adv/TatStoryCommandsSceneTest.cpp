@@ -59,3 +59,56 @@ TEST_F(TatStoryCommandsSceneTest, AWaitingMoveHoldsTheScriptUntilItsLastFrame)
         EXPECT_EQ(slot.picture->position[0], 100.0f);
     });
 }
+
+TEST_F(TatStoryCommandsSceneTest, FadeInUncoversOverItsFramesAndOnlyWhenCovered)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    put("/common/script_tat/opx3/fadein.txt", "<FadeIn 500>\n<KW>\n");
+    runScenario([](StoryScene& scene) {
+        TatManager* manager = TatManager::instance();
+        ASSERT_NE(manager, nullptr);
+        AdvPictureManager& pictures = scene.pictures();
+        GameFade& fade = scene.app.fade();
+        ASSERT_TRUE(manager->startScript(u"/common/script_tat/opx3/fadein.txt"));
+        EXPECT_FALSE(fade.isFading()) << "nothing covers the screen, so nothing fades";
+        EXPECT_FALSE(fade.isShown());
+        EXPECT_EQ(pictures.fadeWait, 1);
+
+        scene.app.fadeOutBlack(0, 0);
+        ASSERT_TRUE(fade.isCovered());
+        ASSERT_TRUE(manager->startScript(u"/common/script_tat/opx3/fadein.txt"));
+        EXPECT_TRUE(fade.isFading());
+        EXPECT_FALSE(fade.isCovered());
+        EXPECT_EQ(pictures.fadeWait, 1);
+        int32_t frames = 0;
+        while (fade.isFading() && frames < 200) {
+            scene.step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 30) << "500 / 16.66, truncated";
+        EXPECT_FALSE(fade.isShown()) << "the cover is hidden at the end";
+        scene.step();
+        EXPECT_EQ(pictures.fadeWait, 0) << "the scene is no longer held by the fade";
+    });
+}
+
+TEST_F(TatStoryCommandsSceneTest, ChrInitDropsTheFreeTextRequest)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    put("/common/script_tat/opx3/free.txt", "<FreeText 3>\nTold.\n<KW>\n");
+    put("/common/script_tat/opx3/chrinit.txt", "<FreeText 3>\n<ChrInit>\nTold.\n<KW>\n");
+    runScenario([](StoryScene& scene) {
+        TatManager* manager = TatManager::instance();
+        ASSERT_NE(manager, nullptr);
+        struct Case {
+            const char16_t* file;
+            int32_t mode;
+        };
+        for (const Case& c : {Case{u"/common/script_tat/opx3/free.txt", AdvMessageWindow::kFreeText},
+                              Case{u"/common/script_tat/opx3/chrinit.txt", AdvMessageWindow::kNarration}}) {
+            ASSERT_TRUE(manager->startScript(c.file));
+            EXPECT_EQ(scene.pictures().window().messageMode, c.mode);
+            scene.pictures().reset();
+        }
+    });
+}

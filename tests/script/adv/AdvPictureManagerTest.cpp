@@ -5,6 +5,7 @@
 #include "layout/LTextLayer.h"
 #include "tests/support/GlTestContext.h"
 #include "script/TatNamedValueTable.h"
+#include "tests/game/app/HeldMovie.h"
 #include "tests/support/StoryScene.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,21 @@ TEST_F(AdvPictureManagerTest, ControlCodesPaceAndColourTheText)
         typeOut(scene);
         EXPECT_EQ(window.readPos, 5) << "#ED stops the display";
         EXPECT_EQ(window.writer().count, 2);
+
+        // The button picture sits 4 pixels below where the writer alone puts
+        // it on the same line; the characters around it do not move. The
+        // test font has no such glyph: sprites typed before are reused.
+        pictures.guideMessage(u"ABCD");
+        typeOut(scene);
+        pictures.guideMessage(u"A\u24B6A");
+        typeOut(scene);
+        RTextWriter& writer = window.writer();
+        ASSERT_EQ(writer.count, 3);
+        ASSERT_TRUE(writer.putChar(0x24B6));
+        for (int32_t i = 0; i < 4; ++i)
+            ASSERT_TRUE(writer.sprites[i]) << i;
+        EXPECT_EQ(writer.sprites[1]->position[1], writer.sprites[3]->position[1] + 4.0f);
+        EXPECT_EQ(writer.sprites[0]->position[1], writer.sprites[2]->position[1]);
     });
 }
 
@@ -420,10 +436,10 @@ TEST_F(AdvPictureManagerTest, LanguageRebuildPutsTheHeldMessageAgain)
     });
 }
 
-TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusy)
+TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusyAndNoMoviePlays)
 {
     QX_REQUIRE_GL_CONTEXT();
-    runScene([](StoryScene& scene) {
+    runScene([this](StoryScene& scene) {
         AdvPictureManager& pictures = scene.pictures();
         scene.machine.runState = TatVM::kSuspended;
         scene.step();
@@ -436,6 +452,20 @@ TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusy)
         scene.machine.runState = TatVM::kSuspended;
         EXPECT_EQ(scene.stepsUntilScriptRuns(40), 11);
         EXPECT_EQ(pictures.fadeWait, 0);
+
+        {
+            qx::test::HeldMovie movie(m_dir);
+            ASSERT_TRUE(movie.opened);
+            scene.machine.runState = TatVM::kSuspended;
+            scene.step();
+            EXPECT_TRUE(scene.scriptRuns()) << "a movie opened but not yet playing holds nothing";
+            movie.play();
+            scene.machine.runState = TatVM::kSuspended;
+            scene.step(5);
+            EXPECT_FALSE(scene.scriptRuns()) << "a playing movie holds the script";
+        }
+        scene.step();
+        EXPECT_TRUE(scene.scriptRuns()) << "resumes in the first update without a movie";
     });
 }
 

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <lua5.4/lua.hpp>
 
-#include "engine/fs/RFileSystem.h"
+#include "bench/support/BenchDataRoot.h"
 #include "script/TatEncodeContext.h"
 
 namespace {
@@ -55,27 +54,14 @@ std::string generate(size_t bytes, std::string (*scene)(size_t), const char* com
 }
 
 struct BenchTree {
-    std::filesystem::path folder;
-    RFileSystem fs;
+    BenchDataRoot root{"bench_script_"};
 
     BenchTree()
     {
-        folder = std::filesystem::temp_directory_path() / ("bench_script_" + std::to_string(std::random_device()()));
-        std::filesystem::create_directories(folder / "fsroot");
         for (const Size& size : kSizes)
-            std::ofstream(folder / "fsroot" / (std::string(size.name) + ".txt"), std::ios::binary)
+            std::ofstream(root.fsroot() / (std::string(size.name) + ".txt"), std::ios::binary)
                 << generate(size.bytes, scenarioScene, "//");
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        fs.initialize();
-        std::filesystem::current_path(previous);
-    }
-
-    ~BenchTree()
-    {
-        fs.shutdown();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        root.start();
     }
 };
 

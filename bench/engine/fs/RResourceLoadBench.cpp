@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/fs/RFileSystem.h"
+#include "bench/support/BenchDataRoot.h"
 #include "engine/fs/RMemfsFileLoader.h"
 #include "engine/fs/RResourceUtil.h"
 #include "platform/sys/SysFile.h"
@@ -50,36 +49,24 @@ std::string fileName(int index)
 // The data tree of the run: for each size a package "/spec_win/pN.memfs"
 // and the same files loose in "/spec_win/dN/".
 struct BenchTree {
-    std::filesystem::path folder;
-    RFileSystem fs;
+    BenchDataRoot root{"bench_engine_fs_"};
 
     BenchTree()
     {
-        folder = std::filesystem::temp_directory_path() / numbered("bench_engine_fs_", std::random_device()());
-        std::filesystem::create_directories(folder / "fsroot/spec_win");
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        std::filesystem::create_directories(root.fsroot() / "spec_win");
         for (int count : {10, 1000, 10000}) {
             RMemfsWriter writer;
-            const std::filesystem::path loose = folder / "fsroot/spec_win" / numbered("d", static_cast<uint64_t>(count));
+            const std::filesystem::path loose = root.fsroot() / "spec_win" / numbered("d", static_cast<uint64_t>(count));
             std::filesystem::create_directories(loose);
             for (int i = 0; i < count; ++i) {
                 const std::string bytes = fileBytes(i);
                 writer.add(qx::sys::utf8ToUtf16(fileName(i)), bytes);
                 std::ofstream(loose / fileName(i).substr(1), std::ios::binary) << bytes;
             }
-            writer.writeFiles(folder / "fsroot/spec_win" / numbered("p", static_cast<uint64_t>(count), ".memfs"),
+            writer.writeFiles(root.fsroot() / "spec_win" / numbered("p", static_cast<uint64_t>(count), ".memfs"),
                               RMemfsWriter::Options());
         }
-        fs.initialize();
-        std::filesystem::current_path(previous);
-    }
-
-    ~BenchTree()
-    {
-        fs.shutdown();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        root.start();
     }
 };
 
@@ -132,12 +119,12 @@ void directoryLoad(benchmark::State& state, int count)
 
 void plainRead(benchmark::State& state, int count)
 {
-    const std::filesystem::path folder = tree().folder;
+    const std::filesystem::path fsroot = tree().root.fsroot();
     int i = 0;
     std::vector<uint8_t> buffer(kFileSize);
     for (auto _ : state) {
         qx::sys::SysFile file;
-        std::string path = (folder / "fsroot/spec_win").string();
+        std::string path = (fsroot / "spec_win").string();
         path += "/d";
         path += std::to_string(count);
         path += fileName(i);

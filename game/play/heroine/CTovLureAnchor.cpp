@@ -319,6 +319,8 @@ bool CTovLure::tailFree(int32_t turn, bool fastened, bool& blocksSide) const
     ray.startY = y;
     ray.endX = x - std::sin(a) * kTail;
     ray.endY = y - std::cos(a) * kTail;
+    // Where the sections stand now, not a sweep through this frame.
+    ray.startTime = 1.0f;
     TovColHit hit;
     if (!col->raycast(hit, ray))
         return true;

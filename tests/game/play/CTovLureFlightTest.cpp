@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/RRenderKey.h"
 #include "tests/game/play/CTovLureTestFixture.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(CTovLureTest, AStrikeFastensBouncesOrFailsByTheSurface)
         col.sections[0].shapes.push_back(block(-20.0f, 3.0f, 20.0f, 4.0f, c.code));
         player = std::make_unique<CTovPlayer>();
         load(col);
+        loadEffect(35);
         standAt(0.0f);
         const float x0 = player->x, y0 = player->y;
         sound->take();
@@ -114,6 +116,7 @@ TEST_F(CTovLureTest, AStrikeFastensBouncesOrFailsByTheSurface)
         EXPECT_EQ(l.state, c.state) << c.code << " " << c.top;
         const std::vector<int32_t> ids = sound->take();
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 16), c.se ? 1 : 0) << c.code << " " << c.top;
+        EXPECT_EQ(world->effects().activeCount(35), c.code == 0x08 ? 1 : 0) << c.code << " " << c.top;
         if (c.state == CTovLure::kFastened) {
             // The bottom edge (point 2) runs from x 20 to -20.
             const float hitX = x0 + (3.0f - y0) * std::tan(36.0f * kDegree);
@@ -153,6 +156,43 @@ TEST_F(CTovLureTest, LettingGoOfTheButtonRetracts)
         runWhile(CTovLure::kRetracting, 0);
         EXPECT_EQ(line().state, CTovLure::kIdle) << fastenFirst;
     }
+    // A hit forces the line to let go even with the button held.
+    standAt(0.0f);
+    castAndFly(kLureRight | kLureUp);
+    ASSERT_EQ(line().state, CTovLure::kFastened);
+    line().flags |= CTovLure::kForced;
+    run(kLureRight | kLureUp, 1);
+    EXPECT_EQ(line().state, CTovLure::kRetracting);
+    EXPECT_EQ(line().flags & (CTovLure::kForced | CTovLure::kForcedRelease | CTovLure::kHeld),
+              CTovLure::kForcedRelease);
+}
+
+TEST_F(CTovLureTest, HerFrameEndsTheLineAtHerAndShowsTheLureWhileItIsOut)
+{
+    load(floorMap());
+    standAt(0.0f);
+    ASSERT_TRUE(line().hookModel && line().hookModel->root);
+    const auto hidden = [&](const CTovModel& model) { return bool(model.root->renderKey & RRenderKeyLayout::kHidden); };
+    player->draw();
+    EXPECT_TRUE(hidden(*line().hookModel));
+    EXPECT_TRUE(hidden(*line().lureModel));
+    run(kLureRight | kLureUp, 10);
+    ASSERT_EQ(line().state, CTovLure::kFlying);
+    const CTovRope& rope = line().rope;
+    ASSERT_EQ(rope.count, 2);
+    EXPECT_FLOAT_EQ(rope.points[1].x, player->x);
+    EXPECT_FLOAT_EQ(rope.points[1].y, player->y);
+    EXPECT_FLOAT_EQ(rope.points[0].x, line().tailX);
+    EXPECT_EQ(line().mesh.strip().quadCount, 1u);
+    player->draw();
+    EXPECT_FALSE(hidden(*line().hookModel));
+    EXPECT_FALSE(hidden(*line().lureModel));
+    EXPECT_FLOAT_EQ(line().lureModel->root->position.x, line().x);
+    EXPECT_NEAR(line().lureModel->root->rotation.z, std::atan2(line().directionY, line().directionX), 1e-6f);
+    run(0, 60);
+    EXPECT_EQ(line().state, CTovLure::kIdle);
+    player->draw();
+    EXPECT_TRUE(hidden(*line().hookModel));
 }
 
 } // namespace

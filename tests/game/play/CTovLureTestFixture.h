@@ -6,11 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/scene/RNode.h"
+#include "game/app/EffectLoader.h"
 #include "game/app/LGameData.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/heroine/CTovPlayer.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "layout/LNodeBehavior.h"
 #include "tests/support/RecordingSound.h"
+#include "tools/model/EffectRscnWriter.h"
 #include "tools/col/ColBuilder.h"
 
 namespace qx::test {
@@ -51,7 +58,10 @@ protected:
     void TearDown() override
     {
         player.reset();
+        world->effects().clear();
+        LNodeBehavior::deleteAll();
         world.reset();
+        effectLoader = nullptr;
         sound.reset();
         LGameData::setInstance(nullptr);
         FsTestRoot::TearDown();
@@ -62,6 +72,17 @@ protected:
         m_bytes = col.write();
         ASSERT_TRUE(world->hitMap().parse(m_bytes.data(), m_bytes.size()));
         ASSERT_EQ(player->setup({world.get()}, 0), 1);
+    }
+
+    // The world's effects, with effect kind `kind` loaded.
+    void loadEffect(int32_t kind)
+    {
+        ASSERT_TRUE(EffectRscnWriter::writeAll(root(), {EffectLoader::effectTable()[size_t(kind)].path}));
+        effectLoader->startLoad(kind);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!effectLoader->isPreloadDone() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(world->effects().setup(effectRoot.get(), effectLoader.get()), 1);
     }
 
     // Her standing on the floor at x, settled.
@@ -110,6 +131,8 @@ protected:
     LGameData m_play;
     std::vector<uint8_t> m_bytes;
     std::unique_ptr<RecordingSound> sound;
+    rs_ptr<EffectLoader> effectLoader = new EffectLoader();
+    rs_ptr<RNode> effectRoot = new RNode();
     std::unique_ptr<CTovFieldWorld> world = std::make_unique<CTovFieldWorld>(nullptr, nullptr);
     std::unique_ptr<CTovPlayer> player = std::make_unique<CTovPlayer>();
 };

@@ -9,6 +9,7 @@
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_tat_event.h"
+#include "game/screens/LGameMode_opx3_cardReader.h"
 #include "game/screens/LGameMode_title.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
@@ -29,6 +30,7 @@ int main()
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
     LGameMode_title::install();
+    LGameMode_opx3_cardReader::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

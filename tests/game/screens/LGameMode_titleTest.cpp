@@ -33,42 +33,6 @@ public:
     void setupBackupRecords(std::span<const uint32_t>) override {}
 };
 
-// Only the card service's availability matters to the title.
-class CardService final : public GameCardScreens {
-public:
-    bool isOnline() const override { return up; }
-    bool isCardServiceAvailable() const override { return up; }
-    int32_t cardStatus() const override { return 0; }
-    void resetCardPhase() override {}
-    void startCardRead(int32_t) override {}
-    void cancelCardRead() override {}
-    void answerCardConfirm(bool) override {}
-    int32_t confirmKind() const override { return 0; }
-    void declineConfirm() override {}
-    int32_t readerState() const override { return 0; }
-    bool requestLoadUser(const RJsonValue&) override { return false; }
-    bool isHolderPlaying() const override { return false; }
-    int32_t userId() const override { return -1; }
-    RJsonValue loadedSaveData() const override { return {}; }
-    std::string defaultPlayerName() const override { return {}; }
-    void clearUser() override {}
-    void clearRequestSlot(int32_t) override {}
-    void beginOnlinePlay() override {}
-    bool hasCredit() const override { return false; }
-    void beginPlaySequence() override {}
-    bool endPlay() override { return true; }
-    bool isRankingRequestBusy() const override { return false; }
-    bool isRankingRequestFailed() const override { return false; }
-    void requestRankings(std::span<const int32_t>) override {}
-    RJsonValue rankings() const override { return {}; }
-    bool beginAccessCodeRead() override { return false; }
-    void endAccessCodeRead() override {}
-    bool isAccessCodeReadDone() const override { return false; }
-    bool isAccessCodeFound() const override { return false; }
-    std::u16string accessCode() const override { return {}; }
-
-    bool up = false;
-};
 
 // The title stepped directly over the screens' bench, its animation in a
 // fresh data tree; the title is the mode asked for, so its screen takes
@@ -221,7 +185,7 @@ TEST_F(TitleTest, TheTitleComesInFor129FramesAndStartWithACreditCutsItShort)
 
 TEST_F(TitleTest, PanelButtonOneHeldOpensTheAccessCodeOnlyWithTheCardService)
 {
-    CardService cards;
+    qx::test::FakeCardScreens cards;
     GameCardScreensSlot::install(&cards);
     for (const bool up : {false, true}) {
         cards.up = up;

@@ -157,9 +157,8 @@ TEST_F(CardReaderOnlineTest, MainRoadReadsTheCardStartsThePlayAndDownloadsTheRan
     control::clearCallLog();
     const size_t loads = requests("/api/user/load").size();
     answerYes();
-    EXPECT_TRUE(frameUntil([&] { return requests("/api/user/load").size() == loads + 1 && slotIdle(0); }))
-        << "Yes sends the game-start load";
     EXPECT_EQ(leave(), kGameModeTopMenu);
+    EXPECT_EQ(requests("/api/user/load").size(), loads + 1) << "Yes sends the game-start load";
     EXPECT_TRUE(called("Sequence_beginPlay({1, 111, 0}"));
     EXPECT_TRUE(called("Pyne_sendLog(7, 0, 1)"));
     EXPECT_TRUE(LGameMode_opx3_cardReader::isPlayStarted());

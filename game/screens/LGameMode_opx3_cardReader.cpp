@@ -9,8 +9,8 @@
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/play/CTovFieldWorld.h"
+#include "game/screens/LCardTexts.h"
 #include "game/screens/LSubMode_dialog.h"
-#include "layout/LFrameLayer.h"
 #include "layout/LTextLayer.h"
 
 #include <vector>
@@ -33,35 +33,20 @@ constexpr int32_t kRankingCategories = 3;
 constexpr int32_t kRankingsPerCategory = 80;
 constexpr int32_t kFramesPerMinute = 3600;
 constexpr int32_t kNewCard = 1;
-constexpr float kCentreX = 640.0f;
-constexpr float kCentreY = 360.0f;
+constexpr float kCentreX = LCardMessagePanel::kCentreX;
 constexpr int32_t kPriority = 3;
 constexpr uint16_t kFont = 2;
-constexpr int32_t kPanelAnime = 1;
 
 constexpr const char16_t* kHold = u"Pyne対応カードまたは、おサイフケータイに対応した携帯電話を\nカードリーダーにかざしてください。\nスタートボタンを押すとPyneを使用せずにゲームを始めます。";
 constexpr const char16_t* kReading = u"Pyne読み込み中…";
 constexpr const char16_t* kUseThisCard = u"このPyneを使用しますか？\n\n";
 constexpr const char16_t* kNoCard = u"Pyneを使用せずにプレイを開始しますか？";
-constexpr const char16_t* kTerms = u"　　　　　　　　　　　　　　　携帯電話利用上の注意\n\n電話機のトラブル\n・紛失、故障などのトラブルによるデータ破損については、\v一切の責任を負いかねます。\n・電話機の状態により、カードリーダーが認識しない場合があります。\n\n個人情報\n・プレイデータの管理には、\v電話機に内蔵されたICチップの製造番号のみを利用します。\n\n上記に同意しますか？";
 constexpr const char16_t* kNewCardText = u"　　　　　　　　　新規のPyneを読み込みました\n\nこのPyneでプレイするにはプレイデータを作成する必要があります。\nプレイデータを作成すると\nPyne紛失時などのデータ移行先には使用できません。\nよろしいですか？";
-constexpr const char16_t* kProcessing = u"処理中…";
 constexpr const char16_t* kCardInUse = u"　　　　　　　　　　\tPyneが使用できません\n\nこのPyneは前回のプレイが正常に終了されていない可能性があります。\n15分程度時間をおいてから使用してください。";
 constexpr const char16_t* kReadFailed = u"Pyne対応カードの読み込みに失敗しました。";
 constexpr const char16_t* kInsertCredit = u"クレジットをいれてください。";
 constexpr const char16_t* kStartText = u"プレイを開始します";
 constexpr const char16_t* kRankingFailed = u"ランキングデータの取得に失敗しました";
-constexpr const char16_t* kYes = u"はい";
-constexpr const char16_t* kNo = u"いいえ";
-
-// Six lines of 26 ideographic spaces: the terms question's tall window.
-std::u16string blankText()
-{
-    std::u16string text;
-    for (int32_t line = 0; line < 6; ++line)
-        text += std::u16string(26, u'\u3000') + u"\n";
-    return text;
-}
 
 enum Step : int32_t {
     kFadeIn = 0,
@@ -169,17 +154,7 @@ void LGameMode_opx3_cardReader::change(int32_t next)
 void LGameMode_opx3_cardReader::enter()
 {
     GameApp* app = GameApp::instance();
-    rs_ptr<LAnimeData> panelAnime;
-    if (app)
-        app->getAnimeData(panelAnime, kPanelAnime);
-    m_panel = new LFrameLayer(0, kPriority, panelAnime);
-    m_panel->setParts(0, 0, 1, 2, 3, 4, 5, 6, 7, 8);
-    m_panel->setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    m_panel->setPositionZ(-6.0f);
-    m_panel->setVisible(false);
-    m_message = new LTextLayer(0, kPriority, kFont, 0, 0);
-    m_message->setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
-    m_message->setVisible(false);
+    m_panel.build();
     m_nameText = new LTextLayer(0, kPriority, kFont, 0, 0);
     m_nameText->setColorRGBA(0.5f, 0.5f, 1.0f, 1.0f);
     m_nameText->setScale(0.75f, 0.75f);
@@ -222,43 +197,10 @@ void LGameMode_opx3_cardReader::onTimeUp()
     m_dialog = nullptr;
 }
 
-void LGameMode_opx3_cardReader::showMessage(float scale, const std::u16string& text)
-{
-    m_message->setText(text);
-    m_message->setScale(scale, scale);
-    m_message->rebuild();
-    const float width = m_message->textWidth * scale;
-    const float height = m_message->textHeight * scale;
-    m_message->setPosition(kCentreX - width / 2.0f, kCentreY - height / 2.0f);
-    m_message->setVisible(true);
-    m_panel->width = width + 160.0f * scale;
-    m_panel->height = height + 120.0f * scale;
-    m_panel->setPosition(kCentreX, kCentreY);
-    m_panel->setVisible(true);
-}
-
-void LGameMode_opx3_cardReader::showMessageLow(float scale, float offset, const std::u16string& text)
-{
-    m_message->setText(text);
-    m_message->setScale(scale, scale);
-    m_message->rebuild();
-    const float width = m_message->textWidth * scale;
-    const float height = m_message->textHeight * scale;
-    m_message->setPosition(kCentreX - width / 2.0f, kCentreY + offset - height / 2.0f);
-    m_message->setVisible(true);
-    m_panel->setVisible(false);
-}
-
-void LGameMode_opx3_cardReader::hideMessage()
-{
-    m_panel->setVisible(false);
-    m_message->setVisible(false);
-}
-
 void LGameMode_opx3_cardReader::ask(const std::u16string& text)
 {
     m_listener.result = -1;
-    m_dialog = LSubMode_dialog::openButtons(&m_listener, LSubMode_dialog::kButtonRow, text, 0, kYes, kNo, nullptr);
+    m_dialog = LSubMode_dialog::openButtons(&m_listener, LSubMode_dialog::kButtonRow, text, 0, cardtexts::kYes, cardtexts::kNo, nullptr);
 }
 
 void LGameMode_opx3_cardReader::notify(const std::u16string& text, int32_t frames)
@@ -271,18 +213,18 @@ bool LGameMode_opx3_cardReader::followRead(int32_t status)
     switch (status) {
     case 3:
         setCountdown(0);
-        hideMessage();
+        m_panel.hide();
         change(kReadingCard);
         return true;
     case 4:
         setCountdown(0);
-        hideMessage();
+        m_panel.hide();
         resetCardPhase();
         change(kLoadUser);
         return true;
     case 9: {
         setCountdown(0);
-        hideMessage();
+        m_panel.hide();
         const GameCardScreens* service = cards();
         change(service && service->confirmKind() == kNewCard ? kNewCardQuestion : kMobileTerms);
         return true;
@@ -298,20 +240,20 @@ void LGameMode_opx3_cardReader::stepWaitForCard(bool entering)
         setCountdown(kQuestionFrames);
         if (GameCardScreens* service = cards())
             service->startCardRead(0);
-        showMessage(0.9f, kHold);
+        m_panel.show(0.9f, kHold);
         return;
     }
     if (countdownLeft() > 0) {
         if (followRead(cardStatus()))
             return;
         if (RInputUtil::isTriggered(0, kButtonStart)) {
-            hideMessage();
+            m_panel.hide();
             cancelRead();
             change(kPlayWithoutCard);
         }
         return;
     }
-    hideMessage();
+    m_panel.hide();
     cancelRead();
     change(kBackOut);
 }
@@ -319,13 +261,13 @@ void LGameMode_opx3_cardReader::stepWaitForCard(bool entering)
 void LGameMode_opx3_cardReader::stepReading(bool entering)
 {
     if (entering) {
-        showMessage(1.0f, kReading);
+        m_panel.show(1.0f, kReading);
         return;
     }
     switch (const int32_t status = cardStatus()) {
     case 0:
     case 6:
-        hideMessage();
+        m_panel.hide();
         change(kReadFailedStep);
         playSe(kSePyneError);
         break;
@@ -334,7 +276,7 @@ void LGameMode_opx3_cardReader::stepReading(bool entering)
         change(kLoadUser);
         break;
     case 5:
-        hideMessage();
+        m_panel.hide();
         resetCardPhase();
         change(kReadFailedStep);
         playSe(kSePyneError);
@@ -354,12 +296,12 @@ void LGameMode_opx3_cardReader::stepLoadUser(bool entering)
         LGameData* data = LGameData::instance();
         if (service && data)
             service->requestLoadUser(data->makeUserDataKeyList());
-        showMessage(1.0f, kReading);
+        m_panel.show(1.0f, kReading);
         return;
     }
     const int32_t status = cardStatus();
     if (status == 13) {
-        hideMessage();
+        m_panel.hide();
         if (service && service->isHolderPlaying()) {
             playSe(kSePyneError);
             change(kCardInUseStep);
@@ -369,7 +311,7 @@ void LGameMode_opx3_cardReader::stepLoadUser(bool entering)
         }
         resetCardPhase();
     } else if (status == 14) {
-        hideMessage();
+        m_panel.hide();
         change(kReadFailedStep);
         playSe(kSePyneError);
         resetCardPhase();
@@ -397,7 +339,7 @@ void LGameMode_opx3_cardReader::stepConfirmHolder(bool entering)
 {
     GameCardScreens* service = cards();
     if (entering) {
-        hideMessage();
+        m_panel.hide();
         setCountdown(kQuestionFrames);
         m_userId = service ? service->userId() : -1;
         takeHolderName();
@@ -525,15 +467,15 @@ int32_t LGameMode_opx3_cardReader::runStep(bool entering)
             setCountdown(kConfirmFrames);
             m_agreed = false;
             if (m_steps.step() == kMobileTerms) {
-                ask(blankText());
-                showMessageLow(0.65f, -34.0f, kTerms);
+                ask(cardtexts::blank());
+                m_panel.showLow(0.65f, -34.0f, cardtexts::kTerms);
             } else {
                 ask(kNewCardText);
             }
         } else {
             m_agreed = m_listener.result == 0;
             setCountdown(0);
-            hideMessage();
+            m_panel.hide();
             change(m_steps.step() == kMobileTerms ? kMobileAnswer : kNewCardAnswer);
         }
         break;
@@ -542,10 +484,10 @@ int32_t LGameMode_opx3_cardReader::runStep(bool entering)
         if (entering) {
             if (service)
                 service->answerCardConfirm(m_agreed);
-            showMessage(1.0f, kProcessing);
+            m_panel.show(1.0f, cardtexts::kProcessing);
             m_wait = kProcessingFrames;
         } else {
-            hideMessage();
+            m_panel.hide();
             if (m_agreed) {
                 change(m_steps.step() == kMobileAnswer ? kReadingCard : kLoadUser);
             } else {
@@ -569,7 +511,7 @@ int32_t LGameMode_opx3_cardReader::runStep(bool entering)
     case kInsertCreditStep:
         if (entering) {
             setCountdown(kQuestionFrames);
-            showMessage(1.0f, kInsertCredit);
+            m_panel.show(1.0f, kInsertCredit);
         } else if (service && service->hasCredit()) {
             setCountdown(0);
             change(kStartStep);

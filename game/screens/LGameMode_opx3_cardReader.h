@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/rs_ptr.h"
+#include "game/screens/LCardMessagePanel.h"
 #include "game/screens/LModeSteps.h"
 #include "layout/LDialogListener.h"
 #include "layout/LGameMode.h"
@@ -10,7 +11,6 @@
 #include <string>
 
 class CTovFieldWorld;
-class LFrameLayer;
 class LSubMode_dialog;
 class LTextLayer;
 
@@ -43,7 +43,7 @@ public:
 
     int32_t step() const { return m_steps.step(); }
     const std::u16string& playerName() const { return m_name; }
-    const LTextLayer* messageLayer() const { return m_message.get(); }
+    const LTextLayer* messageLayer() const { return m_panel.text(); }
     const LTextLayer* nameLayer() const { return m_nameText.get(); }
     bool isBackgroundReady() const { return m_backgroundReady; }
 
@@ -61,9 +61,6 @@ private:
     bool followRead(int32_t status);
     void ask(const std::u16string& text);
     void notify(const std::u16string& text, int32_t frames);
-    void showMessage(float scale, const std::u16string& text);
-    void showMessageLow(float scale, float offset, const std::u16string& text);
-    void hideMessage();
     void change(int32_t next);
 
     static inline int32_t s_step = 0;
@@ -80,8 +77,7 @@ private:
     int16_t m_rankingIndex = 0;
     DialogListnerWork m_listener;
     LSubMode_dialog* m_dialog = nullptr;
-    rs_ptr<LFrameLayer> m_panel;
-    rs_ptr<LTextLayer> m_message;
+    LCardMessagePanel m_panel;
     rs_ptr<LTextLayer> m_nameText;
     bool m_backgroundReady = false;
     std::unique_ptr<CTovFieldWorld> m_background;

@@ -9,6 +9,7 @@
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_tat_event.h"
+#include "game/screens/LGameMode_opx3_cardAccessCodeConfirm.h"
 #include "game/screens/LGameMode_opx3_cardReader.h"
 #include "game/screens/LGameMode_title.h"
 #include "platform/arcade/ArcadeLibrary.h"
@@ -31,6 +32,7 @@ int main()
     LGameMode_tat_event::install();
     LGameMode_title::install();
     LGameMode_opx3_cardReader::install();
+    LGameMode_opx3_cardAccessCodeConfirm::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

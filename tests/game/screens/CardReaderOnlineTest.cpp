@@ -5,9 +5,7 @@
 #include "game/screens/LSubMode_dialog.h"
 #include "layout/LTextLayer.h"
 #include "platform/arcade/ArcadeTestControl.h"
-#include "tests/arcade/PlatformFixture.h"
-#include "tests/engine/fs/FsTestRoot.h"
-#include "tests/support/ScreenTestHarness.h"
+#include "tests/support/TitleFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,125 +16,28 @@
 namespace {
 
 namespace control = qx::arcadelib::testControl;
+using qx::test::CardScreenFixture;
 using qx::test::GameServerFault;
-using qx::test::GameServerUser;
-using qx::test::ScreenTestHarness;
 using Sounds = std::vector<int32_t>;
 
-constexpr uint32_t kA = 0x1;
 constexpr uint32_t kStart = 0x800;
-constexpr uint32_t kRight = 0x10000;
 constexpr GameModeId kGameModeTopMenu = 3;
-constexpr int32_t kUser = 7;
 constexpr int32_t kSePyneSuccess = 220;
 constexpr int32_t kSePyneError = 221;
 
-// The data tree of a fixture that is not itself a file-system test.
-class DataTree final : public FsTestRoot {
-public:
-    void TestBody() override {}
-    void open() { SetUp(); }
-    void close() { TearDown(); }
-    using FsTestRoot::root;
-};
-
-// The card reader on the full path: the mode stack of the screens' bench,
-// the simulated cabinet, the platform manager and the loopback game server.
-// Each frame runs the platform, the countdown, the modes and the fade.
-class CardReaderOnlineTest : public qx::test::PlatformFixture {
+// The card reader on the full path, with its own view of the mode.
+class CardReaderOnlineTest : public qx::test::CardScreenFixture {
 protected:
     void SetUp() override
     {
-        QX_REQUIRE_GL_CONTEXT();
-        PlatformFixture::SetUp();
-        m_tree.open();
-        bench = std::make_unique<ScreenTestHarness>();
-        bench->recordSound(m_tree.root());
-        SystemSaveData::reset();
+        CardScreenFixture::SetUp();
         LGameMode_opx3_cardReader::install();
-        makeManager();
-        ASSERT_TRUE(frameUntil([&] { return pyne().isServerReached(); }));
-    }
-    void TearDown() override
-    {
-        bench.reset();
-        PlatformFixture::TearDown();
-        m_tree.close();
-    }
-
-    void setUser(const std::string& name, bool online = false,
-                 const std::string& saveData = R"({"C00Q000localTopClearTime":5000})")
-    {
-        GameServerUser user;
-        user.name = name;
-        user.saveData = saveData;
-        user.online = online;
-        m_server->setUser(kUser, user);
-    }
-    void gameFrame(uint32_t buttons = 0)
-    {
-        frame();
-        GameApp& app = bench->app;
-        app.modes().beginFrame();
-        if (app.countdown().step() && app.modes().currentMode())
-            app.modes().currentMode()->onTimeUp();
-        bench->step(buttons);
-        app.fade().step();
     }
     LGameMode_opx3_cardReader* reader() const
     {
         return dynamic_cast<LGameMode_opx3_cardReader*>(bench->app.modes().currentMode());
     }
-    int32_t step() const { return reader() ? reader()->step() : -1; }
-    // Frames until the reader reaches the step; false after the limit.
-    bool framesUntil(int32_t target, int32_t limit = 20000)
-    {
-        for (int32_t n = 0; n < limit; ++n) {
-            if (step() == target)
-                return true;
-            gameFrame();
-        }
-        return step() == target;
-    }
-    // Frames until a mode is asked for; the one asked for.
-    GameModeId leave(int32_t limit = 20000)
-    {
-        for (int32_t n = 0; n < limit && bench->app.modes().nextId() == kGameModeNone; ++n)
-            gameFrame();
-        return bench->app.modes().nextId();
-    }
-    // Presses A until the open dialog has closed.
-    void answerYes()
-    {
-        for (int32_t n = 0; n < 100 && bench->subModes() > 0; ++n) {
-            gameFrame(kA);
-            gameFrame();
-        }
-    }
-    // Moves the cursor to No and takes it.
-    void answerNo()
-    {
-        for (int32_t n = 0; n < 20; ++n)
-            gameFrame();
-        gameFrame(kRight);
-        gameFrame();
-        answerYes();
-    }
-    void presentCard(int32_t confirmKind = 0, int32_t errorCategory = 0)
-    {
-        ASSERT_TRUE(framesUntil(1));
-        gameFrame();
-        control::presentCard({kUser, u"01234567890123456789", false, confirmKind, errorCategory, 2});
-    }
-    // The text of the dialog on top; empty without one.
-    std::u16string dialogText() const
-    {
-        auto* dialog = dynamic_cast<LSubMode_dialog*>(bench->app.modes().topMode());
-        return dialog && dialog->messageText ? dialog->messageText->text() : std::u16string();
-    }
-
-    DataTree m_tree;
-    std::unique_ptr<ScreenTestHarness> bench;
+    int32_t step() const override { return reader() ? reader()->step() : -1; }
 };
 
 TEST_F(CardReaderOnlineTest, MainRoadReadsTheCardStartsThePlayAndDownloadsTheRankings)

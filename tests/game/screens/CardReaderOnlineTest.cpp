@@ -58,10 +58,12 @@ TEST_F(CardReaderOnlineTest, MainRoadReadsTheCardStartsThePlayAndDownloadsTheRan
     control::clearCallLog();
     const size_t loads = requests("/api/user/load").size();
     answerYes();
-    EXPECT_EQ(leave(), kGameModeTopMenu);
-    EXPECT_EQ(requests("/api/user/load").size(), loads + 1) << "Yes sends the game-start load";
+    // The call log keeps only the latest calls: read it as the play begins.
+    ASSERT_TRUE(framesUntil(18));
     EXPECT_TRUE(called("Sequence_beginPlay({1, 111, 0}"));
     EXPECT_TRUE(called("Pyne_sendLog(7, 0, 1)"));
+    EXPECT_EQ(leave(), kGameModeTopMenu);
+    EXPECT_EQ(requests("/api/user/load").size(), loads + 1) << "Yes sends the game-start load";
     EXPECT_TRUE(LGameMode_opx3_cardReader::isPlayStarted());
     EXPECT_EQ(bench->playData.playTimer().remaining, 25260);
 
@@ -162,10 +164,11 @@ TEST_F(CardReaderOnlineTest, DatabaseDownPlaysWithoutACardAndWithoutRankings)
     ASSERT_TRUE(framesUntil(5)) << "step 0 goes to the no-card question";
     gameFrame();
     answerYes();
-    EXPECT_EQ(leave(), kGameModeTopMenu);
-    EXPECT_TRUE(requests("/api/ranking/list").empty());
+    ASSERT_TRUE(framesUntil(18));
     EXPECT_TRUE(called("Sequence_beginPlay({1, 111, 0}"));
     EXPECT_FALSE(called("Pyne_sendLog"));
+    EXPECT_EQ(leave(), kGameModeTopMenu);
+    EXPECT_TRUE(requests("/api/ranking/list").empty());
 }
 
 TEST_F(CardReaderOnlineTest, WithoutACardTheWaitEndsAfter600FramesAndTheTitleFollows)
@@ -179,9 +182,8 @@ TEST_F(CardReaderOnlineTest, WithoutACardTheWaitEndsAfter600FramesAndTheTitleFol
     }
     EXPECT_NEAR(frames, LGameMode_opx3_cardReader::kQuestionFrames, 2);
     EXPECT_EQ(step(), 17);
-    control::clearCallLog();
     EXPECT_EQ(leave(), kGameModeTitle);
-    EXPECT_TRUE(called("Sequence_endPlay") || !called("Sequence_beginPlay")) << "no play begun";
+    EXPECT_FALSE(LGameMode_opx3_cardReader::isPlayStarted());
 }
 
 TEST_F(CardReaderOnlineTest, ConfirmationsResumeTheReadOrGoBackToTheTitle)

@@ -247,6 +247,29 @@ TEST_F(CardReaderOnlineTest, WithoutACreditTheInsertCreditTextWaitsForACoin)
     EXPECT_EQ(leave(), kGameModeTopMenu);
 }
 
+TEST_F(CardReaderOnlineTest, AnUnansweredQuestionOrAnUnpaidWaitEndsAsNoAfter600Frames)
+{
+    control::setDatabaseAlive(false);
+    for (const bool answer : {false, true}) {
+        bench->app.requestChangeMode(kGameModeCardReader);
+        ASSERT_TRUE(framesUntil(5));
+        gameFrame();
+        if (answer) {
+            answerYes();
+            ASSERT_TRUE(framesUntil(14)) << "no credit";
+        }
+        const int32_t waiting = step();
+        int32_t frames = 0;
+        while (step() == waiting && frames < 2000) {
+            gameFrame();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, LGameMode_opx3_cardReader::kQuestionFrames, 3) << "step " << waiting;
+        EXPECT_EQ(leave(), kGameModeTitle);
+        gameFrame();
+    }
+}
+
 TEST_F(CardReaderOnlineTest, AFailedRankingDownloadShowsItsTextAndStillReachesTheTopMenu)
 {
     setUser("Estelle");

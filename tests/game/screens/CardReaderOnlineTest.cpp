@@ -224,6 +224,19 @@ TEST_F(CardReaderOnlineTest, ConfirmationsResumeTheReadOrGoBackToTheTitle)
     }
 }
 
+TEST_F(CardReaderOnlineTest, AConfirmationLeftUnansweredClosesAfter1800FramesAsNo)
+{
+    setUser("Estelle");
+    bench->app.requestChangeMode(kGameModeCardReader);
+    presentCard(2);
+    ASSERT_TRUE(framesUntil(9));
+    int32_t frames = 0;
+    for (gameFrame(); bench->subModes() > 0 && frames < 3000; ++frames)
+        gameFrame();
+    EXPECT_NEAR(frames, LGameMode_opx3_cardReader::kConfirmFrames, 3);
+    EXPECT_EQ(leave(), kGameModeTitle);
+}
+
 TEST_F(CardReaderOnlineTest, WithoutACreditTheInsertCreditTextWaitsForACoin)
 {
     bench->app.requestChangeMode(kGameModeCardReader);

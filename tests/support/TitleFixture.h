@@ -32,8 +32,8 @@ inline std::string titleAnimation(uint16_t frames = 4)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A card service whose answers the test sets: up (online, available)
-// and the credit; everything else idle.
+// A card service whose one answer the test sets, up (online, available);
+// everything else idle.
 class FakeCardScreens final : public GameCardScreens {
 public:
     bool isOnline() const override { return up; }
@@ -54,7 +54,7 @@ public:
     void clearUser() override {}
     void clearRequestSlot(int32_t) override {}
     void beginOnlinePlay() override {}
-    bool hasCredit() const override { return credit; }
+    bool hasCredit() const override { return false; }
     void beginPlaySequence() override {}
     bool endPlay() override { return true; }
     bool isRankingRequestBusy() const override { return false; }
@@ -68,7 +68,6 @@ public:
     std::u16string accessCode() const override { return {}; }
 
     bool up = false;
-    bool credit = false;
 };
 
 inline constexpr const char* kTitleSsPath = "/spec_win/ssdata/title_opx3/title_opx3.bin";

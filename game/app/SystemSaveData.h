@@ -58,6 +58,15 @@ public:
     static int32_t getContinueTime();
     static bool isContinueOn();
 
+    // Zeroes the play, give-up and clear counts of all 900 quest records;
+    // the best times stay.
+    static void clearQuestCounts();
+    // The entry last chosen in quest-list kind 1..3 (tutorial, time attack,
+    // challenge); another kind changes nothing.
+    static void setLastChosenEntry(int32_t kind, int32_t entry);
+    // The first byte of backup record 0: the operator's extra play minutes.
+    static int32_t getExtraMinutes();
+
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.
     static int32_t deleteTestFile();

@@ -94,3 +94,28 @@ void SystemSaveData::setKeyConfig(int32_t index, int32_t value)
     std::lock_guard guard(lock());
     setListWord(kKeyConfig, kKeyConfigCount, index, value);
 }
+
+void SystemSaveData::clearQuestCounts()
+{
+    std::lock_guard guard(lock());
+    constexpr uint32_t kCountWords = 3;
+    for (uint32_t record = 0; record < kRecordCount; ++record) {
+        for (uint32_t word = 0; word < kCountWords; ++word)
+            setWordAt(kRecords + kRecordSize * record + 4 * word, 0);
+    }
+}
+
+void SystemSaveData::setLastChosenEntry(int32_t kind, int32_t entry)
+{
+    std::lock_guard guard(lock());
+    constexpr uint32_t kListKinds = 3;
+    setListWord(kCounters, kListKinds, kind - 1, entry);
+}
+
+int32_t SystemSaveData::getExtraMinutes()
+{
+    std::lock_guard guard(lock());
+    uint8_t minutes = 0;
+    SystemSaveDataDetail::blockReader().peekLE(kWord, minutes);
+    return minutes;
+}

@@ -9,7 +9,10 @@
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "game/screens/LGameMode_opx3_cardAccessCodeConfirm.h"
+#include "game/screens/LGameMode_opx3_cardReader.h"
 #include "game/screens/LGameMode_tat_event.h"
+#include "game/screens/LGameMode_title.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -28,6 +31,9 @@ int main()
     LGameMode_init::install();
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
+    LGameMode_title::install();
+    LGameMode_opx3_cardReader::install();
+    LGameMode_opx3_cardAccessCodeConfirm::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());

@@ -63,6 +63,9 @@ public:
     void addChoice(int32_t number, const char16_t* file, std::u16string_view label, std::u16string_view text);
     void runChoices();
 
+    // A fade of the game's screen 0 over `frames` steps keeps the scene busy.
+    void waitForFade(int32_t frames);
+
     void showMessageLayers(bool on);
     void setKeyIconWanted(int32_t value) { m_window.keyIconWanted = value; }
 
@@ -86,4 +89,5 @@ private:
     AdvChoiceMenu m_choices;
     TatPictureSlots m_pictures;
     TatVM* m_machine = nullptr;
+    int32_t m_fadeStepsLeft = 0;
 };

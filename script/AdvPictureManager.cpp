@@ -56,6 +56,7 @@ void AdvPictureManager::setInstance(AdvPictureManager* manager)
 {
     s_instance = manager;
     TatPictureSlots::setInstance(manager ? &manager->m_pictures : nullptr);
+    TatAnimeSlots::setInstance(manager ? &manager->m_animations : nullptr);
 }
 
 TatVM* AdvPictureManager::machine() const
@@ -135,6 +136,7 @@ void AdvPictureManager::reset()
     ++busyCount;
     fadeWait = 0;
     m_choices.reset();
+    m_animations.reset();
     GameSound::setBgmVolumeScale(0, 1.0f);
 }
 

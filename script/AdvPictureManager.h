@@ -2,6 +2,7 @@
 
 #include "script/AdvChoiceMenu.h"
 #include "script/AdvMessageWindow.h"
+#include "script/TatAnimeSlots.h"
 #include "script/TatPictureSlots.h"
 
 #include <cstdint>
@@ -72,6 +73,7 @@ public:
     AdvMessageWindow& window() { return m_window; }
     AdvChoiceMenu& choices() { return m_choices; }
     TatPictureSlots& pictureSlots() { return m_pictures; }
+    TatAnimeSlots& animeSlots() { return m_animations; }
 
     uint8_t setUp = 0;
     int32_t frameNumber = 0;
@@ -88,6 +90,7 @@ private:
     AdvMessageWindow m_window;
     AdvChoiceMenu m_choices;
     TatPictureSlots m_pictures;
+    TatAnimeSlots m_animations;
     TatVM* m_machine = nullptr;
     int32_t m_fadeStepsLeft = 0;
 };

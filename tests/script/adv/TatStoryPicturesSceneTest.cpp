@@ -1,9 +1,13 @@
+#include "engine/render/RCaptureUtil.h"
+#include "engine/render/RFrameBuffer.h"
 #include "engine/render/RImageUtil.h"
 #include "engine/render/RPixelFormat.h"
 #include "game/app/TovPlayTables.h"
+#include "engine/scene/RRenderTargetSprite.h"
 #include "layout/LSsLayer.h"
 #include "script/PictureSlot.h"
 #include "script/TatAnimeSlots.h"
+#include "script/TatTransitionCaptureEffectFunc.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/StoryScene.h"
 #include "tools/ss/LSsDataWriter.h"
@@ -203,5 +207,33 @@ TEST_F(TatStoryPicturesSceneTest, AnimationsLoadStoppedPlayInTheirModesAndShowTh
         ASSERT_TRUE(start("/common/script_tat/opx3/load.txt"));
         scene.pictures().reset();
         EXPECT_FALSE(slots.layers[2]) << "a reset drops every animation";
+    });
+}
+
+TEST_F(TatStoryPicturesSceneTest, MaskedTransitionsLoadTheirMaskFiles)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    putPicture("/spec_win/transition/ball_DU.rtex", 32, 16, kBase);
+    putPicture("/spec_win/transition/BRD_LR.rtex", 16, 8, kBase);
+    runScene([](StoryScene&) {
+        using Effect = TatTransitionCaptureEffectFunc;
+        struct Case {
+            const char16_t* kind;
+            int32_t maskWidth;
+            float softness;
+        };
+        for (const Case& c : {Case{u"ball_DU", 32, 8.0f}, Case{u"BRD_LR", 16, 1.0f}}) {
+            const rs_ptr<Effect> effect = Effect::create(Effect::findKind(c.kind), 500);
+            ASSERT_TRUE(effect);
+            ASSERT_TRUE(effect->mask) << "the mask file of the kind's name";
+            EXPECT_EQ(effect->mask->imageWidth(), c.maskWidth);
+            EXPECT_EQ(effect->softness, c.softness);
+            RCaptureUtil capture;
+            const rs_ptr<RSprite> node = new RSprite(0);
+            effect->apply(node, 0, capture);
+            EXPECT_EQ(node->texture2, effect->mask) << "the display node draws through it";
+            node->setMaskTexture(nullptr, 0.0f, 0.0f);
+        }
+        EXPECT_FALSE(Effect::create(Effect::findKind(u"kesa"), 500)->mask) << "no file, no mask";
     });
 }

@@ -53,6 +53,13 @@ public:
     static void setMoney(int32_t money);
     static int32_t getKeyConfig(int32_t index);
     static void setKeyConfig(int32_t index, int32_t value);
+    // Word 0..3 (play, give-up, clear count, best time) of quest record
+    // 0..899 (category x 300 + quest); outside reads 0 and changes nothing.
+    static int32_t getQuestRecordWord(int32_t record, int32_t word);
+    static void setQuestRecordWord(int32_t record, int32_t word, int32_t value);
+    // The quest list's last-chosen quest id of a list kind (0..2).
+    static int32_t getLastChosenQuest(int32_t kind);
+    static void setLastChosenQuest(int32_t kind, int32_t id);
 
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.

@@ -9,6 +9,7 @@
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_tat_event.h"
+#include "game/screens/LGameMode_topMenu.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -27,6 +28,7 @@ int main()
     LGameMode_init::install();
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
+    LGameMode_topMenu::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/fs/RResourceUtil.h"
 #include "engine/input/RInputManager.h"
+#include "engine/input/RInputSnapshot.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSound.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kButtonA = 0x1;
-constexpr uint32_t kUp = 0x2000;
-constexpr uint32_t kDown = 0x4000;
 constexpr int32_t kSeEnter = 1;
 constexpr int32_t kSeChime = 4;
 constexpr int32_t kSeSelect = 135;
@@ -207,15 +205,15 @@ void LGameMode_topMenu::showTexts(bool shown)
 void LGameMode_topMenu::chooseEntry(int32_t player)
 {
     const int32_t previous = cursor;
-    if (RInputUtil::isTriggered(player, kUp))
+    if (RInputUtil::isTriggered(player, RInputButton::kUp))
         cursor = (cursor - 1 + entryCount) % entryCount;
-    else if (RInputUtil::isTriggered(player, kDown))
+    else if (RInputUtil::isTriggered(player, RInputButton::kDown))
         cursor = (cursor + 1) % entryCount;
     if (cursor != previous) {
         GameSound::playSe(kSeSelect, false);
         highlight();
     }
-    if (!RInputUtil::isTriggered(player, kButtonA))
+    if (!RInputUtil::isTriggered(player, RInputButton::kAccept))
         return;
     if (!entryEnabled[size_t(cursor)]) {
         GameSound::playSe(kSeChime, false);
@@ -334,12 +332,14 @@ int32_t LGameMode_topMenu::runStep(int32_t player)
         layers[kPictureLayer]->play(kPictureOut, kOnce);
         step = 201;
         [[fallthrough]];
-    case 201:
+    case 201: {
+        const bool tutorial = entryIds[size_t(cursor)] == 0;
         if (app)
-            app->pushSubMode(new LSubMode_questList(entryIds[size_t(cursor)] == 0 ? LSubMode_questList::kTutorialList
-                                                                                   : LSubMode_questList::kTimeAttackList));
+            app->pushSubMode(new LSubMode_questList(tutorial ? LSubMode_questList::kTutorialList
+                                                             : LSubMode_questList::kTimeAttackList));
         step = 202;
         break;
+    }
     case 202: {
         const int32_t result = LSubMode_questList::s_result;
         step = result >= 1 && result <= 3 && data && data->questIndex != 0 ? 210 : 205;

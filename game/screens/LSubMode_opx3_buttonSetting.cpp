@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/fs/RResourceUtil.h"
+#include "engine/input/RInputSnapshot.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSound.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kConfirm = 0x1;
-constexpr uint32_t kCancel = 0x80000000u;
-constexpr uint32_t kUp = 0x2000;
-constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kRight = 0x10000;
-constexpr uint32_t kMenu = 0x800;
 constexpr int32_t kSeEnter = 1;
 constexpr int32_t kSeCancel = 2;
 constexpr int32_t kSeSelect = 135;
@@ -153,18 +148,18 @@ bool LSubMode_opx3_buttonSetting::buildLayers()
 void LSubMode_opx3_buttonSetting::moveCursor(int32_t player)
 {
     const int32_t last = rowCount - 1;
-    if (RInputUtil::isHeld(player, kUp) && RInputUtil::isRepeatedFast(player, kUp)) {
+    if (RInputUtil::isHeld(player, RInputButton::kUp) && RInputUtil::isRepeatedFast(player, RInputButton::kUp)) {
         // Only a new press wraps, so a held key stops at the first row.
         if (cursor == 0) {
-            if (RInputUtil::isTriggered(player, kUp))
+            if (RInputUtil::isTriggered(player, RInputButton::kUp))
                 cursor = last;
         } else {
             cursor = cursor == -1 ? 0 : cursor - 1;
         }
     }
-    if (RInputUtil::isHeld(player, kDown) && RInputUtil::isRepeatedFast(player, kDown)) {
+    if (RInputUtil::isHeld(player, RInputButton::kDown) && RInputUtil::isRepeatedFast(player, RInputButton::kDown)) {
         if (cursor == last) {
-            if (RInputUtil::isTriggered(player, kDown))
+            if (RInputUtil::isTriggered(player, RInputButton::kDown))
                 cursor = 0;
         } else {
             cursor = cursor == -1 ? 0 : cursor + 1;
@@ -203,18 +198,18 @@ void LSubMode_opx3_buttonSetting::assign(int32_t player, bool longHold)
 void LSubMode_opx3_buttonSetting::handleInput(int32_t player)
 {
     moveCursor(player);
-    holdCounter = RInputUtil::isHeld(player, kRight) ? holdCounter + 1 : 0;
+    holdCounter = RInputUtil::isHeld(player, RInputButton::kRight) ? holdCounter + 1 : 0;
     const bool longHold = holdCounter == kLongHoldSteps;
     if (cursor < 0 || cursor >= rowCount)
         return;
-    if (cursor == kResetRow && RInputUtil::isTriggered(player, kMenu))
+    if (cursor == kResetRow && RInputUtil::isTriggered(player, RInputButton::kStart))
         GameSound::playSe(kSeSelect, false);
-    if (kTable[size_t(cursor)].assignable != 1 && RInputUtil::isTriggered(player, kCancel)) {
+    if (kTable[size_t(cursor)].assignable != 1 && RInputUtil::isTriggered(player, RInputButton::kCancel)) {
         GameSound::playSe(kSeCancel, false);
         leaveRequested = true;
         return;
     }
-    if (RInputUtil::isTriggered(player, kConfirm)) {
+    if (RInputUtil::isTriggered(player, RInputButton::kAccept)) {
         if (cursor == kReturnRow) {
             GameSound::playSe(kSeEnter, false);
             leaveRequested = true;

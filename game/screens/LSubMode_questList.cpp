@@ -5,6 +5,7 @@
 #include "engine/core/RMathUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "engine/fs/RResourceUtil.h"
+#include "engine/input/RInputSnapshot.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameSound.h"
@@ -19,14 +20,8 @@
 
 namespace {
 
-constexpr uint32_t kButtonA = 0x1;
-constexpr uint32_t kButtonB = 0x80000000u;
-constexpr uint32_t kButtonStart = 0x800;
-constexpr uint32_t kUp = 0x2000;
-constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kLeft = 0x8000;
-constexpr uint32_t kRight = 0x10000;
-constexpr uint32_t kCharacterButton = 0x2;
+// The guide bar labels it as the X button.
+constexpr uint32_t kCharacterButton = RInputButton::kA;
 constexpr int32_t kSeEnter = 1;
 constexpr int32_t kSeCancel = 2;
 constexpr int32_t kSeChime = 4;
@@ -345,13 +340,13 @@ void LSubMode_questList::listInput(int32_t player)
 {
     const int32_t count = static_cast<int32_t>(ids.size());
     const int32_t previous = cursor;
-    if (RInputUtil::isRepeated(player, kUp))
+    if (RInputUtil::isRepeated(player, RInputButton::kUp))
         cursor = (cursor - 1 + count) % count;
-    else if (RInputUtil::isRepeated(player, kDown))
+    else if (RInputUtil::isRepeated(player, RInputButton::kDown))
         cursor = (cursor + 1) % count;
-    else if (RInputUtil::isRepeated(player, kRight))
+    else if (RInputUtil::isRepeated(player, RInputButton::kRight))
         cursor = std::min(cursor + kVisibleRows, count - 1);
-    else if (RInputUtil::isRepeated(player, kLeft))
+    else if (RInputUtil::isRepeated(player, RInputButton::kLeft))
         cursor = std::max(cursor - kVisibleRows, 0);
     if (isTimeAttack() && RInputUtil::isTriggered(player, kCharacterButton)) {
         character = character % kCharacters + 1;
@@ -449,17 +444,17 @@ void LSubMode_questList::runStep(int32_t player)
         break;
     case 100:
         listInput(player);
-        if (RInputUtil::isTriggered(player, kButtonA)) {
+        if (RInputUtil::isTriggered(player, RInputButton::kAccept)) {
             GameSound::playSe(kSeEnter, false);
             const TovQuestInfo* quest = TovQuestTable::row(ids[size_t(cursor)]);
             step = quest && quest->questType == kTutorialKind ? 200 : 800;
-        } else if (RInputUtil::isTriggered(player, kButtonStart)) {
+        } else if (RInputUtil::isTriggered(player, RInputButton::kStart)) {
             GameSound::playSe(kSeChime, false);
             step = 150;
         }
         break;
     case 105:
-        if (RInputUtil::isTriggered(player, kButtonB | kButtonStart)) {
+        if (RInputUtil::isTriggered(player, RInputButton::kCancel | RInputButton::kStart)) {
             GameSound::playSe(kSeCancel, false);
             s_result = 0;
             step = 900;
@@ -483,17 +478,17 @@ void LSubMode_questList::runStep(int32_t player)
         step = 801;
         break;
     case 801:
-        if (RInputUtil::isTriggered(player, kUp) || RInputUtil::isTriggered(player, kDown)) {
-            const int32_t delta = RInputUtil::isTriggered(player, kUp) ? kCharacters - 1 : 1;
+        if (RInputUtil::isTriggered(player, RInputButton::kUp | RInputButton::kDown)) {
+            const int32_t delta = RInputUtil::isTriggered(player, RInputButton::kUp) ? kCharacters - 1 : 1;
             selectionCursor = (selectionCursor + delta) % kCharacters;
             GameSound::playSe(kSeSelect, false);
             placeSelection();
-        } else if (RInputUtil::isTriggered(player, kButtonA)) {
+        } else if (RInputUtil::isTriggered(player, RInputButton::kAccept)) {
             character = selectionCursor + 1;
             showSelection(false);
             GameSound::playSe(kSeEnter, false);
             step = 200;
-        } else if (RInputUtil::isTriggered(player, kButtonB)) {
+        } else if (RInputUtil::isTriggered(player, RInputButton::kCancel)) {
             GameSound::playSe(kSeCancel, false);
             step = 819;
         }

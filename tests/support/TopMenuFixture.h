@@ -45,7 +45,8 @@ public:
     {
         using qx::tools::LAnimeDataWriter;
         using qx::tools::LSsDataWriter;
-        const std::vector<uint8_t> picture = LAnimeDataWriter::rtexAtlas(8, 8, [](int32_t, int32_t) { return 0xFF808080u; });
+        const std::vector<uint8_t> picture =
+            LAnimeDataWriter::rtexAtlas(8, 8, [](int32_t, int32_t) { return 0xFF808080u; });
         write(fsroot, "/spec_win/ssdata/sys_ui/sys_ui.rtex", std::string(picture.begin(), picture.end()));
         LAnimeDataWriter::Document cells;
         cells.animes.assign(kAnimeCount, {{0, 0, 8, 8}});

@@ -153,7 +153,8 @@ TEST_F(QuestListTest, TheCharacterButtonCyclesAndSwitchesBothTimeColumns)
     openCourses({142, 143});
     const int32_t p = TovQuestTable::indexOfQuestId(143);
     ASSERT_GE(p, 0);
-    const int32_t times[3][2] = {{59, LGameData::kNoRecordTime}, {LGameData::kNoRecordTime, 216000 + 3600 + 61}, {3600, 60}};
+    constexpr int32_t kNone = LGameData::kNoRecordTime;
+    const int32_t times[3][2] = {{59, kNone}, {kNone, 216000 + 3600 + 61}, {3600, 60}};
     for (int32_t c = 0; c < 3; ++c) {
         bench->playData.bestClearTimes[size_t(c * LGameData::kSlotsPerCategory + p)] = times[c][0];
         bench->playData.rankingScores[size_t(c * LGameData::kSlotsPerCategory + p)] = times[c][1];

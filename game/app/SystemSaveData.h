@@ -60,6 +60,10 @@ public:
     // The quest list's last-chosen quest id of a list kind (0..2).
     static int32_t getLastChosenQuest(int32_t kind);
     static void setLastChosenQuest(int32_t kind, int32_t id);
+    // The operator's settings of backup record 0: the continue-time setting
+    // (its first byte) and whether continues are on (its third byte).
+    static int32_t getContinueTime();
+    static bool isContinueOn();
 
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.

@@ -4,17 +4,9 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 #include "game/screens/LSubMode_opx3_buttonSetting.h"
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_ruvel();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestRuvel, create), true);
 
 rs_ptr<LTextLayer> sampleText(float y, float scale, const char16_t* text)
 {

@@ -7,6 +7,7 @@
 #include "engine/input/RInputSnapshot.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameAppServices.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
@@ -277,7 +278,8 @@ int32_t LGameMode_topMenu::startQuest()
     data->resetGuideBar();
     LSubMode_saveData_confData::open();
     field->clear();
-    // The play-time limit starts here once the arcade overlays offer it.
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+        overlays->startPlayTimeLimit();
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/input/RInputSnapshot.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameAppServices.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
@@ -168,7 +169,8 @@ void LSubMode_questList::enter()
     s_result = 0;
     if (data)
         data->questIndex = 0;
-    // The play-time limit is armed here once the arcade overlays offer it.
+    if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+        overlays->startPlayTimeLimit();
 }
 
 void LSubMode_questList::buildRowText(Row& row, float nameScale, float timeScale)

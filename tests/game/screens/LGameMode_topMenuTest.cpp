@@ -1,3 +1,4 @@
+#include "game/app/GameAppServices.h"
 #include "game/app/GameScriptData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/play/TovFieldLoader.h"
@@ -33,6 +34,23 @@ constexpr int32_t kTimeAttack = LSubMode_questList::kTimeAttackList;
 constexpr int32_t kEnableTimeAttack = 4;
 constexpr const char* kScript = "/common/script_tat/opx3/quest/q.txt";
 
+// Counts the starts of the play-time limit; the rest of the overlays is not there.
+class LimitStarts final : public GameOverlayService {
+public:
+    void setup() override {}
+    void teardown() override {}
+    void createCreditOverlay() override {}
+    void updateCreditOverlay() override {}
+    void updateCardServiceNotice() override {}
+    void updateClosingTimeNotice() override {}
+    void updatePlayTimeLimit() override {}
+    void applyContinueTimeSetting() override {}
+    void startPlayTimeLimit() override { ++starts; }
+    void clearPlayTimeLimit() override {}
+
+    int32_t starts = 0;
+};
+
 class TopMenuTest : public FsTestRoot {
 protected:
     void SetUp() override
@@ -51,9 +69,11 @@ protected:
         for (int32_t id : LSubMode_questList::kTimeAttackIds)
             SystemSaveData::setFlag(LSubMode_questList::openFlag(kTimeAttack, id), false);
         LGameMode_topMenu::install();
+        GameOverlayServiceSlot::install(&limit);
     }
     void TearDown() override
     {
+        GameOverlayServiceSlot::install(nullptr);
         if (bench)
             bench->app.releaseCaches();
         bench.reset();
@@ -134,6 +154,7 @@ protected:
         bench->sounds();
     }
 
+    LimitStarts limit;
     TopMenuFixture quests;
     GameScriptData scriptData;
     rs_ptr<TatManager> manager;
@@ -150,6 +171,7 @@ TEST_F(TopMenuTest, EnteringOpensTheTimeAttackListAtOnce)
     EXPECT_EQ(m.step, 202);
     EXPECT_EQ(m.cursor, 1);
     EXPECT_EQ(bench->app.modes().nextId(), kGameModeNone);
+    EXPECT_EQ(limit.starts, 1) << "the list arms the play-time limit";
 }
 
 TEST_F(TopMenuTest, BackingOutPlaysTheIntroTextsAppearAsTheirLayersPassTheirFrames)
@@ -225,6 +247,7 @@ TEST_F(TopMenuTest, AQuestStartCountsTheAttemptSetsTheItemsAndRecordsTheScript)
         SystemSaveData::setQuestRecordWord(record, 0, 4);
         SystemSaveData::setItemCount(7, 5);
         manager->namedValues.fill(9);
+        limit.starts = 0;
         enter();
         bench->playData.itemCounts[7] = 3;
         awaitList();
@@ -253,6 +276,7 @@ TEST_F(TopMenuTest, AQuestStartCountsTheAttemptSetsTheItemsAndRecordsTheScript)
         EXPECT_EQ(values[76], 9);
         EXPECT_EQ(LGameMode_topMenu::s_lastEntry, 1);
         EXPECT_EQ(bench->app.modes().currentMode(), nullptr) << "the menu finished";
+        EXPECT_EQ(limit.starts, 2) << "armed by the list, started again with the quest";
         bench->app.requestChangeMode(kGameModeTitle);
         for (int32_t i = 0; i < 100 && bench->subModes() > 0; ++i)
             step();

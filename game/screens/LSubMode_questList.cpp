@@ -152,6 +152,8 @@ void LSubMode_questList::enter()
     cursorLayer.play(0, kLoopPlay);
     cursorLayer.setPartPriority("tov_ui_titlemenu_carsol", kPriority + 4);
     cursorLayer.setOffset(0.0f, 800.0f);
+    // Playing shows a layer; the cursor waits for the panels' intro.
+    cursorLayer.setVisible(false);
 
     ids.clear();
     for (int32_t id : idTable(kind)) {

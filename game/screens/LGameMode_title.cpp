@@ -7,6 +7,7 @@
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TovPlayTables.h"
+#include "game/screens/LSubMode_questList.h"
 #include "layout/LSsLayer.h"
 #include "layout/LTextLayer.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t kFadeOutFrames = 30;
 constexpr int32_t kMusicFadeMs = 1000;
 constexpr int32_t kStartRequestedCounter = 127;
 constexpr int32_t kTimeAttackFlagBase = 40;
-constexpr int32_t kTimeAttackList = 2;
 constexpr int32_t kFirstCharacter = 1;
 
 enum Step : int32_t {
@@ -117,7 +117,7 @@ void LGameMode_title::prepareFreshPlay()
         SystemSaveData::setFlag(id + kTimeAttackFlagBase, true);
         SystemSaveData::setFlagNew(id + kTimeAttackFlagBase, true);
     }
-    SystemSaveData::setLastChosenEntry(kTimeAttackList, 0);
+    SystemSaveData::setLastChosenQuest(LSubMode_questList::kTimeAttackList, 0);
     if (LGameData* data = LGameData::instance()) {
         data->bestClearTimes.fill(LGameData::kNoRecordTime);
         data->questCounter = kFirstCharacter;

@@ -13,6 +13,7 @@
 #include "game/screens/LGameMode_opx3_cardReader.h"
 #include "game/screens/LGameMode_tat_event.h"
 #include "game/screens/LGameMode_title.h"
+#include "game/screens/LGameMode_topMenu.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -34,6 +35,7 @@ int main()
     LGameMode_title::install();
     LGameMode_opx3_cardReader::install();
     LGameMode_opx3_cardAccessCodeConfirm::install();
+    LGameMode_topMenu::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());

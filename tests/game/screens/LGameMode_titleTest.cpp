@@ -7,6 +7,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/SystemSaveDataLayout.h"
 #include "game/app/TovPlayTables.h"
+#include "game/screens/LSubMode_questList.h"
 #include "layout/LSsLayer.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/arcade/ArcadeTestControl.h"
@@ -119,7 +120,7 @@ TEST_F(TitleTest, StartByAnyPlayerPreparesAFreshPlayAndAsksForTheCardReader)
     GameDaemonService::install(nullptr); // off the cabinet: no attract silence
     for (int32_t player = 0; player < 4; ++player) {
         SystemSaveData::reset();
-        SystemSaveData::setLastChosenEntry(2, 7);
+        SystemSaveData::setLastChosenQuest(LSubMode_questList::kTimeAttackList, 7);
         bench->playData.bestClearTimes.fill(1234);
         bench->playData.questCounter = 3;
         enter();

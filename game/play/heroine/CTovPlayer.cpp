@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/RSprite.h"
 #include "game/app/GameApp.h"
 #include "game/app/LGameData.h"
 #include "game/play/CTovFieldWorld.h"
@@ -127,6 +128,7 @@ void CTovPlayer::reset(int32_t startIndex)
     stepAccumulator = 0.0f;
     request = TovAnimRequest();
     armClip = u"play_arm";
+    resetFrameSteps();
     line.reset();
 }
 
@@ -206,14 +208,21 @@ void CTovPlayer::draw()
         rootY = rootY - kFeet + (1.0f - bodyScaleY / 0.19f) * kFeet;
     model->root->setRotation({0.0f, facingLeft() ? -1.5707964f : 1.5707964f, 0.0f});
     model->root->setPosition({drawX, rootY, 0.0f});
-    if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())
+    if (armPointed && model->additive)
+        model->additive->update();
+    else if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())
         adapter->update();
+    if (character == 4 && model->additive)
+        model->additive->setAdapter2(nullptr);
 }
 
 void CTovPlayer::releaseModels()
 {
     if (dizzy)
         dizzy->stop();
+    runDust.end(1);
+    buffEffect.end(0);
+    hoverEffect.end(-1);
     if (model) {
         if (model->root)
             model->root->detachFromParent();

@@ -273,6 +273,9 @@ public:
     RVector3 lureAt;
     int32_t lureReel = 0;
     RVector3 rodTip;
+    // Her pointed polygon overlapped the map after her own ladder step.
+    bool ladderInside = false;
+    bool ladderOverlaps();
     bool warningOn = false;
     uint32_t warningPhase = 0;
     float warningColour = 0.0f;

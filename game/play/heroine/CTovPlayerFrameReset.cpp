@@ -36,6 +36,7 @@ void CTovPlayer::resetFrameSteps()
     wigglePhase = 0;
     armPointed = 0;
     captureProgress = 0.0f;
+    ladderInside = false;
     warningOn = false;
     warningPhase = 0;
     warningColour = 0.0f;

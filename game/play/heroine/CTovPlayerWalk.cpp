@@ -249,6 +249,7 @@ void CTovPlayer::enterMarkers(float fromX, int32_t v)
         speedX = speedY = 0.0f;
         x = hit.pointX;
         y = hit.posY + 0.07f * v;
+        ladderInside = ladderOverlaps();
         jumpCounter = -1;
         stepAccumulator = 0.0f;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/play/heroine/CTovPlayer.h"
 #include "tests/game/play/HeroineTest.h"
 #include "tests/support/HeroineModelFixture.h"
+#include "tests/support/RecordingSound.h"
 #include "tools/col/ColBuilder.h"
 
 namespace {
@@ -513,6 +515,60 @@ TEST_F(CTovPlayerTest, ClipsKeepPlayingAndOneShotsHoldTheirLastFrame)
     const TovAnimRequest held{4, 0.0f, 0.5f, u"play_sit"};
     p.setAnimation(held);
     EXPECT_EQ(p.model->getCurrentAnimation()->speed, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CTovPlayerTest, ClimbsThroughAFloorAndStandsAtTheLaddersTop)
+{
+    ColBuilder col = floorMap();
+    // A platform whose top edge alone blocks; the ladder leads up through it.
+    ColBuilder::Shape platform = box(-3.0f, 2.5f, 3.0f, 3.0f);
+    platform.edgeMask = 0x1;
+    col.sections[0].shapes.push_back(platform);
+    col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});
+    load(col);
+    standAt(0.9f);
+    CTovPlayer& p = *m_player;
+    p.update(CTovPlayer::kUp);
+    ASSERT_TRUE(p.state & CTovPlayer::kLadder);
+    for (int32_t i = 0; i < 200 && (p.state & CTovPlayer::kLadder); ++i)
+        p.update(CTovPlayer::kUp);
+    EXPECT_EQ(p.reactionCode, 0);
+    EXPECT_TRUE(p.state & CTovPlayer::kGround);
+    EXPECT_FLOAT_EQ(p.y, 3.0f + kFeet);
+    EXPECT_EQ(p.request.id, 4);
+    EXPECT_EQ(p.crouch, 10);
+}
+
+TEST_F(CTovPlayerTest, LadderStepsSoundByTheLinesCode)
+{
+    struct Case {
+        uint16_t code;
+        int32_t se;
+    } cases[] = {{0xC000, 20}, {0xE000, 143}, {0x2000, 64}};
+    qx::test::RecordingSound sound(root());
+    for (const Case& c : cases) {
+        m_player = std::make_unique<CTovPlayer>();
+        ColBuilder col = floorMap();
+        col.sections[0].lines.push_back({1.0f, 4.0f, 4.0f, c.code});
+        load(col);
+        standAt(0.9f);
+        CTovPlayer& p = *m_player;
+        p.update(CTovPlayer::kUp);
+        ASSERT_TRUE(p.state & CTovPlayer::kLadder);
+        sound.take();
+        // 1.05 climbed at .035 a frame: a step at .25, then every .5.
+        std::vector<int32_t> heard;
+        for (int32_t i = 0; i < 30; ++i) {
+            p.update(CTovPlayer::kUp);
+            for (const int32_t id : sound.take())
+                heard.push_back(id);
+        }
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), c.se), 2) << c.code;
+    }
 }
 
 } // namespace

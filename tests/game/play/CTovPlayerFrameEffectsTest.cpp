@@ -205,4 +205,38 @@ TEST_F(CTovPlayerFrameEffectsTest, ABuffStealingHitEndsTheRunningBuff)
     }
 }
 
+TEST_F(CTovPlayerFrameEffectsTest, LandingDustFollowsWhatSheLandsIn)
+{
+    struct Case {
+        uint8_t water;
+        uint16_t code;
+        float impact;
+        int32_t kind;
+        float nodeBelow;
+    } cases[] = {{0, 0, 0.2f, 3, 0.75f}, {1, 0, 0.2f, 6, 0.75f}, {0, 0xD000, 0.2f, 1, kFeet}, {0, 0, 0.05f, 0, 0.0f}};
+    for (const Case& c : cases) {
+        m_player = std::make_unique<CTovPlayer>();
+        effects().clear();
+        ASSERT_EQ(effects().setup(m_root.get(), m_loader.get()), 1);
+        load(floorMap(c.code));
+        CTovPlayer& p = *m_player;
+        p.y = kFeet + 0.001f;
+        p.speedY = -c.impact;
+        p.underWater = c.water;
+        p.jumpCounter = 0;
+        p.update(0);
+        ASSERT_TRUE(p.state & CTovPlayer::kGround) << c.impact;
+        int32_t dust = 0;
+        for (int32_t kind : {1, 3, 6}) {
+            if (effects().activeCount(kind))
+                dust = kind;
+        }
+        EXPECT_EQ(dust, c.kind) << int(c.water) << " " << c.code << " " << c.impact;
+        for (const CTovEffect* e = effects().activeEffects(); e; e = e->next) {
+            if (e->kind() == c.kind)
+                EXPECT_NEAR(e->node()->position.y, p.y - c.nodeBelow, 0.02f) << c.kind;
+        }
+    }
+}
+
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(CTovPlayerFrameTest, LowHpStartsTheWarningCycle)
     EXPECT_EQ(count(sound.take(), 163), 0);
 }
 
-TEST_F(CTovPlayerFrameTest, CharacterTwoHoversOnceUntilSheLands)
+TEST_F(CTovPlayerFrameTest, CharacterTwoHoversOnceUntilSheLandsOrHooks)
 {
     load(floorMap());
     CTovPlayer& p = *m_player;
@@ -257,6 +257,14 @@ TEST_F(CTovPlayerFrameTest, CharacterTwoHoversOnceUntilSheLands)
     run(0, 1);
     run(CTovPlayer::kSecond, 3);
     EXPECT_EQ(p.hoverLift, 0.0f);
+    // The line hooking gives her a new hover in the air.
+    p.line.state = 2;
+    p.update(0);
+    p.line.state = 0;
+    run(CTovPlayer::kSecond, 2);
+    EXPECT_EQ(p.hoverFrames, 2);
+    run(CTovPlayer::kSecond, 80);
+    EXPECT_EQ(p.hoverFrames, 60);
     for (int32_t i = 0; i < 400 && !(p.state & CTovPlayer::kGround); ++i)
         p.update(0);
     ASSERT_TRUE(p.state & CTovPlayer::kGround);

@@ -203,11 +203,13 @@ void CTovPlayer::draw()
     }
     if (!model || !model->root)
         return;
-    float rootY = drawY;
+    // Her model stands at the physics position; while she climbs a ledge
+    // its feet stay on the ground even when the model is squashed.
+    float rootY = y;
     if (state & kLedge)
-        rootY = rootY - kFeet + (1.0f - bodyScaleY / 0.19f) * kFeet;
+        rootY = rootY - kFeet + (1.0f - model->root->scale.y / 0.19f) * kFeet;
     model->root->setRotation({0.0f, facingLeft() ? -1.5707964f : 1.5707964f, 0.0f});
-    model->root->setPosition({drawX, rootY, 0.0f});
+    model->root->setPosition({x, rootY, 0.0f});
     if (armPointed && model->additive)
         model->additive->update();
     else if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())

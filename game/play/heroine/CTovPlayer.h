@@ -236,6 +236,8 @@ public:
     void updateRunDust();
     void updateBuffEffects();
     bool isStretchClip() const;
+    // A bone of her model's scene, or null.
+    rs_ptr<RNode> findBone(const char16_t* name) const;
     void resetFrameSteps();
     rs_ptr<RSprite> oxygenFill;
     rs_ptr<RSprite> oxygenFrame;

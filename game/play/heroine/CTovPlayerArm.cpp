@@ -12,17 +12,11 @@ constexpr float kDegrees = 57.29578f;
 constexpr const char16_t* kStretchClips[] = {u"play_stretch01", u"play_stretch02_L", u"play_stretch02_R",
                                              u"play_stretch03_L", u"play_stretch03_R"};
 
-rs_ptr<RNode> findBone(const CTovModel& model, const char16_t* name)
-{
-    const rs_ptr<RSceneNode> scene = RNodeUtil::asSceneNode(model.scene);
-    return scene ? scene->findNode(name) : nullptr;
-}
-
 // The z angle, in degrees, of the world matrix of the bone's parent; 0 when
 // either is missing.
-float parentZ(const CTovModel& model, const char16_t* name)
+float parentZ(const CTovPlayer& player, const char16_t* name)
 {
-    const rs_ptr<RNode> bone = findBone(model, name);
+    const rs_ptr<RNode> bone = player.findBone(name);
     RNode* parent = bone ? bone->getParent() : nullptr;
     return parent ? parent->getWorldMatrix().getEulerAngles().z * kDegrees : 0.0f;
 }
@@ -34,6 +28,12 @@ float wrapTurn(float degrees)
 }
 
 } // namespace
+
+rs_ptr<RNode> CTovPlayer::findBone(const char16_t* name) const
+{
+    const rs_ptr<RSceneNode> scene = model ? RNodeUtil::asSceneNode(model->scene) : nullptr;
+    return scene ? scene->findNode(name) : nullptr;
+}
 
 bool CTovPlayer::isStretchClip() const
 {
@@ -53,7 +53,7 @@ void CTovPlayer::updateArm()
     const bool lineOut = line.state != CTovLure::kIdle;
     if (character == 4) {
         arm.setAdapter0(model->getCurrentAnimation());
-        arm.setAdapter1Time(wrapTurn(gunAngle + parentZ(*model, u"B:arm_L_01")));
+        arm.setAdapter1Time(wrapTurn(gunAngle + parentZ(*this, u"B:arm_L_01")));
         arm.setAdapter1(lineOut ? model->getSecondAnimation() : nullptr);
         armPointed = 1;
         return;
@@ -74,10 +74,10 @@ void CTovPlayer::updateArm()
     float angle = length > 0.0f ? std::acos(std::clamp(facing * dx / length, -1.0f, 1.0f)) * kDegrees : 0.0f;
     if (dy < 0.0f)
         angle = 360.0f - angle;
-    angle += 90.0f + parentZ(*model, u"B:arm_R_01");
+    angle += 90.0f + parentZ(*this, u"B:arm_R_01");
     angle += std::sin((wigglePhase * 45.0f - 180.0f) / kDegrees) * 0.12f * kDegrees;
     arm.setAdapter1Time(wrapTurn(angle));
     armPointed = 1;
-    if (const rs_ptr<RNode> tip = findBone(*model, u"B:arm_R_03"))
+    if (const rs_ptr<RNode> tip = findBone(u"B:arm_R_03"))
         rodTip = tip->getWorldMatrix().getTranslation();
 }

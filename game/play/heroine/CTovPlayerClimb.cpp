@@ -227,5 +227,12 @@ void CTovPlayer::updateLedgeClimb(int32_t k)
     requestAnim(7, 0.0f, std::max(climbProgress * 0.025f, 0.1f));
     drawX = x;
     drawY = y;
+    // Her drawn position follows her head up the climb, and comes down to
+    // her centre's height again when the climb ends.
+    if (const rs_ptr<RNode> head = findBone(u"B:head")) {
+        const RVector3 at = head->getWorldMatrix().getTranslation();
+        drawX = at.x;
+        drawY = (state & kLedge) ? at.y : at.y - kFeet;
+    }
     setAnimation(request);
 }

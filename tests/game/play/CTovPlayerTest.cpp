@@ -571,4 +571,34 @@ TEST_F(CTovPlayerTest, LadderStepsSoundByTheLinesCode)
     }
 }
 
+TEST_F(CTovPlayerTest, ALedgeClimbDrawsHerAtHerHead)
+{
+    qx::test::HeroineModelFixture::write(root(), 10);
+    ColBuilder col = floorMap();
+    col.sections[0].shapes.push_back(box(1.0f, 0.0f, 4.0f, 3.45f));
+    load(col);
+    CTovPlayer& p = *m_player;
+    ASSERT_TRUE(p.findBone(u"B:head"));
+    p.x = 1.0f - 0.3325f - 0.002f;
+    p.y = 3.0f;
+    int32_t climbing = 0;
+    for (int32_t i = 0; i < 80 && !(p.state & CTovPlayer::kGround && p.y > 3.0f); ++i) {
+        p.update(CTovPlayer::kRight);
+        const RVector3 head = p.findBone(u"B:head")->getWorldMatrix().getTranslation();
+        if (p.state & CTovPlayer::kLedge) {
+            ++climbing;
+            EXPECT_FLOAT_EQ(p.drawY, head.y);
+            p.draw();
+            // The model stands with its feet at her centre's height less .665.
+            EXPECT_FLOAT_EQ(p.model->root->position.y, p.y - kFeet);
+        } else if (climbing) {
+            EXPECT_FLOAT_EQ(p.drawY, head.y - kFeet);
+        } else {
+            p.draw();
+        }
+    }
+    EXPECT_GT(climbing, 30);
+    EXPECT_EQ(p.climbProgress, 40);
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 #include "engine/scene/RRenderKey.h"
 #include "game/app/SystemSaveData.h"
 #include "tests/game/play/HeroineTest.h"
+#include "engine/scene/RSprite.h"
+#include "tests/support/Gl2dScreens.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/HeroineModelFixture.h"
 #include "tests/support/RecordingSound.h"
 #include "tests/support/ScriptedInput.h"
@@ -402,6 +405,31 @@ TEST_F(CTovPlayerFrameTest, StretchClipsAreTheIdleStretches)
         p.currentClip = clip;
         EXPECT_FALSE(p.isStretchClip());
     }
+}
+
+TEST_F(CTovPlayerFrameTest, TheOxygenGaugeShowsUnderWaterWhatAirIsLeft)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    qx::test::Gl2dScreens screens;
+    ASSERT_TRUE(screens.started());
+    load(floorMap());
+    CTovPlayer& p = *m_player;
+    ASSERT_TRUE(p.oxygenFrame && p.oxygenFill);
+    EXPECT_TRUE(p.oxygenFrame->isHidden());
+    EXPECT_TRUE(p.oxygenFill->isHidden());
+    EXPECT_FLOAT_EQ(p.oxygenFrame->sourceRect[1], 0.0f);
+    p.underWater = p.underWaterBefore = 1;
+    for (int32_t i = 0; i < 300; ++i)
+        p.updateOxygen();
+    EXPECT_FALSE(p.oxygenFrame->isHidden());
+    EXPECT_FALSE(p.oxygenFill->isHidden());
+    EXPECT_EQ(std::vector<float>(p.oxygenFill->sourceRect, p.oxygenFill->sourceRect + 4),
+              (std::vector<float>{0.0f, 16.0f, 96.0f, 16.0f}));
+    p.underWater = 0;
+    p.updateOxygen();
+    EXPECT_TRUE(p.oxygenFill->isHidden());
+    EXPECT_FLOAT_EQ(p.oxygenFill->sourceRect[2], 128.0f);
+    m_player.reset();
 }
 
 } // namespace

@@ -222,7 +222,8 @@ void CTovPlayer::releaseModels()
 {
     if (dizzy)
         dizzy->stop();
-    runDust.end(1);
+    // Ended at once: nothing may follow her position once she is gone.
+    runDust.end(0);
     buffEffect.end(0);
     hoverEffect.end(-1);
     if (model) {

@@ -62,7 +62,7 @@ void CTovPlayer::updateGun()
         gunAngle = 90.0f;
     if (shotCooldown > 0) {
         --shotCooldown;
-    } else if (actions & kSecond) {
+    } else if (canShoot && (actions & kSecond)) {
         GameSound::playSe(kGunSe, false);
         lastShot = aimShot();
         if (gunAngle == -90.0f)

@@ -336,6 +336,14 @@ TEST_F(CTovPlayerFrameTest, ADownwardShotInTheAirLiftsHer)
     p.updateGun();
     EXPECT_FLOAT_EQ(p.speedY, -0.1f + 0.114f);
     EXPECT_EQ(count(sound.take(), 214), 1);
+    // Hit or busy, she does not shoot.
+    for (const uint16_t flag : {CTovPlayer::kHit, CTovPlayer::kBusy, CTovPlayer::kDying, CTovPlayer::kLedge}) {
+        p.state = flag;
+        p.shotCooldown = 0;
+        p.updateGun();
+        EXPECT_EQ(p.shotCooldown, 0) << flag;
+    }
+    EXPECT_EQ(count(sound.take(), 214), 0);
 }
 
 TEST_F(CTovPlayerFrameTest, FallingTwentyBelowTheFieldKillsHer)

@@ -261,7 +261,6 @@ public:
     RVector3 effectAnchor;
     float gunAngle = 0.0f;
     int32_t shotCooldown = 0;
-    int16_t shotMark = 0;
     Shot lastShot;
     int32_t hoverFrames = 0;
     float hoverLift = 0.0f;

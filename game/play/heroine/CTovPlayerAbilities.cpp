@@ -67,7 +67,6 @@ void CTovPlayer::updateGun()
         lastShot = aimShot();
         if (gunAngle == -90.0f)
             speedY += kRecoil;
-        shotMark = 0;
         shotCooldown = kShotCooldown;
         // The enemy manager starts the shot as a pooled bullet of kind 27
         // (class 0, parameter 24, flag 1) at the head of its active list;

@@ -27,7 +27,6 @@ void CTovPlayer::resetFrameSteps()
     runDustState = 0;
     gunAngle = 0.0f;
     shotCooldown = 0;
-    shotMark = 0;
     lastShot = Shot();
     hoverFrames = 0;
     hoverLift = 0.0f;

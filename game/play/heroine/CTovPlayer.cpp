@@ -90,6 +90,7 @@ void CTovPlayer::loadModels()
     currentClip = u"play_none";
     if (world && world->rootNode() && model->root)
         world->rootNode()->addChild(model->root.get());
+    line.loadModels(this, who == 2 ? 3 : who == 4 ? 6 : 0);
     setupStep = 4;
 }
 
@@ -201,6 +202,7 @@ void CTovPlayer::draw()
             app->fadeIn(0, 2);
         --hitFlash;
     }
+    line.draw();
     if (!model || !model->root)
         return;
     // Her model stands at the physics position; while she climbs a ledge
@@ -222,6 +224,7 @@ void CTovPlayer::releaseModels()
 {
     if (dizzy)
         dizzy->stop();
+    line.releaseModels();
     // Ended at once: nothing may follow her position once she is gone.
     runDust.end(0);
     buffEffect.end(0);

@@ -145,6 +145,10 @@ public:
     void updateDeath();
     void updateWarp();
 
+    // The cast: its request, its start and the throw timer.
+    static constexpr uint16_t kCastStarted = 0x8000;
+    void updateCast();
+
     // Set by the play; 0 unless set.
     int32_t character = 1;
     float globalDriftX = 0.0f;
@@ -269,11 +273,6 @@ public:
     uint16_t wigglePhase = 0;
     uint8_t armPointed = 0;
     float captureProgress = 0.0f;
-    // The lure and its reel direction as the line's step leaves them; the arm
-    // points the rod at the lure and the line leaves the rod at the tip.
-    RVector3 lureAt;
-    int32_t lureReel = 0;
-    RVector3 rodTip;
     // Her pointed polygon overlapped the map after her own ladder step.
     bool ladderInside = false;
     bool ladderOverlaps();

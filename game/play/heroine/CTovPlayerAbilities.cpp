@@ -14,8 +14,6 @@ constexpr float kRecoil = 0.057f;
 constexpr int32_t kHoverFrames = 60;
 constexpr float kHoverStep = 0.0025f;
 constexpr float kHoverLift = 0.008f;
-// The line's state while it is fastened.
-constexpr uint8_t kLineFastened = 2;
 
 // Her own speed joins the bullet's on an axis where both go the same way.
 float withCarried(float bullet, float own)
@@ -80,7 +78,7 @@ void CTovPlayer::updateHover()
 {
     const bool canHover = !(state & (kGround | kDying | kBusy | kHit | kLadder | kLedge));
     // Landing, or the line hooking, gives her a new hover.
-    if (((state & kGround) && !(state & (kLadder | kLedge))) || line.state == kLineFastened) {
+    if (((state & kGround) && !(state & (kLadder | kLedge))) || line.state == CTovLure::kFastened) {
         hoverFrames = 0;
         hoverEndShown = 0;
     }

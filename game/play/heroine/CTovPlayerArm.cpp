@@ -67,8 +67,8 @@ void CTovPlayer::updateArm()
     if (!lineOut)
         return;
     arm.setAdapter0(model->getCurrentAnimation());
-    wigglePhase = lureReel != 0 ? uint16_t((wigglePhase + 1) % 8) : 0;
-    const float dx = lureAt.x - drawX, dy = lureAt.y - drawY;
+    wigglePhase = line.reelDirection != 0 ? uint16_t((wigglePhase + 1) % 8) : 0;
+    const float dx = line.x - drawX, dy = line.y - drawY;
     const float length = std::sqrt(dx * dx + dy * dy);
     const float facing = facingLeft() ? -1.0f : 1.0f;
     float angle = length > 0.0f ? std::acos(std::clamp(facing * dx / length, -1.0f, 1.0f)) * kDegrees : 0.0f;
@@ -78,6 +78,11 @@ void CTovPlayer::updateArm()
     angle += std::sin((wigglePhase * 45.0f - 180.0f) / kDegrees) * 0.12f * kDegrees;
     arm.setAdapter1Time(wrapTurn(angle));
     armPointed = 1;
-    if (const rs_ptr<RNode> tip = findBone(u"B:arm_R_03"))
-        rodTip = tip->getWorldMatrix().getTranslation();
+    // The line leaves the rod at its tip.
+    if (const rs_ptr<RNode> tip = findBone(u"B:arm_R_03")) {
+        const RVector3 at = tip->getWorldMatrix().getTranslation();
+        line.rope.endX = at.x;
+        line.rope.endY = at.y;
+        line.rope.endZ = at.z;
+    }
 }

@@ -261,9 +261,10 @@ TEST_F(CTovPlayerFrameTest, CharacterTwoHoversOnceUntilSheLandsOrHooks)
     run(CTovPlayer::kSecond, 3);
     EXPECT_EQ(p.hoverLift, 0.0f);
     // The line hooking gives her a new hover in the air.
-    p.line.state = 2;
-    p.update(0);
-    p.line.state = 0;
+    p.line.state = CTovLure::kFastened;
+    p.actions = 0;
+    p.updateHover();
+    p.line.state = CTovLure::kIdle;
     run(CTovPlayer::kSecond, 2);
     EXPECT_EQ(p.hoverFrames, 2);
     run(CTovPlayer::kSecond, 80);
@@ -376,7 +377,7 @@ TEST_F(CTovPlayerFrameTest, TheArmPointsTheRodAtTheLure)
     const auto armTime = [&] { return arm->time / whole; };
     p.updateArm();
     EXPECT_EQ(p.armPointed, 0);
-    p.line.state = 1;
+    p.line.state = CTovLure::kFlying;
     struct Case {
         bool left;
         float dx, dy;
@@ -389,10 +390,12 @@ TEST_F(CTovPlayerFrameTest, TheArmPointsTheRodAtTheLure)
     for (const Case& c : cases) {
         p.state = c.left ? CTovPlayer::kFacingLeft : 0;
         p.wigglePhase = 0;
-        p.lureAt = RVector3(p.drawX + c.dx, p.drawY + c.dy, 0.0f);
-        p.lureReel = c.reel;
+        p.line.x = p.drawX + c.dx;
+        p.line.y = p.drawY + c.dy;
+        p.line.reelDirection = int16_t(c.reel);
         p.updateArm();
         EXPECT_EQ(p.armPointed, 1);
+        EXPECT_FLOAT_EQ(p.line.rope.endY, p.findBone(u"B:arm_R_03")->getWorldMatrix().getTranslation().y);
         EXPECT_NEAR(std::fmod(armTime(), 1.0f), c.time, 1e-4f) << c.dx << " " << c.dy;
     }
     p.state = CTovPlayer::kReeling;

@@ -233,8 +233,9 @@ TEST_F(CTovPlayerFrameEffectsTest, LandingDustFollowsWhatSheLandsIn)
         }
         EXPECT_EQ(dust, c.kind) << int(c.water) << " " << c.code << " " << c.impact;
         for (const CTovEffect* e = effects().activeEffects(); e; e = e->next) {
-            if (e->kind() == c.kind)
+            if (e->kind() == c.kind) {
                 EXPECT_NEAR(e->node()->position.y, p.y - c.nodeBelow, 0.02f) << c.kind;
+            }
         }
     }
 }

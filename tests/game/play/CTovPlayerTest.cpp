@@ -32,7 +32,17 @@ float speedBeforeStep(float impact)
     return v;
 }
 
-class CTovPlayerTest : public qx::test::HeroineTest {};
+class CTovPlayerTest : public qx::test::HeroineTest {
+protected:
+    // Her on the map's ladder at x 1, after one step of up from beside it.
+    void climbOnto(const ColBuilder& col)
+    {
+        load(col);
+        standAt(0.9f);
+        m_player->update(CTovPlayer::kUp);
+        ASSERT_TRUE(m_player->state & CTovPlayer::kLadder);
+    }
+};
 
 TEST_F(CTovPlayerTest, StartsAtTheRecordOfItsKind)
 {
@@ -255,11 +265,8 @@ TEST_F(CTovPlayerTest, ClimbsALadderAndStepsOffSideways)
 {
     ColBuilder col = floorMap();
     col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});
-    load(col);
-    standAt(0.9f);
+    ASSERT_NO_FATAL_FAILURE(climbOnto(col));
     CTovPlayer& p = *m_player;
-    p.update(CTovPlayer::kUp);
-    ASSERT_TRUE(p.state & CTovPlayer::kLadder);
     EXPECT_FLOAT_EQ(p.x, 1.0f);
     const float from = p.y;
     run(CTovPlayer::kUp, 10);
@@ -517,10 +524,6 @@ TEST_F(CTovPlayerTest, ClipsKeepPlayingAndOneShotsHoldTheirLastFrame)
     EXPECT_EQ(p.model->getCurrentAnimation()->speed, 0.0f);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(CTovPlayerTest, ClimbsThroughAFloorAndStandsAtTheLaddersTop)
 {
     ColBuilder col = floorMap();
@@ -529,11 +532,8 @@ TEST_F(CTovPlayerTest, ClimbsThroughAFloorAndStandsAtTheLaddersTop)
     platform.edgeMask = 0x1;
     col.sections[0].shapes.push_back(platform);
     col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});
-    load(col);
-    standAt(0.9f);
+    ASSERT_NO_FATAL_FAILURE(climbOnto(col));
     CTovPlayer& p = *m_player;
-    p.update(CTovPlayer::kUp);
-    ASSERT_TRUE(p.state & CTovPlayer::kLadder);
     for (int32_t i = 0; i < 200 && (p.state & CTovPlayer::kLadder); ++i)
         p.update(CTovPlayer::kUp);
     EXPECT_EQ(p.reactionCode, 0);
@@ -554,11 +554,8 @@ TEST_F(CTovPlayerTest, LadderStepsSoundByTheLinesCode)
         m_player = std::make_unique<CTovPlayer>();
         ColBuilder col = floorMap();
         col.sections[0].lines.push_back({1.0f, 4.0f, 4.0f, c.code});
-        load(col);
-        standAt(0.9f);
+        ASSERT_NO_FATAL_FAILURE(climbOnto(col));
         CTovPlayer& p = *m_player;
-        p.update(CTovPlayer::kUp);
-        ASSERT_TRUE(p.state & CTovPlayer::kLadder);
         sound.take();
         // 1.05 climbed at .035 a frame: a step at .25, then every .5.
         std::vector<int32_t> heard;

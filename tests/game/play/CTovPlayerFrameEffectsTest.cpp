@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "engine/scene/RNode.h"
+#include "engine/scene/RNodeUtil.h"
+#include "engine/render/RMesh.h"
+#include "engine/scene/RParticleEmitterNode.h"
+#include "engine/scene/RSceneNode.h"
 #include "game/app/EffectLoader.h"
 #include "game/play/CTovEffect.h"
 #include "game/play/CTovEffectManager.h"
 #include "layout/LNodeBehavior.h"
 #include "tests/game/play/HeroineTest.h"
+#include "tests/support/GlTestContext.h"
 #include "tools/model/EffectRscnWriter.h"
 
 namespace {
@@ -238,6 +243,52 @@ TEST_F(CTovPlayerFrameEffectsTest, LandingDustFollowsWhatSheLandsIn)
             }
         }
     }
+}
+
+TEST_F(CTovPlayerFrameEffectsTest, AParticleNamedHitTestsTheLiveParticles)
+{
+    QX_REQUIRE_GL_CONTEXT();
+    CTovPlayer& p = *m_player;
+    TovEffectHit hit;
+    hit.enabled = 1;
+    hit.steps = 10;
+    hit.damage = 100;
+    hit.heroine = &p;
+    // The effect's own node lies far from her; only its particles count.
+    m_at = RVector3(p.drawX + 8.0f, p.drawY, 0.0f);
+    CTovEffect* shot = effects().spawn(21, m_at, false, 1.0f, hit);
+    ASSERT_NE(shot, nullptr);
+    shot->hit().damageType = 1;
+    // The scene's one node, named after the effect's file.
+    const std::u16string path = EffectLoader::effectTable()[21].path;
+    const size_t slash = path.rfind(u'/');
+    const std::u16string name = path.substr(slash + 1, path.rfind(u'.') - slash - 1);
+    shot->hit().nodeName = name;
+    const rs_ptr<RSceneNode> scene = RNodeUtil::asSceneNode(shot->node());
+    ASSERT_TRUE(scene);
+    const rs_ptr<RNode> named = scene->findNode(name);
+    ASSERT_TRUE(named) << "the effect scene names no node";
+    const rs_ptr<RParticleEmitterNode> emitter = new RParticleEmitterNode;
+    ASSERT_TRUE(emitter->setup(8, RParticleEmitterNode::kPartQuad, 1.0f, 1.0f, nullptr, nullptr, nullptr));
+    emitter->restart();
+    for (int32_t i = 0; i < 3 && emitter->liveCount() == 0; ++i)
+        emitter->step();
+    ASSERT_GT(emitter->liveCount(), 0u);
+    named->addChild(emitter.get());
+    const auto placeParticles = [&](float px, float py) {
+        for (uint32_t i = 0; i < emitter->liveCount(); ++i)
+            emitter->live()[i]->position = RVector3(px, py, 0.0f);
+    };
+    placeParticles(p.drawX - 3.0f, p.drawY);
+    stepEffects(2);
+    EXPECT_FLOAT_EQ(m_play.gauges[0], 6000.0f);
+    // Reach: the hit's width and height plus her half width and height.
+    placeParticles(p.drawX - 0.33f, p.drawY + 0.47f);
+    stepEffects();
+    EXPECT_LT(m_play.gauges[0], 6000.0f);
+    emitter->detachFromParent();
+    shot->stop();
+    stepEffects();
 }
 
 } // namespace

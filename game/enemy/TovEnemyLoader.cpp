@@ -1,6 +1,7 @@
 #include "game/enemy/TovEnemyLoader.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "engine/data/RJsonUtil.h"
@@ -170,18 +171,18 @@ const Registration<TovEnemyCallback> kTouchRoutines[] = {
 };
 
 template <typename Proc>
-void registerAll(std::map<std::u16string, Proc>& map, const auto& routines)
+void registerAll(std::map<std::u16string, Proc, std::less<>>& map, const auto& routines)
 {
     for (const Registration<Proc>& r : routines)
         map[r.name] = r.proc;
 }
 
 template <typename Proc>
-Proc findIn(const std::map<std::u16string, Proc>& map, const RJsonValue& value)
+Proc findIn(const std::map<std::u16string, Proc, std::less<>>& map, const RJsonValue& value)
 {
     if (value.type() != RJsonValue::String)
         return nullptr;
-    const auto found = map.find(std::u16string(value.stringView()));
+    const auto found = map.find(value.stringView());
     return found == map.end() ? nullptr : found->second;
 }
 
@@ -220,6 +221,7 @@ bool readBox(const RJsonValue& record, const char16_t* key, TovEnemyBox& box)
 std::vector<std::optional<std::u16string>> readPathTable(const RJsonValue& value)
 {
     std::vector<std::optional<std::u16string>> table;
+    table.reserve(size_t(value.count()) + 2);
     for (int32_t i = 0; i < value.count(); ++i) {
         const RJsonValue entry = value.at(i);
         if (entry.type() != RJsonValue::String)
@@ -287,7 +289,7 @@ void TovEnemyLoader::readSetup(const rs_ptr<RMemBlock>& bytes)
             skipped = true;
             continue;
         }
-        rs_ptr<ResourcePar> record = readRecord(element);
+        rs_ptr<ResourcePar> record = readRecord(element, uint16_t(id));
         m_records[record->id] = record;
         largest = std::max(largest, id);
     }
@@ -296,11 +298,11 @@ void TovEnemyLoader::readSetup(const rs_ptr<RMemBlock>& bytes)
     m_kindCount = uint16_t(largest + 1);
 }
 
-rs_ptr<TovEnemyLoader::ResourcePar> TovEnemyLoader::readRecord(const RJsonValue& element) const
+rs_ptr<TovEnemyLoader::ResourcePar> TovEnemyLoader::readRecord(const RJsonValue& element, uint16_t id) const
 {
     rs_ptr<ResourcePar> record(new ResourcePar());
     ResourcePar& r = *record;
-    r.id = uint16_t(integer(element.get(u"id")));
+    r.id = id;
     bool hasPaths = false;
     const RJsonValue paths = element.find(u"pPathTbl", hasPaths);
     if (hasPaths && paths.type() == RJsonValue::Array)

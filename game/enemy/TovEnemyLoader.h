@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,13 +80,13 @@ public:
     uint16_t kindCount() const { return m_kindCount; }
     const std::map<uint16_t, rs_ptr<ResourcePar>>& records() const { return m_records; }
 
-    std::map<std::u16string, TovEnemyProc> moveMap;
-    std::map<std::u16string, TovEnemySetupProc> setupMap;
-    std::map<std::u16string, TovEnemyCallback> touchMap;
-    std::map<std::u16string, TovEnemyProc> preRenderMap;
+    std::map<std::u16string, TovEnemyProc, std::less<>> moveMap;
+    std::map<std::u16string, TovEnemySetupProc, std::less<>> setupMap;
+    std::map<std::u16string, TovEnemyCallback, std::less<>> touchMap;
+    std::map<std::u16string, TovEnemyProc, std::less<>> preRenderMap;
 
 private:
-    rs_ptr<ResourcePar> readRecord(const RJsonValue& element) const;
+    rs_ptr<ResourcePar> readRecord(const RJsonValue& element, uint16_t id) const;
 
     std::map<uint16_t, rs_ptr<ResourcePar>> m_records;
     uint16_t m_kindCount = 0;

@@ -53,16 +53,17 @@ public:
     static constexpr uint16_t kDefaultTouchReaction = 3;
 
     CTovEnemy();
-    virtual ~CTovEnemy();
     CTovEnemy(const CTovEnemy&) = delete;
     CTovEnemy& operator=(const CTovEnemy&) = delete;
 
+    // The virtual operations, in their slot order.
     // Placement while caught without a kind routine for it: on the heroine's
     // capture arc.
     virtual void updateHeld();
     // Ends the enemy's life and frees the object; reason 0 removed or
     // captured, else it died or left play.
     virtual void release(int32_t reason);
+    virtual ~CTovEnemy();
     // 1 when the enemy is set up.
     virtual int32_t init(CTovEnemyResource* kind, float x, float y, uint16_t spawnFlags, int16_t spawnLifetime,
                          int32_t setupArg, float vx, float vy, uint8_t spawnArg);

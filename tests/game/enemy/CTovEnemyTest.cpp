@@ -8,6 +8,7 @@
 #include "game/enemy/CTovEnemy.h"
 #include "game/enemy/CTovEnemyManager.h"
 #include "game/enemy/CTovEnemyResource.h"
+#include "game/app/TovPlayTables.h"
 #include "game/play/TovMathUtil.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
 #include "tests/support/EnemyModelFixture.h"
@@ -134,6 +135,32 @@ TEST_F(CTovEnemyTest, InitRunsTheSetupRoutineAndBuildsTheMatrixUnlessTheKindSays
         EXPECT_EQ(v, 0.0f);
 }
 
+TEST_F(CTovEnemyTest, LocalBoxesTurnWithTheBody)
+{
+    CTovEnemy& e = spawn(m_kind, 4.0f, 5.0f);
+    e.transformDirty = 0;
+    e.setRotation(std::acos(0.0f));
+    EXPECT_EQ(e.transformDirty, 1);
+    EXPECT_NEAR(e.right.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(e.right.y, -1.0f, 1e-6f);
+    struct Case {
+        int32_t mode;
+        float halfWidth, halfHeight;
+    } cases[] = {{0, 0.5f, 0.25f}, {1, 0.25f, 0.5f}, {2, 0.25f, 0.5f}};
+    for (const Case& c : cases) {
+        TovEnemyBox box;
+        e.localToWorld(box, {1.0f, 2.0f, 0.5f, 0.25f}, c.mode);
+        EXPECT_NEAR(box.x, 6.0f, 1e-6f) << c.mode;
+        EXPECT_NEAR(box.y, 4.0f, 1e-6f) << c.mode;
+        EXPECT_NEAR(box.halfWidth, c.halfWidth, 1e-6f) << c.mode;
+        EXPECT_NEAR(box.halfHeight, c.halfHeight, 1e-6f) << c.mode;
+    }
+    // Facing left mirrors the right vector.
+    e.flags |= CTovEnemy::kFacingLeft;
+    e.updateBasis();
+    EXPECT_NEAR(e.right.y, 1.0f, 1e-6f);
+}
+
 TEST_F(CTovEnemyTest, UpdateRunsTheRoutineOfTheState)
 {
     struct Case {
@@ -204,6 +231,26 @@ TEST_F(CTovEnemyTest, FallingOutOfTheFieldReleasesWithoutEffectUnlessHeld)
         EXPECT_EQ(g_calls.empty(), c.released || c.state != 0) << c.state;
     }
     EXPECT_EQ(deathEffects(), 0);
+}
+
+TEST_F(CTovEnemyTest, FallingOutDuringAQuestCountsAsDefeated)
+{
+    TovQuestInfo quest;
+    quest.id = u"QUEST_001";
+    quest.defeatTarget = 0;
+    quest.defeatEnemy = 30;
+    quest.areas[0].fieldId = 12;
+    const TovQuestInfo rows[] = {quest};
+    TovQuestTable::setRows(rows);
+    m_data.questIndex = 0;
+    m_data.questRunning = 1;
+    m_data.goalC = 0;
+    m_data.fieldNumber = 12;
+    CTovEnemy& e = spawn(m_kind, 0.0f, kBottom - 25.0f);
+    e.update();
+    EXPECT_FALSE(e.inUse());
+    EXPECT_EQ(m_data.goalC, 1);
+    TovQuestTable::setRows({});
 }
 
 TEST_F(CTovEnemyTest, ARoutineThatReleasesItsEnemyEndsTheUpdate)

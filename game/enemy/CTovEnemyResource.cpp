@@ -55,16 +55,7 @@ int32_t CTovEnemyResource::load(const TovEnemyLoader::ResourcePar& par)
     fieldPolygon = outline(par.fldCollPar);
     splashType = par.splashType;
     attackDamage = par.attackDamage;
-    procSetup = par.procSetup;
-    procMove = par.procMove;
-    procMoveDown = par.procMoveDown;
-    procMoveHook = par.procMoveHook;
-    procMoveCaptured = par.procMoveCaptured;
-    cbHookLure = par.cbHookLure;
-    cbReleaseLure = par.cbReleaseLure;
-    cbCaptured = par.cbCaptured;
-    cbTouched = par.cbTouched;
-    cbPreRendGeo = par.cbPreRendGeo;
+    static_cast<TovEnemyRoutines&>(*this) = par;
     return 1;
 }
 

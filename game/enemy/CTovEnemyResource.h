@@ -13,7 +13,7 @@
 
 // One creature kind of the current field: its loaded models and its table
 // record's values as the enemy code reads them.
-class CTovEnemyResource {
+class CTovEnemyResource : public TovEnemyRoutines {
 public:
     static constexpr uint16_t kStatModelSet = 0x0001;
     static constexpr uint16_t kStatNoMatrix = 0x0002;
@@ -49,16 +49,6 @@ public:
     int16_t splashType = 0;
     uint16_t attackDamage = 0;
     TovColPolygon fieldPolygon;
-    TovEnemySetupProc procSetup = nullptr;
-    TovEnemyProc procMove = nullptr;
-    TovEnemyProc procMoveDown = nullptr;
-    TovEnemyProc procMoveHook = nullptr;
-    TovEnemyProc procMoveCaptured = nullptr;
-    TovEnemyProc cbHookLure = nullptr;
-    TovEnemyProc cbReleaseLure = nullptr;
-    TovEnemyCallback cbCaptured = nullptr;
-    TovEnemyCallback cbTouched = nullptr;
-    TovEnemyProc cbPreRendGeo = nullptr;
 
 private:
     rs_ptr<CTovModel> loadGroup(const std::vector<std::u16string>& group, int32_t shaderId) const;

@@ -20,7 +20,7 @@
 class TovEnemyLoader : public RObject {
 public:
     // One record of the table.
-    class ResourcePar : public RObject {
+    class ResourcePar : public RObject, public TovEnemyRoutines {
     public:
         uint16_t id = 0;
         // Model files in groups; an empty entry separates groups, and a
@@ -46,16 +46,6 @@ public:
         std::array<float, 3> piyoPos{};
         std::vector<int32_t> relatedIds;
         int32_t shaderId = 0;
-        TovEnemySetupProc procSetup = nullptr;
-        TovEnemyProc procMove = nullptr;
-        TovEnemyProc procMoveDown = nullptr;
-        TovEnemyProc procMoveHook = nullptr;
-        TovEnemyProc procMoveCaptured = nullptr;
-        TovEnemyProc cbHookLure = nullptr;
-        TovEnemyProc cbReleaseLure = nullptr;
-        TovEnemyCallback cbCaptured = nullptr;
-        TovEnemyCallback cbTouched = nullptr;
-        TovEnemyProc cbPreRendGeo = nullptr;
     };
 
     static constexpr int32_t kBoneShader = 7;

@@ -13,10 +13,6 @@
 
 namespace {
 
-// The line state in which the lure is fastened into what it holds.
-constexpr uint8_t kLureFastened = 2;
-// The lure's state flag telling it that its hooked enemy is gone.
-constexpr uint16_t kLureLostEnemy = 0x0002;
 constexpr int32_t kPoolFruit = 1;
 // Below the field's bottom by this much a body has fallen out.
 constexpr float kFallMargin = 20.0f;
@@ -240,8 +236,11 @@ void CTovEnemy::updateHeld()
 
 void CTovEnemy::release(int32_t)
 {
-    if (lureHolder && lureHolder->state == kLureFastened)
-        lureHolder->flags |= kLureLostEnemy;
+    // A fastened line that holds this body loses it and is told so.
+    if (lureHolder && lureHolder->state == CTovLure::kFastened && lureHolder->hooked == this) {
+        lureHolder->hooked = nullptr;
+        lureHolder->flags |= CTovLure::kForced;
+    }
     if (attachedEffect) {
         attachedEffect->release(0);
         attachedEffect = nullptr;

@@ -10,6 +10,7 @@
 #include "game/enemy/CTovEnemyResource.h"
 #include "game/app/TovPlayTables.h"
 #include "game/play/TovMathUtil.h"
+#include "game/play/heroine/CTovLure.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
 #include "tests/support/EnemyModelFixture.h"
 #include "tests/support/EnemySetupBuilder.h"
@@ -277,6 +278,29 @@ TEST_F(CTovEnemyTest, ARoutineThatReleasesItsEnemyEndsTheUpdate)
     kept.update();
     EXPECT_FLOAT_EQ(kept.effectLink->position.x, 2.0f);
     EXPECT_FLOAT_EQ(kept.effectLink->position.y, 4.0f);
+}
+
+TEST_F(CTovEnemyTest, ReleaseFreesAFastenedLineThatHoldsTheBody)
+{
+    struct Case {
+        uint8_t state;
+        bool holdsThis;
+        bool freed;
+    } cases[] = {{CTovLure::kFastened, true, true}, {CTovLure::kFastened, false, false},
+                 {CTovLure::kFlying, true, false}};
+    for (const Case& c : cases) {
+        CTovEnemy& e = spawn(m_kind);
+        CTovEnemy& other = spawn(m_kind);
+        CTovLure lure;
+        lure.state = c.state;
+        lure.hooked = c.holdsThis ? &e : &other;
+        e.lureHolder = &lure;
+        e.state = -1;
+        e.release(0);
+        EXPECT_FALSE(e.inUse());
+        EXPECT_EQ(lure.hooked == nullptr, c.freed) << int32_t(c.state);
+        EXPECT_EQ(bool(lure.flags & CTovLure::kForced), c.freed) << int32_t(c.state);
+    }
 }
 
 TEST_F(CTovEnemyTest, CreateModelSetsTheBlendModeOfMostKinds)

@@ -23,9 +23,10 @@
 namespace qx::test {
 
 // The data tree the screens and the arcade overlays draw from: 2D animation
-// rows 0, 1, 6, 8, 11, 46 and 47 of one 8 x 8 cell per animation, SS row 0
-// (the system UI) and SS row 5 (continue, animations 0 to 11 of
-// kContinueFrames frames, each with the two digit parts), the credit
+// rows 0, 1, 6, 8, 11, 16, 46 and 47 of one 8 x 8 cell per animation, SS row
+// 0 (the system UI), SS row 5 (continue, animations 0 to 11 of
+// kContinueFrames frames, each with the two digit parts) and SS row 10 (the
+// screen transition, animations 0 to 4 of kTransitionFrames), the credit
 // textures, each (its index + 1) pixels wide in the order of kCreditNames,
 // the continue digits, (digit + 1) wide and (colour + 1) high in the order
 // black, green, white, and the time background. Programs that use it link
@@ -37,7 +38,8 @@ struct ScreenUiTree {
         "insert_coins", "insert_more_coins", "press_start_button", "credit_num_0", "credit_num_1", "credit_num_2",
         "credit_num_3", "credit_num_4", "credit_num_5", "credit_num_6", "credit_num_7", "credit_num_8",
         "credit_num_9", "credit_num_slush", "credit", "free_play"};
-    static constexpr std::array<int32_t, 7> kAnimeRows = {0, 1, 6, 8, 11, 46, 47};
+    static constexpr std::array<int32_t, 8> kAnimeRows = {0, 1, 6, 8, 11, 16, 46, 47};
+    static constexpr int32_t kTransitionFrames = 30;
 
     static void write(const std::filesystem::path& fsroot)
     {
@@ -65,6 +67,11 @@ struct ScreenUiTree {
                  std::vector<std::vector<uint16_t>>(size_t(frames), {0, 1}), 60});
         }
         putBlock(fsroot, 5, continueBlock);
+        LSsDataWriter::Block transition;
+        transition.keys = {LSsDataWriter::Key{}};
+        for (int32_t anime = 0; anime < 5; ++anime)
+            transition.animes.push_back({{{"cover", 0, 0, 0}}, std::vector<std::vector<uint16_t>>(kTransitionFrames, {0}), 60});
+        putBlock(fsroot, 10, transition);
         for (size_t i = 0; i < kCreditNames.size(); ++i)
             put(fsroot, std::string("/spec_opx3/credit/") + kCreditNames[i] + ".rtex", texture(int32_t(i) + 1, 4));
         const char colours[] = {'b', 'g', 'w'};

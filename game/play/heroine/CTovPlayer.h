@@ -123,6 +123,10 @@ public:
     void moveWithCollision(TovGroundContact& contact, int32_t h, float (CTovPlayer::*step)(TovGroundContact&, float));
     void applyTrampolinePush(TovGroundContact& contact, float previousX, float previousY);
     void updateWalk(int32_t h, int32_t v);
+    // The held frame of the swing clip from the rope's segment at her hand.
+    float swingPose() const;
+    // The fastened line's pull on her speed along its segment at her end.
+    void applyLinePull();
     void playFootstep(float volume, uint16_t code);
     void updateOnLadder(int32_t h, int32_t v);
     int32_t climbLadder(float step, TovAnimRequest& request);

@@ -4,6 +4,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
+#include "game/play/LGameMode_GamePlay.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
@@ -27,6 +28,7 @@ int main()
     LGameMode_init::install();
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
+    LGameMode_GamePlay::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

@@ -175,6 +175,19 @@ TEST_F(LGameMode_GamePlayTest, ADeathAndADoorEndInTheRestartSubMode)
     }
 }
 
+TEST_F(LGameMode_GamePlayTest, TheHungerGaugeDrainsThenTheHp)
+{
+    startPlay();
+    sim.data.gauges[0] = 3.5f;
+    sim.data.gauges[1] = 0.3f;
+    const float want[][2] = {{3.5f, 0.1f}, {3.5f, 0.0f}, {2.5f, 0.0f}, {1.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}};
+    for (const auto& w : want) {
+        sim.step();
+        EXPECT_FLOAT_EQ(sim.data.gauges[0], w[0]);
+        EXPECT_NEAR(sim.data.gauges[1], w[1], 1e-6f);
+    }
+}
+
 TEST_F(LGameMode_GamePlayTest, HoldingSelectRestartsOnTheThirtyFirstStep)
 {
     struct Case {

@@ -191,6 +191,18 @@ bool PlaySim::runToPlay()
     return false;
 }
 
+std::string PlaySim::checkpoints(int32_t every) const
+{
+    std::string text;
+    for (size_t i = 0; i < trace.size(); ++i) {
+        if ((i + 1) % size_t(every) == 0 || i + 1 == trace.size())
+            text += trace[i] + "\n";
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "hash %016llx\n", static_cast<unsigned long long>(m_hash));
+    return text + line;
+}
+
 void PlaySim::record()
 {
     LGameMode_GamePlay* m = mode();

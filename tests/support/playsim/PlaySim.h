@@ -66,6 +66,9 @@ public:
     GameModeId currentMode() { return app.modes().currentId(); }
     int32_t subModes() { return app.modes().subModeCount(); }
     int32_t stepCount() const { return m_steps; }
+    // Every `every`-th trace line and the last, then the hash: what a
+    // scenario's golden holds.
+    std::string checkpoints(int32_t every) const;
     uint64_t hash() const { return m_hash; }
     const std::filesystem::path& root() const { return m_root; }
 

@@ -1,0 +1,72 @@
+// The play mode's fixed step on a field in play against the steps it is
+// made of (the heroine, the camera, the field world and the hit map's
+// commit) called directly: the floor is what the mode adds nothing to.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "tests/support/playsim/PlaySim.h"
+#include "tests/support/playsim/PlaySimMaps.h"
+
+namespace {
+
+constexpr int32_t kSteps = 120;
+
+struct Scene {
+    Scene()
+    {
+        sim.addField(1, qx::test::playsim::floorField());
+        sim.start(1, 0);
+        sim.runToPlay();
+        while (sim.mode() && sim.mode()->startCountdown())
+            sim.step();
+        mode = sim.mode();
+    }
+    qx::test::PlaySim sim;
+    LGameMode_GamePlay* mode = nullptr;
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+void stepEngine(benchmark::State& state)
+{
+    Scene& s = scene();
+    if (!s.mode) {
+        state.SkipWithError("the field did not load");
+        return;
+    }
+    for (auto _ : state) {
+        for (int32_t i = 0; i < kSteps; ++i)
+            s.mode->updatePlay();
+        benchmark::DoNotOptimize(s.mode->player().x);
+    }
+}
+
+void stepFloor(benchmark::State& state)
+{
+    Scene& s = scene();
+    if (!s.mode) {
+        state.SkipWithError("the field did not load");
+        return;
+    }
+    CTovPlayer& player = s.mode->player();
+    CTovFieldWorld& world = s.mode->world();
+    for (auto _ : state) {
+        for (int32_t i = 0; i < kSteps; ++i) {
+            player.update(0);
+            world.camera()->follow(RVector3{player.x, player.y, 0.0f}, player.state, &world.hitMap());
+            world.update();
+            world.hitMap().commitSectionMotion();
+        }
+        benchmark::DoNotOptimize(player.x);
+    }
+}
+
+} // namespace
+
+BENCHMARK(stepEngine)->Name("play_step_floor_field/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepFloor)->Name("play_step_floor_field/floor")->Unit(benchmark::kMicrosecond);

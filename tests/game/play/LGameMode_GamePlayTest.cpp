@@ -149,6 +149,7 @@ TEST_F(LGameMode_GamePlayTest, ADeathAndADoorEndInTheRestartSubMode)
         PlaySim local;
         local.addField(1, qx::test::playsim::floorField());
         local.data.questRunning = 1;
+        local.recordSound();
         local.start(1, 0);
         ASSERT_TRUE(local.runToPlay());
         while (local.mode()->startCountdown())
@@ -163,6 +164,7 @@ TEST_F(LGameMode_GamePlayTest, ADeathAndADoorEndInTheRestartSubMode)
         EXPECT_EQ(m.endingCountdown(), c.steps - 1) << "counted in the step that saw it";
         EXPECT_EQ(m.endingKind(), c.kind);
         EXPECT_TRUE(m.playFlags() & Mode::kPlayFrozen);
+        EXPECT_EQ(local.trace.back().find(" se 22") != std::string::npos, !c.door) << local.trace.back();
         for (int32_t i = 1; i < c.steps; ++i) {
             ASSERT_EQ(local.subModes(), 0) << i;
             local.step();
@@ -237,11 +239,14 @@ TEST_F(LGameMode_GamePlayTest, ARestartWithARestartPointRequestsTheFieldAgain)
 {
     sim.data.questRunning = 1;
     sim.data.restartRecord = {0, 1, 1, 0, 0, {}, {}, 2.0f, 3.0f, 1};
+    sim.recordSound();
     startControls();
     Mode* first = sim.mode();
     for (int32_t i = 0; i < 31; ++i)
         sim.step(kSelect);
     ASSERT_EQ(first->state(), Mode::kStateRestart);
+    EXPECT_NE(sim.trace.back().find(" se 4"), std::string::npos) << "the chime: " << sim.trace.back();
+    EXPECT_EQ(sim.trace[sim.trace.size() - 2].find(" se "), std::string::npos);
     sim.step();
     EXPECT_EQ(first->state(), Mode::kStateRestartPoint);
     sim.step();
@@ -307,6 +312,22 @@ TEST_F(LGameMode_GamePlayTest, AFieldExitRequestsTheTargetUnlessSheIsDying)
         {"table exit", 1, 1, false, "script /common/script_tat/opx3/sub/fieldtblout0101.txt 6"},
         {"dying", 1, 5, true, nullptr},
     };
+    {
+        SCOPED_TRACE("quest cleared");
+        PlaySim local;
+        local.addField(1, qx::test::playsim::floorField());
+        local.data.questRunning = 1;
+        local.data.goalA = 1;
+        local.data.goalB = local.data.goalC = -1;
+        local.start(1, 0);
+        ASSERT_TRUE(local.runToPlay());
+        local.data.arrivalFlag = 1;
+        local.data.fieldChangeRequested = 1;
+        local.step();
+        EXPECT_EQ(local.data.fieldChangeRequested, 0);
+        EXPECT_EQ(local.data.arrivalFlag, 0);
+        EXPECT_EQ(local.mode()->state(), Mode::kStatePlay);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaySim local;

@@ -111,6 +111,7 @@ PlaySim::PlaySim()
 PlaySim::~PlaySim()
 {
     app.modes().shutdown();
+    m_sound.reset();
     TovPlayScreensSlot::install(nullptr);
     TovFieldLoader::setInstance(nullptr);
     LGameData::setInstance(nullptr);
@@ -218,9 +219,14 @@ void PlaySim::record()
                       double(data.gauges[0]), subModes());
         checkInvariants(*m);
     }
-    trace.emplace_back(line);
-    for (const char* c = line; *c; ++c) {
-        m_hash ^= uint8_t(*c);
+    std::string text = line;
+    if (m_sound) {
+        for (int32_t id : m_sound->take())
+            text += " se " + std::to_string(id);
+    }
+    trace.push_back(text);
+    for (char c : text) {
+        m_hash ^= uint8_t(c);
         m_hash *= 1099511628211ull;
     }
 }

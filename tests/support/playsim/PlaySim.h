@@ -16,6 +16,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/LGameData.h"
 #include "game/play/LGameMode_GamePlay.h"
+#include "tests/support/RecordingSound.h"
 #include "tests/support/ScriptedInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/playsim/PlaySimScreens.h"
@@ -54,6 +55,9 @@ public:
     // Writes the field list, then asks for the play mode on (field, entry)
     // and runs the mode stack until it is current.
     void start(int32_t field, int32_t entry);
+    // Sound effects from now on play on a loopback device; each step's
+    // started ids join its trace line.
+    void recordSound() { m_sound = std::make_unique<RecordingSound>(m_root); }
     // One fixed step with the pad holding bits.
     void step(uint32_t bits = 0);
     // Steps until the timeline's last step (or `steps` when longer).
@@ -86,6 +90,7 @@ private:
     void checkInvariants(const LGameMode_GamePlay& mode);
 
     TempDir m_dir;
+    std::unique_ptr<RecordingSound> m_sound;
     std::filesystem::path m_previous;
     std::filesystem::path m_root;
     RFileSystem m_fs;

@@ -70,7 +70,7 @@ LGameMode_GamePlay::~LGameMode_GamePlay()
 
 TovPlayContext LGameMode_GamePlay::context()
 {
-    return {this, &m_player, &m_world, nullptr, nullptr};
+    return {&m_world, this, &m_player, nullptr, nullptr};
 }
 
 void LGameMode_GamePlay::enter()

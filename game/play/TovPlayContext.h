@@ -7,11 +7,12 @@ class CTovPlayer;
 class LGameMode_GamePlay;
 
 // What the play mode hands its heroine, gimmick and enemy loaders, built
-// anew on every load call.
+// anew on every load call. The world comes first: a loader that needs only
+// the world is handed {world}.
 struct TovPlayContext {
+    CTovFieldWorld* world = nullptr;
     LGameMode_GamePlay* mode = nullptr;
     CTovPlayer* player = nullptr;
-    CTovFieldWorld* world = nullptr;
     CTovEnemyManager* enemies = nullptr;
     CTovGimmickManager* gimmicks = nullptr;
 };

@@ -32,7 +32,7 @@ struct Scene {
         bytes = col.write();
         world->hitMap().parse(bytes.data(), bytes.size());
         // Where she is before each step, and the move her collision sweeps.
-        player.setup({.world = world.get()}, 0);
+        player.setup({world.get()}, 0);
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             const float x = player.x, y = player.y;
             player.update(inputAt(frame));
@@ -59,7 +59,7 @@ void stepEngine(benchmark::State& state)
 {
     Scene& s = scene();
     for (auto _ : state) {
-        s.player.setup({.world = s.world.get()}, 0);
+        s.player.setup({s.world.get()}, 0);
         for (int32_t frame = 0; frame < kFrames; ++frame)
             s.player.update(inputAt(frame));
         benchmark::DoNotOptimize(s.player.x);

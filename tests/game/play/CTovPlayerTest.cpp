@@ -64,7 +64,7 @@ protected:
     {
         m_bytes = col.write();
         ASSERT_TRUE(m_world->hitMap().parse(m_bytes.data(), m_bytes.size()));
-        EXPECT_EQ(m_player->setup({.world = m_world.get()}, startIndex), 1);
+        EXPECT_EQ(m_player->setup({m_world.get()}, startIndex), 1);
     }
 
     // Her standing on the floor at x, settled for a few frames.
@@ -123,7 +123,7 @@ TEST_F(CTovPlayerTest, ARelativeRestartSitsInTheBoxAndASecondSetupLoadsNoModel)
     const CTovModel* first = m_player->model.get();
     EXPECT_EQ(m_player->setupStep, 4);
     m_player->x = 99.0f;
-    EXPECT_EQ(m_player->setup({.world = m_world.get()}, 0), 1);
+    EXPECT_EQ(m_player->setup({m_world.get()}, 0), 1);
     EXPECT_EQ(m_player->model.get(), first);
     EXPECT_FLOAT_EQ(m_player->x, 9.0f);
 }
@@ -543,7 +543,7 @@ TEST_F(CTovPlayerTest, ClipsKeepPlayingAndOneShotsHoldTheirLastFrame)
     ASSERT_EQ(p.animMap.size(), 36u);
     EXPECT_EQ(p.animMap[23], u"play_door");
     const CTovModel* first = p.model.get();
-    p.setup({.world = m_world.get()}, 0);
+    p.setup({m_world.get()}, 0);
     EXPECT_EQ(p.model.get(), first);
 
     TovAnimRequest run{2, 1.0f, -1.0f, u"play_run"};

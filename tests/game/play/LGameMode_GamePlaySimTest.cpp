@@ -123,6 +123,26 @@ TEST(LGameMode_GamePlaySimTest, ADoorEndsInTheRestartSubMode)
     expectGolden("door_restart", sim);
 }
 
+TEST(LGameMode_GamePlaySimTest, AFieldExitWaitsForSlowTransitionsIntoTheNextField)
+{
+    PlaySim sim;
+    sim.addField(1, iceField());
+    sim.addField(2, slopeField());
+    sim.setTransitionSteps(8);
+    sim.start(1, 0);
+    ASSERT_TRUE(sim.runToPlay());
+    sim.run({}, 60);
+    sim.data.nextFieldNumber = 2;
+    sim.data.nextEntryNumber = 0;
+    sim.data.fieldChangeRequested = 1;
+    sim.run({}, 120);
+    expectNoFailures(sim);
+    ASSERT_NE(sim.mode(), nullptr);
+    EXPECT_EQ(sim.mode()->fieldNumber(), 2);
+    EXPECT_EQ(sim.mode()->state(), Mode::kStatePlay);
+    expectGolden("field_exit_slow_transitions", sim);
+}
+
 TEST(LGameMode_GamePlaySimTest, TimelinesParseOrFailClearly)
 {
     struct Case {

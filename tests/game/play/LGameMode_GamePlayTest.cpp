@@ -111,6 +111,31 @@ TEST_F(LGameMode_GamePlayTest, TheStartCountdownFreezesPlayAndIsShorterAfterAnEx
     }
 }
 
+TEST_F(LGameMode_GamePlayTest, TheUncoveringTransitionFollowsTheCountdownAndIsWaitedFor)
+{
+    struct Case {
+        const char* name;
+        uint8_t exitRequested;
+        int32_t anime; // the transition layer's animation of kind 1, else of kind 0
+    };
+    constexpr int32_t kTransitionSteps = 10;
+    for (const Case c : {Case{"entry", 0, 2}, Case{"after an exit", 1, 4}}) {
+        SCOPED_TRACE(c.name);
+        PlaySim local;
+        local.addField(1, qx::test::playsim::floorField());
+        local.setTransitionSteps(kTransitionSteps);
+        local.data.fieldChangeRequested = c.exitRequested;
+        local.start(1, 0);
+        int32_t uncovering = 0;
+        while (local.mode() && local.mode()->state() != Mode::kStatePlay && local.stepCount() < 100) {
+            local.step();
+            uncovering += local.mode()->state() == Mode::kStateUncover;
+        }
+        EXPECT_EQ(local.transitionAnime(), c.anime);
+        EXPECT_EQ(uncovering, kTransitionSteps) << "one step an update while it plays";
+    }
+}
+
 TEST_F(LGameMode_GamePlayTest, PlayTimeCountsOnlyInAQuestAndStopsAtItsLimit)
 {
     struct Case {

@@ -10,7 +10,10 @@
 #include "game/play/CTovEffectManager.h"
 #include "game/play/TovFieldLoader.h"
 #include "game/play/collision/TovColQuery.h"
+#include "engine/core/RMemBlock.h"
+#include "layout/LSsLayer.h"
 #include "tests/support/PlayDataTree.h"
+#include "tools/ss/LSsDataWriter.h"
 
 namespace qx::test {
 
@@ -145,6 +148,26 @@ void PlaySim::start(int32_t field, int32_t entry)
         step();
 }
 
+void PlaySim::setTransitionSteps(int32_t steps)
+{
+    constexpr int32_t kAnimes = 5;
+    tools::LSsDataWriter::Block block;
+    for (int32_t i = 0; i < kAnimes; ++i)
+        block.animes.push_back({{}, std::vector<std::vector<uint16_t>>(size_t(steps + 1)), 60});
+    const std::vector<uint8_t> bytes = tools::LSsDataWriter::write(block);
+    rs_ptr<RMemBlock> ss = RMemBlock_heap::create(0, int32_t(bytes.size()), 4);
+    std::copy(bytes.begin(), bytes.end(), ss->data());
+    rs_ptr<LSsLayer> layer = new LSsLayer(0, 0, nullptr, ss);
+    layer->setVisible(false);
+    app.transition().layer = layer;
+}
+
+int32_t PlaySim::transitionAnime() const
+{
+    const rs_ptr<LSsLayer>& layer = const_cast<GameApp&>(app).transition().layer;
+    return layer ? layer->anime() : -1;
+}
+
 LGameMode_GamePlay* PlaySim::mode() const
 {
     GameModeStack& modes = const_cast<GameApp&>(app).modes();
@@ -159,6 +182,8 @@ void PlaySim::step(uint32_t bits)
     input.sampleStep(true);
     app.modes().beginFrame();
     app.modes().step();
+    if (const rs_ptr<LSsLayer>& layer = app.transition().layer)
+        layer->update();
     ++m_steps;
     record();
 }
@@ -209,7 +234,7 @@ void PlaySim::record()
     LGameMode_GamePlay* m = mode();
     char line[256];
     if (!m) {
-        std::snprintf(line, sizeof line, "%d mode %d sub %d", m_steps, currentMode(), subModes());
+        std::snprintf(line, sizeof line, "%d mode %d sub %d", m_steps, int32_t(currentMode()), subModes());
     } else {
         const CTovPlayer& p = m->player();
         std::snprintf(line, sizeof line,

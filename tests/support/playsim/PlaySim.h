@@ -58,6 +58,12 @@ public:
     // Sound effects from now on play on a loopback device; each step's
     // started ids join its trace line.
     void recordSound() { m_sound = std::make_unique<RecordingSound>(m_root); }
+    // The application's transitions take `steps` updates from now on (a
+    // hidden layer of that many frames per animation); without this they
+    // end at once.
+    void setTransitionSteps(int32_t steps);
+    // The animation the transition layer plays last, or -1 without one.
+    int32_t transitionAnime() const;
     // One fixed step with the pad holding bits.
     void step(uint32_t bits = 0);
     // Steps until the timeline's last step (or `steps` when longer).

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kStartCountdown = 120;
-constexpr uint16_t kStartCountdownAfterExit = 45;
 constexpr int32_t kMusicStopMs = 30;
 constexpr int32_t kGaugeX = 16;
 constexpr int32_t kGaugeY = 64;
@@ -142,11 +140,6 @@ void LGameMode_GamePlay::suspend()
 void LGameMode_GamePlay::resume()
 {
     GameSound::pauseSe(false);
-}
-
-void LGameMode_GamePlay::onDialogResult(int32_t choice)
-{
-    m_dialogAnswer = choice == 0;
 }
 
 void LGameMode_GamePlay::clearPlayerTimers()

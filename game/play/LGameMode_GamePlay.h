@@ -10,7 +10,6 @@
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovPlayContext.h"
 #include "game/play/heroine/CTovPlayer.h"
-#include "layout/LDialogListener.h"
 #include "layout/LGameMode.h"
 #include "layout/LImageLayer.h"
 
@@ -19,7 +18,7 @@
 // a restart, a field exit or the restart sub-mode after a death or a door.
 // A new field is always a new instance: the mode stores the next field in
 // the play data, requests mode 6 again and finishes.
-class LGameMode_GamePlay final : public LGameMode, public LDialogListener, public GamePlayLink {
+class LGameMode_GamePlay final : public LGameMode, public GamePlayLink {
 public:
     enum State : int32_t {
         kStateStart = 0,
@@ -41,6 +40,9 @@ public:
     static constexpr GameModeId kModeId = 6;
     static constexpr GameModeId kModeTopMenu = 3;
     static constexpr int32_t kLoadDone = 11;
+    // After an exit or a restart the field opens sooner.
+    static constexpr uint16_t kStartCountdown = 120;
+    static constexpr uint16_t kStartCountdownAfterExit = 45;
     static constexpr uint16_t kPlayFrozen = 0x0001;
     static constexpr uint16_t kEndingDeath = 2;
     static constexpr uint16_t kEndingDoor = 3;
@@ -68,7 +70,6 @@ public:
     // One fixed step of play; always 1.
     int32_t updatePlay();
     void prepareDraw();
-    void onDialogResult(int32_t choice) override;
 
     // What the play data asks of the running mode.
     void clearPlayerTimers() override;
@@ -84,7 +85,6 @@ public:
     uint16_t endingKind() const { return m_endingKind; }
     uint16_t playFlags() const { return m_playFlags; }
     int16_t holdCounter() const { return m_holdCounter; }
-    bool dialogAnswer() const { return m_dialogAnswer; }
     const rs_ptr<LImageLayer>& restartGauge(size_t i) const { return m_restartGauge[i]; }
     CTovPlayer& player() { return m_player; }
     CTovFieldWorld& world() { return m_world; }
@@ -125,5 +125,4 @@ private:
     std::array<rs_ptr<LImageLayer>, 2> m_restartGauge;
     float m_lastCampFireX = -99999.0f;
     float m_lastCampFireY = -99999.0f;
-    bool m_dialogAnswer = false;
 };

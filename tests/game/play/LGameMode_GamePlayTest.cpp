@@ -16,6 +16,12 @@ using Mode = LGameMode_GamePlay;
 constexpr uint32_t kSelect = PlaySim::kPadSelect;
 constexpr uint32_t kStart = PlaySim::kPadStart;
 
+// A simulation of its own on the floor field, for the cases of a table.
+struct FloorPlay {
+    FloorPlay() { sim.addField(1, qx::test::playsim::floorField()); }
+    PlaySim sim;
+};
+
 // Field 1 is the floor; the play data as a fresh game leaves it.
 class LGameMode_GamePlayTest : public ::testing::Test {
 protected:
@@ -36,9 +42,8 @@ protected:
     // In play with the start countdown over.
     void startControls()
     {
-        startPlay();
-        while (play().startCountdown())
-            sim.step();
+        sim.start(1, 0);
+        ASSERT_TRUE(sim.runToCountdown(0));
     }
     bool opened(const std::string& what) const
     {
@@ -88,8 +93,8 @@ TEST_F(LGameMode_GamePlayTest, TheStartCountdownFreezesPlayAndIsShorterAfterAnEx
     };
     for (const Case c : {Case{"entry", 0, 120}, Case{"after an exit", 1, 45}}) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.data.fieldChangeRequested = c.exitRequested;
         local.data.questRunning = 1;
         local.start(1, 0);
@@ -121,8 +126,8 @@ TEST_F(LGameMode_GamePlayTest, TheUncoveringTransitionFollowsTheCountdownAndIsWa
     constexpr int32_t kTransitionSteps = 10;
     for (const Case c : {Case{"entry", 0, 2}, Case{"after an exit", 1, 4}}) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.setTransitionSteps(kTransitionSteps);
         local.data.fieldChangeRequested = c.exitRequested;
         local.start(1, 0);
@@ -147,13 +152,11 @@ TEST_F(LGameMode_GamePlayTest, PlayTimeCountsOnlyInAQuestAndStopsAtItsLimit)
     for (const Case c : {Case{"quest", 1, 10, 13}, Case{"no quest", 0, 10, 10},
                          Case{"limit", 1, LGameData::kQuestClockLimit - 1, LGameData::kQuestClockLimit}}) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.data.questRunning = c.quest;
         local.start(1, 0);
-        ASSERT_TRUE(local.runToPlay());
-        while (local.mode()->startCountdown())
-            local.step();
+        ASSERT_TRUE(local.runToCountdown(0));
         local.data.questClock = c.from;
         for (int32_t i = 0; i < 3; ++i)
             local.step();
@@ -171,14 +174,12 @@ TEST_F(LGameMode_GamePlayTest, ADeathAndADoorEndInTheRestartSubMode)
     };
     for (const Case c : {Case{"death", false, 60, Mode::kEndingDeath}, Case{"door", true, 180, Mode::kEndingDoor}}) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.data.questRunning = 1;
         local.recordSound();
         local.start(1, 0);
-        ASSERT_TRUE(local.runToPlay());
-        while (local.mode()->startCountdown())
-            local.step();
+        ASSERT_TRUE(local.runToCountdown(0));
         const int32_t clock = local.data.questClock;
         if (c.door)
             local.mode()->player().state |= CTovPlayer::kDoor;
@@ -232,12 +233,10 @@ TEST_F(LGameMode_GamePlayTest, HoldingSelectRestartsOnTheThirtyFirstStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.start(1, 0);
-        ASSERT_TRUE(local.runToPlay());
-        while (local.mode()->startCountdown() > c.holdFromCountdown)
-            local.step();
+        ASSERT_TRUE(local.runToCountdown(uint16_t(c.holdFromCountdown)));
         Mode* m = local.mode();
         for (int32_t i = 0; i < c.holdFromCountdown; ++i)
             local.step(kSelect);
@@ -300,12 +299,10 @@ TEST_F(LGameMode_GamePlayTest, PauseOpensOnlyInFreePlay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.start(1, 0);
-        ASSERT_TRUE(local.runToPlay());
-        while (!c.countdown && local.mode()->startCountdown())
-            local.step();
+        ASSERT_TRUE(local.runToCountdown(c.countdown ? Mode::kStartCountdown : 0));
         Mode* m = local.mode();
         if (c.dying)
             m->player().state |= CTovPlayer::kDying;
@@ -339,8 +336,8 @@ TEST_F(LGameMode_GamePlayTest, AFieldExitRequestsTheTargetUnlessSheIsDying)
     };
     {
         SCOPED_TRACE("quest cleared");
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.data.questRunning = 1;
         local.data.goalA = 1;
         local.data.goalB = local.data.goalC = -1;
@@ -355,8 +352,8 @@ TEST_F(LGameMode_GamePlayTest, AFieldExitRequestsTheTargetUnlessSheIsDying)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlaySim local;
-        local.addField(1, qx::test::playsim::floorField());
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
         local.start(1, 0);
         ASSERT_TRUE(local.runToPlay());
         Mode* m = local.mode();

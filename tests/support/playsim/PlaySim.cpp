@@ -229,6 +229,15 @@ std::string PlaySim::checkpoints(int32_t every) const
     return text + line;
 }
 
+bool PlaySim::runToCountdown(uint16_t left)
+{
+    if (!runToPlay())
+        return false;
+    while (mode() && mode()->startCountdown() > left)
+        step();
+    return mode() != nullptr;
+}
+
 void PlaySim::record()
 {
     LGameMode_GamePlay* m = mode();

@@ -70,6 +70,8 @@ public:
     void run(const Timeline& timeline, int32_t steps = 0);
     // Steps until the mode is in play; false when it ended or hung.
     bool runToPlay();
+    // Into play, then on until the start countdown is down to `left`.
+    bool runToCountdown(uint16_t left);
 
     // The current play mode, or null (another mode, or between modes).
     LGameMode_GamePlay* mode() const;

@@ -247,10 +247,10 @@ void PlaySim::record()
     } else {
         const CTovPlayer& p = m->player();
         std::snprintf(line, sizeof line,
-                      "%d st %d ld %d cd %u end %u pos %08x %08x v %08x %08x fl %04x re %04x hp %.1f sub %d",
+                      "%d st %d ld %d cd %u end %u pos %08x %08x v %08x %08x fl %04x re %04x hp %.1f ln %u %04x sub %d",
                       m_steps, m->state(), m->loadStage(), m->startCountdown(), m->endingCountdown(), bitsOf(p.x),
                       bitsOf(p.y), bitsOf(p.speedX), bitsOf(p.speedY), p.state, p.reactionCode,
-                      double(data.gauges[0]), subModes());
+                      double(data.gauges[0]), p.line.state, p.line.flags, subModes());
         checkInvariants(*m);
     }
     std::string text = line;
@@ -272,6 +272,8 @@ void PlaySim::checkInvariants(const LGameMode_GamePlay& constMode)
     const std::string at = "step " + std::to_string(m_steps) + ": ";
     if (!finite({p.x, p.y, p.speedX, p.speedY, p.drawX, p.drawY}))
         failures.push_back(at + "heroine position or speed not finite");
+    if (m.world().hitMap().sparesUsed() > CTovFieldCol::kSpareCount)
+        failures.push_back(at + "more spare sections used than there are");
     CTovEffectManager& effects = m.world().effects();
     for (int32_t kind = 0; kind < CTovEffectManager::kKindCount; ++kind) {
         if (effects.freeCount(kind) + effects.activeCount(kind) != effects.poolSize(kind))

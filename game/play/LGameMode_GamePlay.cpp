@@ -154,6 +154,11 @@ void LGameMode_GamePlay::setPlayerTimer(int32_t timer, int32_t value)
 
 void LGameMode_GamePlay::updateHud()
 {
+    updateHudPanel();
+}
+
+void LGameMode_GamePlay::updateHudPanel()
+{
     if (LGameData* data = LGameData::instance())
         GamePlay::drainStatusGauges(*data, m_world.effects(), m_player);
 }

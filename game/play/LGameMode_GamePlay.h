@@ -106,6 +106,8 @@ private:
     // A field that can never load ends in the top menu.
     void failLoad();
     void placeCampFire();
+    // The HUD's own step: for now the drain of the status gauges.
+    void updateHudPanel();
     // The heroine's action bits for this step.
     uint16_t readControls();
 

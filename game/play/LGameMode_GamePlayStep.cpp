@@ -6,7 +6,6 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
-#include "game/play/HudGaugeDrain.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ uint16_t LGameMode_GamePlay::readControls()
 int32_t LGameMode_GamePlay::updatePlay()
 {
     LGameData* data = LGameData::instance();
-    updateHud();
+    updateHudPanel();
     if (data)
         data->gamePlayState = m_startCountdown;
 

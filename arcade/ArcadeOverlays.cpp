@@ -9,6 +9,8 @@
 
 void ArcadeOverlays::setup()
 {
+    m_limit.create();
+    GameContinueCountdownSlot::install(&m_limit);
     if (GameApp* app = GameApp::instance())
         ArcadeTimeDisplay::create(app->countdown());
     m_cardService.create();
@@ -18,6 +20,8 @@ void ArcadeOverlays::setup()
 void ArcadeOverlays::teardown()
 {
     m_credit = ArcadeCreditOverlay();
+    GameContinueCountdownSlot::install(nullptr);
+    m_limit.release();
     if (GameApp* app = GameApp::instance())
         ArcadeTimeDisplay::release(app->countdown());
     m_cardService.release();
@@ -45,7 +49,8 @@ void ArcadeOverlays::updateCreditOverlay()
         return;
     const GameCreditQueries* queries = GameCreditQuerySlot::get();
     const bool cardReader = app->modes().currentId() == kGameModeCardReader;
-    m_credit.update(queries, app->isCreditScreen(), cardReader, queries && queries->isContinueOfferShown());
+    const bool offer = queries ? queries->isContinueOfferShown() : GameCreditQueries::isCountdownOfferShown();
+    m_credit.update(queries, app->isCreditScreen(), cardReader, offer);
 }
 
 ArcadeOverlays& ArcadeOverlays::install()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/input/RInputSnapshot.h"
 #include "game/app/GameMain.h"
@@ -18,6 +19,7 @@ namespace {
 // The hook runs on the platform's thread: these are all it touches. A
 // coin of one kind clears the other's flag, so at most one is ever set.
 std::mutex g_coinLock;
+bool g_coinPending = false;
 bool g_coinKind1 = false;
 bool g_coinKind2 = false;
 
@@ -123,6 +125,7 @@ bool ZNDaemonManager::isPewviewWindowOpen()
 bool ZNDaemonManager::onCoinIn(int32_t kind)
 {
     std::scoped_lock lock(g_coinLock);
+    g_coinPending = true;
     g_coinKind1 = kind == 1;
     g_coinKind2 = kind == 2;
     return true;
@@ -132,9 +135,16 @@ bool ZNDaemonManager::takeCoin()
 {
     std::scoped_lock lock(g_coinLock);
     const bool coin = g_coinKind1 || g_coinKind2;
+    g_coinPending = false;
     g_coinKind1 = false;
     g_coinKind2 = false;
     return coin;
+}
+
+bool ZNDaemonManager::takeCoinEvent()
+{
+    std::scoped_lock lock(g_coinLock);
+    return std::exchange(g_coinPending, false);
 }
 
 } // namespace arcade

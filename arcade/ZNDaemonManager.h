@@ -55,8 +55,10 @@ public:
     // The coin-in hook; called on the platform's thread.
     static bool onCoinIn(int32_t kind);
     // Takes the coin flags: whether a coin of kind 1 or 2 came in since the
-    // last call.
+    // last call. The pending coin event goes with them.
     static bool takeCoin();
+    // Takes the pending coin event alone, as the continue countdown does.
+    static bool takeCoinEvent();
 
 private:
     CardRecord m_cardRecord;

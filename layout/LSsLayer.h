@@ -54,6 +54,10 @@ public:
     void setStillFrame(int16_t anime, float frame);
     uint16_t getLastFrame(int16_t anime) const;
     int16_t getPlayState() const { return m_empty ? 0 : m_playState; }
+    // Screens set a state directly: 1 plays on from a stop frame, 4 stops
+    // on the next update.
+    void setPlayState(int16_t state) { m_playState = state; }
+    void setFramePosition(float frame) { m_framePosition = frame; }
     using LLayer::setOffset;
     void setOffset(float x, float y);
     bool setPartVisible(std::string_view name, bool visible);

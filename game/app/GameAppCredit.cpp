@@ -13,5 +13,5 @@ bool GameApp::isCreditScreen() const
         return true;
     if (id == kGameModeCardReader)
         return !queries || queries->cardReaderStep() <= 17 || !queries->isCardHeld();
-    return queries && queries->isContinueOfferShown();
+    return queries ? queries->isContinueOfferShown() : GameCreditQueries::isCountdownOfferShown();
 }

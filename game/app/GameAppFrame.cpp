@@ -59,11 +59,14 @@ void GameApp::preUpdate(float /*scaledSpeed*/, float rawSpeed)
     m_modes.beginFrame();
     const bool held = RInputUtil::isHeld(RInputUtil::getActivePlayer(), kFastForwardButton);
     setSpeedMultiplier(m_fastForward.frameSpeed(isViewSelected(kStoryViewBit), held));
+    GameOverlayService* overlays = GameOverlayServiceSlot::get();
+    if (overlays)
+        overlays->updatePlayTimeLimit();
     const GameModeId id = m_modes.currentId();
     LGameMode* mode = m_modes.currentMode();
     if (m_countdown.step() && mode && (id == kGameModeCardAccessCodeConfirm || id == kGameModeCardReader))
         mode->onTimeUp();
-    if (GameOverlayService* overlays = GameOverlayServiceSlot::get()) {
+    if (overlays) {
         overlays->updateCardServiceNotice();
         overlays->updateClosingTimeNotice();
     }

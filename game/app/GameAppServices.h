@@ -38,6 +38,16 @@ public:
     // Each frame, after the time display.
     virtual void updateCardServiceNotice() = 0;
     virtual void updateClosingTimeNotice() = 0;
+    // Each frame, before the time display: the limit counter, the play
+    // time and the continue countdown.
+    virtual void updatePlayTimeLimit() = 0;
+    // The continue digits show 7 + the continue-time setting.
+    virtual void applyContinueTimeSetting() = 0;
+    // Arms the limit counter (long with the play data's long-limit flag)
+    // and ends any countdown.
+    virtual void startPlayTimeLimit() = 0;
+    // The counter off, any countdown ended, both limit flags cleared.
+    virtual void clearPlayTimeLimit() = 0;
 };
 using GameOverlayServiceSlot = RAppServiceSlot<GameOverlayService>;
 
@@ -55,5 +65,7 @@ class GameContinueCountdown {
 public:
     virtual ~GameContinueCountdown() = default;
     virtual bool isActive() const = 0;
+    // Active in a state of 100 to 104, while the offer is on screen.
+    virtual bool isOfferShown() const { return false; }
 };
 using GameContinueCountdownSlot = RAppServiceSlot<GameContinueCountdown>;

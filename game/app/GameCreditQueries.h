@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/RAppServiceSlot.h"
+#include "game/app/GameAppServices.h"
 #include "layout/LGameMode.h"
 
 #include <cstdint>
@@ -16,8 +17,15 @@ public:
     virtual int32_t cardReaderStep() const = 0;
     // The card reader's play-started byte.
     virtual bool isCardHeld() const = 0;
-    // The continue countdown is active in a state of 100 to 104.
-    virtual bool isContinueOfferShown() const = 0;
+    // The continue countdown is active in a state of 100 to 104: by
+    // default as the countdown in its slot says.
+    virtual bool isContinueOfferShown() const { return isCountdownOfferShown(); }
+    // The same without queries installed.
+    static bool isCountdownOfferShown()
+    {
+        const GameContinueCountdown* countdown = GameContinueCountdownSlot::get();
+        return countdown && countdown->isOfferShown();
+    }
     // The platform's credit state; a machine without a cabinet has none.
     virtual bool isFreePlay() const { return false; }
     virtual int32_t credit() const { return 0; }

@@ -53,6 +53,10 @@ public:
     static void setMoney(int32_t money);
     static int32_t getKeyConfig(int32_t index);
     static void setKeyConfig(int32_t index, int32_t value);
+    // The operator's settings of backup record 0: the continue-time setting
+    // (its first byte) and whether continues are on (its third byte).
+    static int32_t getContinueTime();
+    static bool isContinueOn();
 
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.

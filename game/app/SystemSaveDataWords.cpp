@@ -71,6 +71,18 @@ void SystemSaveData::setMoney(int32_t money)
     setWordAt(kMoney, money);
 }
 
+int32_t SystemSaveData::getContinueTime()
+{
+    std::lock_guard guard(lock());
+    return wordAt(kWord) & 0xFF;
+}
+
+bool SystemSaveData::isContinueOn()
+{
+    std::lock_guard guard(lock());
+    return (wordAt(kWord) >> 16 & 0xFF) != 0;
+}
+
 int32_t SystemSaveData::getKeyConfig(int32_t index)
 {
     std::lock_guard guard(lock());

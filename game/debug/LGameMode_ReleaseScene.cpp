@@ -8,17 +8,6 @@
 #include "game/debug/DebugMenuRows.h"
 #include "game/debug/DebugModeIds.h"
 
-namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_ReleaseScene();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeRelease, create), true);
-
-}
-
 const std::array<StageMenuEntry, 7> LGameMode_ReleaseScene::entries{{
     {u"> Model Viewer", 0, 0},
     {u"> field 00-0", 0, 0},

@@ -15,13 +15,6 @@
 
 namespace {
 
-LGameMode* create()
-{
-    return new LGameMode_debug_languageSelect();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeDebugLanguageSelect, create), true);
-
 constexpr std::array<std::u16string_view, LGameMode_debug_languageSelect::kItemCount> kNames{
     u"English", u"Japanese (日本語)", u"Traditional Chinese (繁体中文)", u"Korean (韓国語)"};
 constexpr float kListX = 20.0f;

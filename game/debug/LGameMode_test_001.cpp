@@ -3,18 +3,6 @@
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
-#include "game/debug/DebugModeIds.h"
-
-namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_001();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTest001, create), true);
-
-}
 
 void LGameMode_test_001::enter()
 {

@@ -4,18 +4,10 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 
 #include <vector>
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_morin();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestMorin, create), true);
 
 const std::vector<std::u16string> kModelPaths = {
     u"/spec_win/Play/Play00/play.bmdl", u"/spec_win/Play/Play00", u"/spec_win/Play/Play00/play.skl"};

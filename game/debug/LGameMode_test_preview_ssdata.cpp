@@ -7,16 +7,8 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_preview_ssdata();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestPreviewSsdata, create), true);
 
 constexpr int32_t kSetCount = static_cast<int32_t>(SsPreviewDataSets.size());
 

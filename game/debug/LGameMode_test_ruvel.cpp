@@ -4,16 +4,8 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_ruvel();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestRuvel, create), true);
 
 rs_ptr<LTextLayer> sampleText(float y, float scale, const char16_t* text)
 {

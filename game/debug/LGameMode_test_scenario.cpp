@@ -14,13 +14,6 @@
 
 namespace {
 
-LGameMode* create()
-{
-    return new LGameMode_test_scenario();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestScenario, create), true);
-
 constexpr int32_t kCount = int32_t(ScenarioScriptTable.size());
 constexpr float kListX = 60.0f;
 constexpr float kListY = 80.0f;

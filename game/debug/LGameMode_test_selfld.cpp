@@ -15,13 +15,6 @@
 
 namespace {
 
-LGameMode* create()
-{
-    return new LGameMode_test_selfld();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeSelectField, create), true);
-
 std::u16string_view labelOf(const FieldSelectEntry& entry)
 {
     return std::u16string_view(entry.label.data());

@@ -6,17 +6,6 @@
 #include "game/debug/DebugMenuRows.h"
 #include "game/debug/DebugModeIds.h"
 
-namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_tel();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestGev, create), true);
-
-}
-
 const std::array<TestMenuEntry, 6> LGameMode_test_tel::entries{{
     {u"> Model viewer", kGameModeTestTelModelViewer},
     {u"> Aniamtion Additive", kGameModeTestTelAnimationAdd},

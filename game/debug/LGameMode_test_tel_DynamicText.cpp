@@ -3,20 +3,12 @@
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 #include "game/debug/TestClearColorTable.h"
 #include "layout/LImageTextLayer2.h"
 
 #include <array>
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_tel_DynamicText();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestTelDynamicText, create), true);
 
 const std::array<const char16_t*, 3> kSamples = {u"!AjlMobbb \nkk", u"NPC", u"GGGGGG"};
 

@@ -6,18 +6,6 @@
 #include "engine/scene/RSceneLoader.h"
 #include "game/app/GameApp.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
-
-namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_tel_SwitchParticelTexture();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestTelSwitchParticleTexture, create), true);
-
-}
 
 std::array<LGameMode_test_tel_SwitchParticelTexture::TextureEntry, 4>
     LGameMode_test_tel_SwitchParticelTexture::textures = {{

@@ -5,18 +5,10 @@
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
 #include "game/debug/DebugInput.h"
-#include "game/debug/DebugModeIds.h"
 
 #include <numbers>
 
 namespace {
-
-LGameMode* create()
-{
-    return new LGameMode_test_tel_WaterRipple();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestTelWaterRipple, create), true);
 
 // The surfaces are built as the field's ripple water builds them, 3 units
 // wide and 2 deep in cells of 0.1, with a side one unit high.

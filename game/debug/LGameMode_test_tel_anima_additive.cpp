@@ -11,13 +11,6 @@
 
 namespace {
 
-LGameMode* create()
-{
-    return new LGameMode_test_tel_anima_additive();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestTelAnimationAdd, create), true);
-
 const std::u16string kFolder = u"/spec_win/Play/Play00/";
 const std::u16string kModelName = u"unit_model_01";
 const std::u16string kArmSet = u"unit_model_01_play_arm";

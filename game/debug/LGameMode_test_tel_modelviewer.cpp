@@ -23,13 +23,6 @@
 
 namespace {
 
-LGameMode* create()
-{
-    return new LGameMode_test_tel_modelviewer();
-}
-
-const bool registered = (LGameMode::registerCreator(kGameModeTestTelModelViewer, create), true);
-
 constexpr int32_t kShaderId = 13;
 constexpr float kDragTurn = std::numbers::pi_v<float> / 100.0f;
 const std::u16string kGridFolder = u"/spec_win/Enemy/grid/";

@@ -12,6 +12,7 @@
 #include "engine/input/AssignableKeyTable.h"
 #include "engine/input/RInputConfig.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameAppServices.h"
 #include "game/app/GameSound.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/SystemSaveDataLayout.h"
@@ -110,6 +111,8 @@ int32_t LGameMode_init::update()
         break;
     case 20:
         applyKeyProfiles();
+        if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+            overlays->applyContinueTimeSetting();
         m_step = 30;
         break;
     case 30:

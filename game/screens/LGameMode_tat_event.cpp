@@ -3,6 +3,7 @@
 #include "engine/input/RInputUtil.h"
 #include "engine/sound/RSoundManager.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameAppServices.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/screens/LGameMode_tat_eventScript.h"
@@ -148,6 +149,8 @@ int32_t LGameMode_tat_event::runStep()
                     manager->namedValues[i] = 0;
             }
         }
+        if (GameOverlayService* overlays = GameOverlayServiceSlot::get())
+            overlays->clearPlayTimeLimit();
         return 1;
     default:
         return 0;

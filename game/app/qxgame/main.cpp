@@ -4,6 +4,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
+#include "game/debug/GameDebugModes.h"
 #include "game/play/LGameMode_GamePlay.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
@@ -29,6 +30,7 @@ int main()
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
     LGameMode_GamePlay::install();
+    GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());
 }

@@ -89,6 +89,7 @@ void CTovPlayer::loadModels()
     currentClip = u"play_none";
     if (world && world->rootNode() && model->root)
         world->rootNode()->addChild(model->root.get());
+    line.loadModels(this, who == 2 ? 3 : who == 4 ? 6 : 0);
     setupStep = 4;
 }
 
@@ -199,6 +200,7 @@ void CTovPlayer::draw()
             app->fadeIn(0, 2);
         --hitFlash;
     }
+    line.draw();
     if (!model || !model->root)
         return;
     float rootY = drawY;
@@ -214,6 +216,7 @@ void CTovPlayer::releaseModels()
 {
     if (dizzy)
         dizzy->stop();
+    line.releaseModels();
     if (model) {
         if (model->root)
             model->root->detachFromParent();

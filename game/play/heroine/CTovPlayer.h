@@ -139,6 +139,10 @@ public:
     void updateDeath();
     void updateWarp();
 
+    // The cast: its request, its start and the throw timer.
+    static constexpr uint16_t kCastStarted = 0x8000;
+    void updateCast();
+
     // Set by the play; 0 unless set.
     int32_t character = 1;
     float globalDriftX = 0.0f;

@@ -83,4 +83,7 @@ void CTovPlayer::update(uint16_t actionBits)
         updateLedgeClimb((facingLeft() ? -h : h) + (up ? 1 : 0) - (down ? 1 : 0));
     else
         updateWalk(h, v);
+    updateCast();
+    line.update(actions);
+    line.mesh.update(line.rope);
 }

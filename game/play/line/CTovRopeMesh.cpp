@@ -1,6 +1,7 @@
 #include "game/play/line/CTovRopeMesh.h"
 
 #include "engine/fs/RResourceUtil.h"
+#include "engine/render/RGlCaps.h"
 #include "engine/render/RMaterial.h"
 #include "engine/render/RMesh.h"
 #include "engine/render/RShaderTable.h"
@@ -33,6 +34,9 @@ CTovRopeMesh::~CTovRopeMesh()
 int32_t CTovRopeMesh::create(RNode* root, const std::u16string& textureName)
 {
     release();
+    // Its buffers live on the graphics card: without a context, no strip.
+    if (!RGlCaps::hasGl15)
+        return 0;
     m_texture = RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, u"/spec_win/Play/Play00/" + textureName);
     rs_ptr<RMesh> mesh = new RMesh(kStripFormat, kVertexCount, kIndexCount);
     if (!mesh->vertexBuffer || !mesh->indexBuffer) {

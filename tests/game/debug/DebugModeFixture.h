@@ -3,6 +3,7 @@
 #include "engine/core/RSystem.h"
 #include "engine/input/RInputManager.h"
 #include "game/app/GameApp.h"
+#include "game/debug/GameDebugModes.h"
 #include "tests/engine/scene/PipelineFsTest.h"
 #include "tests/support/ScriptedInput.h"
 
@@ -23,6 +24,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         RSystem::initialize();
+        GameDebugModes::install();
         app = std::make_unique<GameApp>();
         app->createUiWorlds();
         input.registerPlayer(0, &player);

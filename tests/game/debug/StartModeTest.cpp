@@ -1,5 +1,6 @@
 #include "game/app/GameModeStack.h"
 #include "game/debug/DebugModeIds.h"
+#include "game/debug/GameDebugModes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 // The developer modes of this program are the creators the start-up finds.
 TEST(StartModeTest, TheSetUpStartsWithARegisteredModeAndFallsBackToInitWithOneLogLine)
 {
+    GameDebugModes::install();
     ASSERT_FALSE(LGameMode::hasCreator(3));
     struct Case {
         int32_t id;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/scene/RCameraNode.h"
+#include "engine/scene/RLightEnvironment.h"
 #include "engine/scene/RParticleEmitterNode.h"
+#include "engine/scene/RSprite.h"
 #include "engine/scene/RWorldNode.h"
 #include "game/app/LGameData.h"
 #include "game/app/TovPlayTables.h"
@@ -12,9 +15,11 @@
 #include "game/play/TovFieldLoader.h"
 #include "layout/LNodeBehavior.h"
 #include "tests/engine/fs/FsTestRoot.h"
+#include "tests/support/Gl2dScreens.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/PlayDataTree.h"
 #include "tools/col/ColBuilder.h"
+#include "tools/image/RtexWriter.h"
 #include "tools/model/EffectRscnWriter.h"
 
 namespace {
@@ -130,6 +135,68 @@ TEST_F(CTovFieldWorldTest, TheQuestKindChoosesTheScenes)
     EXPECT_FALSE(m_field->isRscnUnused(u"a.rxscene"));
     EXPECT_FALSE(m_field->isRscnUnused(u"B.rxscene"));
     EXPECT_TRUE(m_field->isRscnUnused(u"b.rxscene"));
+}
+
+// The far background is one sprite on screen 0 stretched over 1280 x 720,
+// with the default texture when the row names none or its file is missing;
+// the light turns to the record's angles and back to the default on clear.
+TEST_F(CTovFieldWorldTest, TheFarBackgroundCoversTheScreenAndTheLightFollowsTheRecord)
+{
+    qx::test::Gl2dScreens screens;
+    qx::tools::RtexWriter::Options options;
+    options.width = 64;
+    options.height = 32;
+    options.format = 2;
+    options.pitch = 256;
+    const std::vector<uint8_t> pixels(size_t(256) * 32, 0x7F);
+    const std::vector<uint8_t> rtex = qx::tools::RtexWriter::write(options, pixels.data(), pixels.size());
+    PlayDataTree tree(root());
+    tree.write("/spec_win/FarBG/md_en_B.rtex", std::string(rtex.begin(), rtex.end()));
+    const RTexture* fallback = screens.context().textureStages().defaultTexture().get();
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_GT(fallback->imageWidth(), 0);
+    struct Case {
+        const char* name;
+        int32_t bgImg;
+        bool ownImage;
+    };
+    for (const Case& c : {Case{"NULL", 0, false}, Case{"md_en_B", 2, true}, Case{"md_en_C missing", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        RJsonValue field;
+        field.setTable();
+        field.set(u"id", RJsonValue(int32_t(1)));
+        field.set(u"fieldFolder", RJsonValue(u"f01/"));
+        field.set(u"BGImg", RJsonValue(c.bgImg));
+        RJsonValue rotation;
+        rotation.setArray();
+        for (double degrees : {0.0, 90.0, 0.0})
+            rotation.push(RJsonValue(degrees));
+        field.set(u"toonDirectLightRot", rotation);
+        tree.writeFieldSetup({field});
+        rs_ptr<TovFieldLoader> loader = new TovFieldLoader();
+        loader->load();
+        TovFieldLoader::setInstance(loader);
+
+        ASSERT_EQ(m_field->setup(1), CTovFieldWorld::kSetupDone);
+        const rs_ptr<RSprite>& sprite = m_field->backgroundSprite();
+        ASSERT_TRUE(sprite);
+        const float width = c.ownImage ? 64.0f : float(fallback->imageWidth());
+        const float height = c.ownImage ? 32.0f : float(fallback->imageHeight());
+        EXPECT_EQ(sprite->texture.get() == fallback, !c.ownImage);
+        EXPECT_FLOAT_EQ(sprite->scale[0], 1280.0f / width);
+        EXPECT_FLOAT_EQ(sprite->scale[1], 720.0f / height);
+        const RVector3 turned = RLightEnvironment::getInstance().lightDirection;
+        EXPECT_NEAR(turned.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(turned.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(turned.z, 0.0f, 1e-5f);
+
+        m_field->clear();
+        EXPECT_FALSE(m_field->backgroundSprite());
+        const RVector3 back = RLightEnvironment::getInstance().lightDirection;
+        EXPECT_NEAR(back.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(back.y, std::sin(0.34906584f), 1e-5f);
+        EXPECT_NEAR(back.z, std::cos(0.34906584f), 1e-5f);
+    }
 }
 
 TEST_F(CTovFieldWorldTest, AFieldWithoutARecordIsALastingFailure)

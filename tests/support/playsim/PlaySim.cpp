@@ -241,16 +241,19 @@ bool PlaySim::runToCountdown(uint16_t left)
 void PlaySim::record()
 {
     LGameMode_GamePlay* m = mode();
-    char line[256];
+    char line[320];
     if (!m) {
         std::snprintf(line, sizeof line, "%d mode %d sub %d", m_steps, int32_t(currentMode()), subModes());
     } else {
         const CTovPlayer& p = m->player();
         std::snprintf(line, sizeof line,
-                      "%d st %d ld %d cd %u end %u pos %08x %08x v %08x %08x fl %04x re %04x hp %.1f ln %u %04x sub %d",
+                      "%d st %d ld %d cd %u end %u pos %08x %08x v %08x %08x fl %04x re %04x hp %.1f "
+                      "ln %u %04x pts %u len %08x %08x at %u/%d/%u sub %d",
                       m_steps, m->state(), m->loadStage(), m->startCountdown(), m->endingCountdown(), bitsOf(p.x),
                       bitsOf(p.y), bitsOf(p.speedX), bitsOf(p.speedY), p.state, p.reactionCode,
-                      double(data.gauges[0]), p.line.state, p.line.flags, subModes());
+                      double(data.gauges[0]), p.line.state, p.line.flags, p.line.rope.count,
+                      bitsOf(p.line.rope.stretched), bitsOf(p.line.rope.natural), p.line.anchor.section,
+                      p.line.anchor.shape, p.line.anchor.point, subModes());
         checkInvariants(*m);
     }
     std::string text = line;
@@ -272,6 +275,8 @@ void PlaySim::checkInvariants(const LGameMode_GamePlay& constMode)
     const std::string at = "step " + std::to_string(m_steps) + ": ";
     if (!finite({p.x, p.y, p.speedX, p.speedY, p.drawX, p.drawY}))
         failures.push_back(at + "heroine position or speed not finite");
+    if (p.line.rope.count > CTovRope::kMaxPoints)
+        failures.push_back(at + "more rope points than the rope holds");
     if (m.world().hitMap().sparesUsed() > CTovFieldCol::kSpareCount)
         failures.push_back(at + "more spare sections used than there are");
     CTovEffectManager& effects = m.world().effects();

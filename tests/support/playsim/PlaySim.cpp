@@ -12,12 +12,16 @@
 #include "game/play/collision/TovColQuery.h"
 #include "engine/core/RMemBlock.h"
 #include "layout/LSsLayer.h"
+#include "tests/support/HeroineModelFixture.h"
 #include "tests/support/PlayDataTree.h"
 #include "tools/ss/LSsDataWriter.h"
 
 namespace qx::test {
 
 namespace {
+
+// Every clip of her model set lasts this long.
+constexpr int32_t kClipFrames = 30;
 
 struct ButtonName {
     const char* name;
@@ -100,6 +104,7 @@ PlaySim::PlaySim()
     std::filesystem::current_path(m_dir.path());
     m_root = m_dir.path() / "fsroot";
     std::filesystem::create_directories(m_root);
+    HeroineModelFixture::write(m_root, kClipFrames);
     RPathResolver::clearCache();
     RPackageCache::clear();
     m_fs.initialize();
@@ -248,12 +253,13 @@ void PlaySim::record()
         const CTovPlayer& p = m->player();
         std::snprintf(line, sizeof line,
                       "%d st %d ld %d cd %u end %u pos %08x %08x v %08x %08x fl %04x re %04x hp %.1f "
-                      "ln %u %04x pts %u len %08x %08x at %u/%d/%u sub %d",
+                      "ln %u %04x pts %u len %08x %08x at %u/%d/%u sub %d %s",
                       m_steps, m->state(), m->loadStage(), m->startCountdown(), m->endingCountdown(), bitsOf(p.x),
                       bitsOf(p.y), bitsOf(p.speedX), bitsOf(p.speedY), p.state, p.reactionCode,
                       double(data.gauges[0]), p.line.state, p.line.flags, p.line.rope.count,
                       bitsOf(p.line.rope.stretched), bitsOf(p.line.rope.natural), p.line.anchor.section,
-                      p.line.anchor.shape, p.line.anchor.point, subModes());
+                      p.line.anchor.shape, p.line.anchor.point, subModes(),
+                      std::string(p.currentClip.begin(), p.currentClip.end()).c_str());
         checkInvariants(*m);
     }
     std::string text = line;

@@ -1,6 +1,6 @@
 #pragma once
 // Plays fields headless and deterministically: a temporary data tree made by
-// the builders, the game application not started (no window, GL or sound
+// the builders (with the heroine's model set), the game application not started (no window, GL or sound
 // device), the real play data, a scripted pad, the recording screens fake
 // and the play mode driven through the mode stack once per fixed step. Each
 // step leaves a trace line, folds it into a running hash and checks the

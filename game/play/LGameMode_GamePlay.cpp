@@ -1,12 +1,12 @@
 #include "game/play/LGameMode_GamePlay.h"
 
 #include "engine/core/RVector3.h"
+#include "engine/fs/RResourceUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameCardService.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/TovPlayTables.h"
-#include "engine/fs/RResourceUtil.h"
 #include "game/play/HudGaugeDrain.h"
 #include "game/play/TovMathUtil.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/RLightEnvironment.h"
+#include "game/app/GameCardService.h"
 #include "game/app/TovPlayTables.h"
 #include "tests/support/playsim/PlaySim.h"
 #include "tests/support/playsim/PlaySimMaps.h"
@@ -383,6 +384,36 @@ TEST_F(LGameMode_GamePlayTest, AFieldExitRequestsTheTargetUnlessSheIsDying)
             local.step();
         ASSERT_NE(local.mode(), nullptr);
         EXPECT_EQ(local.mode()->startCountdown(), 45);
+    }
+}
+
+// The card service as far as the play mode asks it: online or not, and the
+// heartbeats it was asked for.
+class HeartbeatCounter final : public GameCardService {
+public:
+    explicit HeartbeatCounter(bool online) : m_online(online) {}
+    int32_t userId() const override { return 1; }
+    bool isOnlinePlay() const override { return m_online; }
+    bool isFirstSlotBusy() const override { return false; }
+    void requestEndGame() override {}
+    void requestHeartbeat() override { ++heartbeats; }
+    void updateRequests() override {}
+    void update() override {}
+    int32_t heartbeats = 0;
+
+private:
+    bool m_online;
+};
+
+TEST_F(LGameMode_GamePlayTest, EnteringAFieldOnlineSendsAHeartbeat)
+{
+    for (const bool online : {true, false}) {
+        HeartbeatCounter card(online);
+        GameCardServiceSlot::install(&card);
+        FloorPlay floor;
+        floor.sim.start(1, 0);
+        EXPECT_EQ(card.heartbeats, online ? 1 : 0) << online;
+        GameCardServiceSlot::install(nullptr);
     }
 }
 

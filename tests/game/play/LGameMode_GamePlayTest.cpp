@@ -387,6 +387,28 @@ TEST_F(LGameMode_GamePlayTest, AFieldExitRequestsTheTargetUnlessSheIsDying)
     }
 }
 
+TEST_F(LGameMode_GamePlayTest, ARestoredPlayReArmsTheCurrentBuffOnceLoaded)
+{
+    // Item 21 arms buff 1 and timer 0.
+    struct Case {
+        const char* name;
+        uint8_t restored;
+        int32_t timer;
+    };
+    for (const Case c : {Case{"restored", 1, -1}, Case{"arrived", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        FloorPlay floor;
+        PlaySim& local = floor.sim;
+        local.data.restoreFlag = c.restored;
+        local.data.currentItem = 21;
+        local.start(1, 0);
+        ASSERT_TRUE(local.runToPlay());
+        EXPECT_EQ(local.data.restoreFlag, 0);
+        EXPECT_EQ(local.mode()->player().timers[1], c.timer);
+        EXPECT_EQ(local.mode()->player().timers[0], c.timer);
+    }
+}
+
 // The card service as far as the play mode asks it: online or not, and the
 // heartbeats it was asked for.
 class HeartbeatCounter final : public GameCardService {

@@ -1,5 +1,6 @@
 #include "arcade/ArcadeOverlays.h"
 
+#include "arcade/ArcadeCreditQueries.h"
 #include "arcade/ArcadeTimeDisplay.h"
 
 #include "game/app/GameApp.h"
@@ -56,6 +57,8 @@ void ArcadeOverlays::updateCreditOverlay()
 ArcadeOverlays& ArcadeOverlays::install()
 {
     static ArcadeOverlays overlays;
+    static ArcadeCreditQueries queries;
     GameOverlayServiceSlot::install(&overlays);
+    GameCreditQuerySlot::install(&queries);
     return overlays;
 }

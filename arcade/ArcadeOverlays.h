@@ -7,7 +7,8 @@
 #include "game/app/GameAppServices.h"
 
 // The arcade overlays over every screen as the application's set-up,
-// frame and teardown reach them; install() puts them in its slot.
+// frame and teardown reach them; install() puts them in its slot and the
+// cabinet's answers in the credit-query slot.
 class ArcadeOverlays final : public GameOverlayService {
 public:
     // The play-time overlay, the time display, the card-service and

@@ -49,7 +49,7 @@ std::unique_ptr<GamePlatformManager> makeManager()
 
 } // namespace
 
-Opx3ApiManager::Opx3ApiManager() : m_cardService(*this)
+Opx3ApiManager::Opx3ApiManager() : m_cardService(*this), m_cardScreens(*this)
 {
     // The first call loads the platform library; its answer is not needed.
     qx::arcadelib::System_isDevelop();
@@ -57,6 +57,7 @@ Opx3ApiManager::Opx3ApiManager() : m_cardService(*this)
     m_pyne = std::make_unique<arcade::PyneManager>();
     g_opx = this;
     GameCardServiceSlot::install(&m_cardService);
+    GameCardScreensSlot::install(&m_cardScreens);
     GameServerSetupSlot::install(this);
 }
 
@@ -66,6 +67,8 @@ Opx3ApiManager::~Opx3ApiManager()
         GameServerSetupSlot::install(nullptr);
     if (GameCardServiceSlot::get() == &m_cardService)
         GameCardServiceSlot::install(nullptr);
+    if (GameCardScreensSlot::get() == &m_cardScreens)
+        GameCardScreensSlot::install(nullptr);
     if (g_opx == this)
         g_opx = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/Opx3CardScreens.h"
 #include "arcade/Opx3CardService.h"
 #include "engine/data/RJsonValue.h"
 #include "game/app/GameAppServices.h"
@@ -49,6 +50,11 @@ public:
     bool isOnlinePlay() const { return m_onlinePlay; }
     bool isCardDatabaseAlive() const;
     bool isCardServiceAvailable() const;
+    void resetCardPhase()
+    {
+        m_phase = kPhaseIdle;
+        m_status = 0;
+    }
     void startCardRead(int32_t mode);
     void cancelCardRead();
     void answerCardConfirm(bool accept);
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<arcade::ZNDaemonManager> m_daemon;
     std::unique_ptr<arcade::PyneManager> m_pyne;
     Opx3CardService m_cardService;
+    Opx3CardScreens m_cardScreens;
     int32_t m_phase = kPhaseIdle;
     int32_t m_status = 0;
     bool m_accessActive = false;

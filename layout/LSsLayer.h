@@ -52,6 +52,12 @@ public:
     void playRange(int16_t anime, int16_t endMode);
     void play(int16_t anime, int16_t endMode);
     void setStillFrame(int16_t anime, float frame);
+    // Play state 4: the next update rests the layer and hides it.
+    void stop()
+    {
+        if (!m_empty)
+            m_playState = 4;
+    }
     uint16_t getLastFrame(int16_t anime) const;
     int16_t getPlayState() const { return m_empty ? 0 : m_playState; }
     // Screens set a state directly: 1 plays on from a stop frame, 4 stops

@@ -427,35 +427,39 @@ int32_t AdvMessageWindow::stepKeyWait()
         }
         keyWaitState = 2;
         return 1;
-    case 2:
+    case 2: {
+        // The wait ends in the update that finds its end, so the script
+        // resumes in the step of the press.
+        bool ended = false;
         if (opening) {
-            if (--keyWaitCount <= 0)
-                keyWaitState = 4;
-            return 1;
-        }
-        {
+            ended = --keyWaitCount <= 0;
+        } else {
             const int32_t player = RInputUtil::getActivePlayer();
             showLayers(!RInputUtil::isHeld(player, kHideMask));
-            if (RInputUtil::isTriggered(player, kAdvanceMask) || GameStoryFastForward::isActive())
-                keyWaitState = 4;
-            else if (textAutoFeed() && --keyWaitCount <= 0)
-                keyWaitState = 4;
+            ended = RInputUtil::isTriggered(player, kAdvanceMask) || GameStoryFastForward::isActive() ||
+                    (textAutoFeed() && --keyWaitCount <= 0);
         }
-        return 1;
+        if (!ended)
+            return 1;
+        endKeyWait(opening);
+        return 0;
+    }
     case 3:
         showWindowImage(true);
         keyWaitState = 1;
         return 1;
-    case 4:
-        showKeyIcon(false);
-        keyWaitState = 0;
-        resetZoom();
-        if (!opening)
-            advsound::play(u"SEID_MsgKey");
-        return 0;
     default:
         return 0;
     }
+}
+
+void AdvMessageWindow::endKeyWait(bool opening)
+{
+    showKeyIcon(false);
+    keyWaitState = 0;
+    resetZoom();
+    if (!opening)
+        advsound::play(u"SEID_MsgKey");
 }
 
 AdvMessageWindow::HeldMessage AdvMessageWindow::held() const

@@ -91,6 +91,7 @@ private:
     void setArea(int16_t x, int16_t y, int16_t height);
     void layoutWindow();
     void showKeyIcon(bool on);
+    void endKeyWait(bool opening);
     void shiftPen();
     void beginTyping();
     void typeStep();

@@ -56,6 +56,7 @@ void AdvPictureManager::setInstance(AdvPictureManager* manager)
 {
     s_instance = manager;
     TatPictureSlots::setInstance(manager ? &manager->m_pictures : nullptr);
+    TatAnimeSlots::setInstance(manager ? &manager->m_animations : nullptr);
 }
 
 TatVM* AdvPictureManager::machine() const
@@ -135,6 +136,7 @@ void AdvPictureManager::reset()
     ++busyCount;
     fadeWait = 0;
     m_choices.reset();
+    m_animations.reset();
     GameSound::setBgmVolumeScale(0, 1.0f);
 }
 
@@ -148,11 +150,15 @@ void AdvPictureManager::update()
     if (m_window.keyWaitState != 0)
         busy += m_window.stepKeyWait();
     if (fadeWait) {
+        // The game steps its fade after the story, so the update of the
+        // fade's last step already counts it as ended.
         GameApp* game = app();
-        if (game && game->isFading(0))
+        if (game && game->isFading(0) && m_fadeStepsLeft > 1) {
+            --m_fadeStepsLeft;
             ++busy;
-        else
+        } else {
             fadeWait = 0;
+        }
     }
     TatVM* vm = machine();
     const bool timedWait = vm && vm->waitCounter > 0;
@@ -320,6 +326,13 @@ void AdvPictureManager::runChoices()
     m_choices.run();
     suspend();
     ++busyCount;
+}
+
+void AdvPictureManager::waitForFade(int32_t frames)
+{
+    ++busyCount;
+    fadeWait = 1;
+    m_fadeStepsLeft = frames;
 }
 
 void AdvPictureManager::showMessageLayers(bool on)

@@ -2,6 +2,7 @@
 
 #include "script/AdvChoiceMenu.h"
 #include "script/AdvMessageWindow.h"
+#include "script/TatAnimeSlots.h"
 #include "script/TatPictureSlots.h"
 
 #include <cstdint>
@@ -63,12 +64,16 @@ public:
     void addChoice(int32_t number, const char16_t* file, std::u16string_view label, std::u16string_view text);
     void runChoices();
 
+    // A fade of the game's screen 0 over `frames` steps keeps the scene busy.
+    void waitForFade(int32_t frames);
+
     void showMessageLayers(bool on);
     void setKeyIconWanted(int32_t value) { m_window.keyIconWanted = value; }
 
     AdvMessageWindow& window() { return m_window; }
     AdvChoiceMenu& choices() { return m_choices; }
     TatPictureSlots& pictureSlots() { return m_pictures; }
+    TatAnimeSlots& animeSlots() { return m_animations; }
 
     uint8_t setUp = 0;
     int32_t frameNumber = 0;
@@ -85,5 +90,7 @@ private:
     AdvMessageWindow m_window;
     AdvChoiceMenu m_choices;
     TatPictureSlots m_pictures;
+    TatAnimeSlots m_animations;
     TatVM* m_machine = nullptr;
+    int32_t m_fadeStepsLeft = 0;
 };

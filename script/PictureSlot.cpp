@@ -7,6 +7,8 @@
 
 #include "engine/core/RRandomUtil.h"
 #include "engine/fs/RResourceUtil.h"
+#include "engine/render/RImageUtil.h"
+#include "engine/render/RPixelFormat.h"
 #include "script/TatPictureFiles.h"
 
 namespace {
@@ -67,6 +69,28 @@ void PictureSlot::empty()
     visible = 0;
     counters = {};
     brightness = 0.0f;
+}
+
+bool PictureSlot::pastePart(const std::u16string& path, int32_t x, int32_t y)
+{
+    const rs_ptr<RTexture> part = RResourceUtil::loadTexture(RResourceUtil::kSpecPrefix, path);
+    if (!source || !part)
+        return false;
+    tatpicture::TrimInfo partTrim;
+    if (tatpicture::readTrimInfo(path, partTrim)) {
+        x += partTrim.trimOffset[0];
+        y += partTrim.trimOffset[1];
+    }
+    if (trimmed) {
+        x -= trimOffset[0];
+        y -= trimOffset[1];
+    }
+    // Copied through an image of the part's own size: writeImage clips it to the texture.
+    const int32_t width = part->imageWidth();
+    const int32_t height = part->imageHeight();
+    RImageDesc pixels;
+    const rs_ptr<RMemBlock> block = RImageUtil::allocImage(RPixelFormat::RGBA8888, width, height, -1, pixels);
+    return block && part->readImage(pixels, 0, 0, width, height) && source->writeImage(x, y, pixels, width, height);
 }
 
 uint16_t PictureSlot::gameFrames(int32_t frames)

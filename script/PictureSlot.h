@@ -30,6 +30,10 @@ public:
     void load(const std::u16string& path, int32_t index);
     // Takes the sprite off its screen and forgets the picture.
     void empty();
+    // The part's file (found already) written onto the picture's texture at
+    // (x, y) of the full picture, both pictures' trim offsets counted, and
+    // clipped to the texture. False when nothing could be written.
+    bool pastePart(const std::u16string& path, int32_t x, int32_t y);
 
     // Acceleration: 1 speeds up from rest, -1 slows down to rest, 0 none.
     void startMove(int32_t frames, float targetX, float targetY, int8_t accelerationX, int8_t accelerationY,

@@ -1,5 +1,6 @@
 #include "script/TatCommandTable.h"
 
+#include "script/TatAnimeCommands.h"
 #include "script/TatCommandArgs.h"
 #include "script/TatFlowCommands.h"
 #include "script/TatMessageCommands.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using namespace tatanimecmd;
 using namespace tatflow;
 using namespace tatpicturecmd;
 using namespace tatstate;
@@ -19,14 +21,11 @@ using namespace tattransition;
 
 constexpr TatCFunction none = tatCommandNothing;
 constexpr TatCFunction reads = tatCommandReadArgs;
-// The commands of the story pictures, transitions, sound, movies and fades:
-// empty until those parts bind theirs.
-constexpr TatCFunction scene = tatCommandNothing;
 
 // Command i's function, in the order of the command names.
 constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
     imageInit, imageLoad, imagePos, none, reads, imageReverse, reads, imageRate,            // 0-7
-    imageMove, imageFade, imageShake, imageShake2, imagePry, scene, none, none,             // 8-15
+    imageMove, imageFade, imageShake, imageShake2, imagePry, imageParts, none, none,        // 8-15
     none, none, none, none, imageMoveRotate, imageBlend, none, none,                        // 16-23
     none, none, none, none, update, bgInit, chrInit, none,                                  // 24-31
     setSystemFlag, ifSystemFlagOn, ifSystemFlagOff, getQuestClearCount, mov, add, sub, mul, // 32-39
@@ -41,7 +40,7 @@ constexpr std::array<TatCFunction, kTatCommandNames.size()> kFunctions = {
     none, none, none, none, none, none, none, none,                                         // 104-111
     none, none, none, none, none, none, none, imageMovieLoad,                               // 112-119
     none, none, none, fadeOut, fadeOutBlack, fadeIn, setFontSize, setTextOffset,           // 120-127
-    scene, scene, scene, scene, titleReturn, none, setEventSkip, setTextAutoFeed,           // 128-135
+    animeLoad, animePlay, animeStop, animeSetFoodId, titleReturn, none, setEventSkip, setTextAutoFeed, // 128-135
     setOpEvent, setTutorialEvent, none, none, none, reads, reads, initQuestBonusMoney,      // 136-143
     addQuestBonusMoney, addQuestBonusItem, addItemCount,                                    // 144-146
 };

@@ -64,6 +64,14 @@ int32_t tatpicturecmd::imageLoad(TatVM& vm)
     return 0;
 }
 
+int32_t tatpicturecmd::imageParts(TatVM& vm)
+{
+    if (PictureSlot* slot = pictureArg(vm))
+        slot->pastePart(tatpicture::findPicture(tatpicture::enginePath(tatargs::text(vm, 2))), tatargs::getIntArg(vm, 3),
+                        tatargs::getIntArg(vm, 4));
+    return 0;
+}
+
 int32_t tatpicturecmd::imageInit(TatVM& vm)
 {
     TatPictureSlots* slots = TatPictureSlots::instance();

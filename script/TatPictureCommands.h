@@ -8,6 +8,7 @@ class TatVM;
 // 0..15, or one without a picture, is left alone.
 namespace tatpicturecmd {
 int32_t imageLoad(TatVM& vm);
+int32_t imageParts(TatVM& vm);
 int32_t imageInit(TatVM& vm);
 int32_t bgInit(TatVM& vm);
 int32_t chrInit(TatVM& vm);

@@ -24,19 +24,6 @@ constexpr int32_t kQuestGroups = 3;
 constexpr uint32_t kClearCountWord = 2;
 constexpr int32_t kBonusEntries = 16;
 
-// The first item row whose id ends with the text, or -1.
-int32_t findItem(std::u16string_view text)
-{
-    if (text.empty())
-        return -1;
-    for (int32_t item = 0; item < TovItemTable::kCount; ++item) {
-        const TovItemInfo* row = TovItemTable::row(item);
-        if (row && std::u16string_view(row->id).ends_with(text))
-            return item;
-    }
-    return -1;
-}
-
 // The quest number 1..100 whose name is the whole text, or 0.
 int32_t findQuest(std::u16string_view text)
 {
@@ -74,6 +61,18 @@ void setSwitch(const TatVM& vm, uint8_t LGameData::*field)
         data->*field = 0;
 }
 
+}
+
+int32_t tatstate::findItem(std::u16string_view text)
+{
+    if (text.empty())
+        return -1;
+    for (int32_t item = 0; item < TovItemTable::kCount; ++item) {
+        const TovItemInfo* row = TovItemTable::row(item);
+        if (row && std::u16string_view(row->id).ends_with(text))
+            return item;
+    }
+    return -1;
 }
 
 int32_t tatstate::setSystemFlag(TatVM& vm)

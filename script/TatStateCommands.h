@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class TatVM;
 
@@ -8,6 +9,8 @@ class TatVM;
 // counts and bonus, backpack items, the event switches and the return to
 // the top menu.
 namespace tatstate {
+// The first item row whose id ends with the text, or -1.
+int32_t findItem(std::u16string_view text);
 int32_t setSystemFlag(TatVM& vm);
 int32_t ifSystemFlagOn(TatVM& vm);
 int32_t ifSystemFlagOff(TatVM& vm);

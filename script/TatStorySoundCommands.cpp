@@ -121,12 +121,10 @@ int32_t fadeFrames(const TatVM& vm, int32_t argument)
 }
 
 // The scene stays busy until the fade has ended.
-void waitForFade()
+void waitForFade(int32_t frames)
 {
-    if (AdvPictureManager* manager = AdvPictureManager::instance()) {
-        ++manager->busyCount;
-        manager->fadeWait = 1;
-    }
+    if (AdvPictureManager* manager = AdvPictureManager::instance())
+        manager->waitForFade(frames);
 }
 
 }
@@ -206,27 +204,30 @@ int32_t tatsound::fadeOut(TatVM& vm)
     const std::u16string colour = tatargs::text(vm, 1);
     if (!app || (colour != u"BLACK" && colour != u"WHITE"))
         return 0;
+    const int32_t frames = fadeFrames(vm, 2);
     if (colour == u"BLACK")
-        app->fadeOutBlack(kFadeScreen, fadeFrames(vm, 2));
+        app->fadeOutBlack(kFadeScreen, frames);
     else
-        app->fadeOutWhite(kFadeScreen, fadeFrames(vm, 2));
-    waitForFade();
+        app->fadeOutWhite(kFadeScreen, frames);
+    waitForFade(frames);
     return 0;
 }
 
 int32_t tatsound::fadeOutBlack(TatVM& vm)
 {
+    const int32_t frames = fadeFrames(vm, 1);
     if (GameApp* app = GameApp::instance())
-        app->fadeOutBlack(kFadeScreen, fadeFrames(vm, 1));
-    waitForFade();
+        app->fadeOutBlack(kFadeScreen, frames);
+    waitForFade(frames);
     return 0;
 }
 
 int32_t tatsound::fadeIn(TatVM& vm)
 {
+    const int32_t frames = fadeFrames(vm, 1);
     if (GameApp* app = GameApp::instance())
-        app->fadeIn(kFadeScreen, fadeFrames(vm, 1));
-    waitForFade();
+        app->fadeIn(kFadeScreen, frames);
+    waitForFade(frames);
     return 0;
 }
 

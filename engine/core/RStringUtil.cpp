@@ -512,6 +512,37 @@ std::u16string RStringUtil::replaceAll(std::u16string_view text, std::u16string_
     return out;
 }
 
+std::u16string RStringUtil::decodeXmlEntities(std::u16string_view text)
+{
+    struct Entity {
+        std::u16string_view name;
+        char16_t character;
+    };
+    static constexpr Entity kEntities[] = {
+        {u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&#039;", u'\''}, {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'},
+    };
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const std::u16string_view rest = text.substr(at);
+        const Entity* found = nullptr;
+        if (rest.front() == u'&') {
+            for (const Entity& entity : kEntities) {
+                if (rest.starts_with(entity.name))
+                    found = &entity;
+            }
+        }
+        if (found) {
+            out += found->character;
+            at += found->name.size();
+        } else {
+            out += rest.front();
+            ++at;
+        }
+    }
+    return out;
+}
+
 std::u16string RStringUtil::escapeJson(const char16_t* units, size_t count)
 {
     static constexpr char16_t hex[] = u"0123456789ABCDEF";

@@ -47,6 +47,9 @@ public:
     // empty pattern leaves the text unchanged.
     static std::u16string replaceAll(std::u16string_view text, std::u16string_view pattern,
                                      std::u16string_view replacement);
+    // "&quot;", "&apos;", "&#039;", "&amp;", "&lt;" and "&gt;" to their
+    // characters in one pass, so "&amp;lt;" stays "&lt;".
+    static std::u16string decodeXmlEntities(std::u16string_view text);
 
     // The escaped form written between the quotes of an rson string.
     static std::u16string escapeJson(const char16_t* units, size_t count);

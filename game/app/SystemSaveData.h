@@ -53,10 +53,23 @@ public:
     static void setMoney(int32_t money);
     static int32_t getKeyConfig(int32_t index);
     static void setKeyConfig(int32_t index, int32_t value);
+    // Word 0..3 (play, give-up, clear count, best time) of quest record
+    // 0..899 (category x 300 + quest); outside reads 0 and changes nothing.
+    static int32_t getQuestRecordWord(int32_t record, int32_t word);
+    static void setQuestRecordWord(int32_t record, int32_t word, int32_t value);
+    // The quest list's last-chosen quest id of a list kind (0..2).
+    static int32_t getLastChosenQuest(int32_t kind);
+    static void setLastChosenQuest(int32_t kind, int32_t id);
     // The operator's settings of backup record 0: the continue-time setting
     // (its first byte) and whether continues are on (its third byte).
     static int32_t getContinueTime();
     static bool isContinueOn();
+
+    // Zeroes the play, give-up and clear counts of all 900 quest records;
+    // the best times stay.
+    static void clearQuestCounts();
+    // The first byte of backup record 0: the operator's extra play minutes.
+    static int32_t getExtraMinutes();
 
     // Deletes "/savedata/pc/sd_sys_opx3_test.sav" under the application
     // root: 0, or 7 when the deletion fails.

@@ -94,3 +94,49 @@ void SystemSaveData::setKeyConfig(int32_t index, int32_t value)
     std::lock_guard guard(lock());
     setListWord(kKeyConfig, kKeyConfigCount, index, value);
 }
+
+void SystemSaveData::clearQuestCounts()
+{
+    std::lock_guard guard(lock());
+    constexpr uint32_t kCountWords = 3;
+    for (uint32_t record = 0; record < kRecordCount; ++record) {
+        for (uint32_t word = 0; word < kCountWords; ++word)
+            setWordAt(kRecords + kRecordSize * record + 4 * word, 0);
+    }
+}
+
+int32_t SystemSaveData::getExtraMinutes()
+{
+    std::lock_guard guard(lock());
+    uint8_t minutes = 0;
+    SystemSaveDataDetail::blockReader().peekLE(kWord, minutes);
+    return minutes;
+}
+
+int32_t SystemSaveData::getQuestRecordWord(int32_t record, int32_t word)
+{
+    if (word < 0 || word >= 4 || record < 0 || record >= int32_t(kRecordCount))
+        return 0;
+    std::lock_guard guard(lock());
+    return listWord(kRecords, kRecordCount * 4, record * 4 + word);
+}
+
+void SystemSaveData::setQuestRecordWord(int32_t record, int32_t word, int32_t value)
+{
+    if (word < 0 || word >= 4 || record < 0 || record >= int32_t(kRecordCount))
+        return;
+    std::lock_guard guard(lock());
+    setListWord(kRecords, kRecordCount * 4, record * 4 + word, value);
+}
+
+int32_t SystemSaveData::getLastChosenQuest(int32_t kind)
+{
+    std::lock_guard guard(lock());
+    return listWord(kCounters, 3, kind);
+}
+
+void SystemSaveData::setLastChosenQuest(int32_t kind, int32_t id)
+{
+    std::lock_guard guard(lock());
+    setListWord(kCounters, 3, kind, id);
+}

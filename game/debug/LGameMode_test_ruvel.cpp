@@ -4,6 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
+#include "game/screens/LSubMode_opx3_buttonSetting.h"
 
 namespace {
 
@@ -50,10 +51,13 @@ int32_t LGameMode_test_ruvel::update()
         return 0;
     }
     if (m_step == 100) {
-        // A opens the button settings once that screen exists; the sample
-        // stays here meanwhile.
-        if (RInputUtil::isTriggered(RInputUtil::getActivePlayer(), debuginput::kStart))
+        const int32_t player = RInputUtil::getActivePlayer();
+        if (RInputUtil::isTriggered(player, debuginput::kStart)) {
             m_step = 1000;
+        } else if (RInputUtil::isTriggered(player, debuginput::kA)) {
+            if (GameApp* app = GameApp::instance())
+                app->pushSubMode(new LSubMode_opx3_buttonSetting());
+        }
         return 0;
     }
     debugfade::requestPreviousMode();

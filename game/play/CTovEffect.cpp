@@ -1,8 +1,11 @@
 #include "game/play/CTovEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/RMatrix34.h"
+#include "engine/scene/RNodeUtil.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "engine/scene/RSceneNode.h"
 #include "game/app/EffectLoader.h"
 #include "game/play/TovMathUtil.h"
@@ -228,6 +231,33 @@ bool CTovEffect::stepCounter()
             return false;
     }
     return true;
+}
+
+namespace {
+
+bool particlesWithin(RNode& node, float x, float y, float reachX, float reachY)
+{
+    if (const rs_ptr<RParticleEmitterNode> emitter = RNodeUtil::asParticleEmitterNode(rs_ptr<RNode>(&node))) {
+        for (uint32_t i = 0; i < emitter->liveCount(); ++i) {
+            const RVector3& at = emitter->live()[i]->position;
+            if (std::fabs(x - at.x) <= reachX && std::fabs(y - at.y) <= reachY)
+                return true;
+        }
+    }
+    for (RNode* child = node.getFirstChild(); child; child = child->getNextSibling()) {
+        if (particlesWithin(*child, x, y, reachX, reachY))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CTovEffect::hitParticles(const std::u16string& name, float x, float y, float reachX, float reachY) const
+{
+    const rs_ptr<RSceneNode> scene = RNodeUtil::asSceneNode(m_node);
+    const rs_ptr<RNode> named = scene ? scene->findNode(name) : nullptr;
+    return named && particlesWithin(*named, x, y, reachX, reachY);
 }
 
 void CTovEffect::followTarget()

@@ -8,6 +8,7 @@
 #include "engine/core/rs_ptr.h"
 #include "engine/scene/RNode.h"
 
+class CTovPlayer;
 class EffectLoader;
 
 // What an effect does to the heroine it touches, as its spawner asks.
@@ -20,6 +21,14 @@ struct TovEffectHit {
     int32_t delay = 0;
     int32_t steps = 0;
     int32_t damage = 0;
+    // The heroine it hurts; without one nothing is tested.
+    CTovPlayer* heroine = nullptr;
+    // Set by the effect's user after the spawn: the scene node whose
+    // particles hit (empty: the effect's own node), the damage type, and
+    // whether a hit also ends her item buff.
+    std::u16string nodeName;
+    int32_t damageType = 0;
+    int32_t stealsBuff = 0;
 };
 
 // One short visual effect of play: a copy of its kind's scene under the
@@ -44,6 +53,9 @@ public:
     int32_t release(int32_t how);
     // The behaviour's step; 0 when finished or without a behaviour.
     int32_t step();
+    // Whether a live particle of the named node of its scene, or of any of
+    // that node's descendants, lies within (reachX, reachY) of (x, y).
+    bool hitParticles(const std::u16string& name, float x, float y, float reachX, float reachY) const;
 
     int32_t kind() const { return m_kind; }
     int16_t counter() const { return m_counter; }

@@ -1,6 +1,18 @@
 #include "game/play/CTovEffectManager.h"
 
+#include <cmath>
 #include <new>
+
+#include "game/app/LGameData.h"
+#include "game/play/CTovFieldWorld.h"
+#include "game/play/heroine/CTovPlayer.h"
+
+namespace {
+
+// "bufflost01".
+constexpr int32_t kBuffLost = 32;
+
+} // namespace
 
 int32_t CTovEffectManager::setup(RNode* root, EffectLoader* loader)
 {
@@ -68,8 +80,31 @@ void CTovEffectManager::testEffectHit(CTovEffect& effect)
         --hit.delay;
         return;
     }
-    if (--hit.steps <= 0)
+    if (--hit.steps <= 0) {
         hit.enabled = 0;
+        return;
+    }
+    CTovPlayer* heroine = hit.heroine;
+    if (!heroine)
+        return;
+    TovPlayerBox box;
+    heroine->getBodyBox(box);
+    bool touches = false;
+    if (!hit.nodeName.empty()) {
+        touches = effect.hitParticles(hit.nodeName, box.x, box.y, hit.width + CTovPlayer::kHalfWidth,
+                                      hit.height + box.halfHeight);
+    } else {
+        const RVector3& at = effect.node()->position;
+        touches = std::fabs(box.x - at.x) <= hit.width + box.halfWidth &&
+                  std::fabs(box.y - at.y) <= hit.height + box.halfHeight;
+    }
+    if (!touches || !heroine->requestDamage(hit.damageType, 0, float(hit.damage), 0) || !hit.stealsBuff ||
+        !heroine->clearTimers())
+        return;
+    if (heroine->world)
+        heroine->world->effects().spawn(kBuffLost, heroine->effectAnchor, false, 1.0f);
+    if (LGameData* data = LGameData::instance())
+        data->applyItemBuff(0);
 }
 
 void CTovEffectManager::clear()

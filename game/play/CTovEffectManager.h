@@ -33,7 +33,8 @@ public:
     // test, and returns the finished ones to their pools.
     void update();
     // The effect's hit on the heroine: its delay, then its steps, count
-    // down while it is enabled. No heroine plays yet, so nothing is touched.
+    // down while it is enabled; on each step that reaches her body box she
+    // is asked for the damage, and a buff-stealing hit ends her buff.
     void testEffectHit(CTovEffect& effect);
     // Empties every pool and both lists.
     void clear();

@@ -108,8 +108,6 @@ private:
     void placeCampFire();
     // The HUD's own step: for now the drain of the status gauges.
     void updateHudPanel();
-    // The heroine's action bits for this step.
-    uint16_t readControls();
 
     int32_t m_loadStage = 0;
     int32_t m_state = kStateStart;

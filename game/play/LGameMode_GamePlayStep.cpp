@@ -74,12 +74,6 @@ void LGameMode_GamePlay::failLoad()
     app->requestChangeMode(kModeTopMenu);
 }
 
-uint16_t LGameMode_GamePlay::readControls()
-{
-    // The heroine reads her own controls from the key configuration.
-    return 0;
-}
-
 int32_t LGameMode_GamePlay::updatePlay()
 {
     LGameData* data = LGameData::instance();
@@ -87,7 +81,7 @@ int32_t LGameMode_GamePlay::updatePlay()
     if (data)
         data->gamePlayState = m_startCountdown;
 
-    const uint16_t bits = m_endingCountdown == 0 && m_startCountdown == 0 ? readControls() : 0;
+    const uint16_t bits = m_endingCountdown == 0 && m_startCountdown == 0 ? m_player.updateControls() : 0;
     m_player.update(bits);
 
     if (m_startCountdown && --m_startCountdown == 0)

@@ -2,6 +2,7 @@
 #include "arcade/ArcadeOverlays.h"
 
 #include "game/app/GameCreditQueries.h"
+#include "platform/arcade/ArcadeTestControl.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/ScreenTestHarness.h"
 #include "tools/anime/LAnimeDataWriter.h"
@@ -158,6 +159,38 @@ TEST_F(CreditOverlayTest, TheApplicationsStepRunsTheInstalledOverlay)
     EXPECT_EQ(units.width() - 1, Overlay::kDigit0 + 2);
     EXPECT_TRUE(overlays.credit().isMessageShown()) << "the title is a credit screen";
     overlays.teardown();
+    GameCreditQuerySlot::install(nullptr);
+    GameOverlayServiceSlot::install(nullptr);
+}
+
+// Installed, the overlays read the simulated cabinet: its credits, its coins
+// towards the next one and its free play.
+TEST_F(CreditOverlayTest, TheInstalledQueriesReadTheCabinet)
+{
+    namespace control = qx::arcadelib::testControl;
+    control::reset();
+    control::setFreePlay(false);
+    control::setCredits(25);
+    ArcadeOverlays& overlays = ArcadeOverlays::install();
+    overlays.createCreditOverlay();
+    bench->app.requestChangeMode(kGameModeTitle);
+    bench->app.update();
+    const auto digitOf = [&](Overlay::Layer layer) {
+        const LImageLayer& image = *overlays.credit().layer(layer);
+        return image.isVisible() ? image.width() - 1 - Overlay::kDigit0 : -1;
+    };
+    EXPECT_EQ(digitOf(Overlay::kTens), 2);
+    EXPECT_EQ(digitOf(Overlay::kUnits), 5);
+    control::setCredits(0);
+    ASSERT_TRUE(control::insertCoin(1));
+    bench->app.update();
+    EXPECT_EQ(digitOf(Overlay::kUnits), 0);
+    EXPECT_EQ(digitOf(Overlay::kRemain), 1);
+    control::setFreePlay(true);
+    bench->app.update();
+    EXPECT_EQ(overlays.credit().layer(Overlay::kLabel)->width() - 1, Overlay::kFreePlayLabel);
+    overlays.teardown();
+    control::reset();
     GameCreditQuerySlot::install(nullptr);
     GameOverlayServiceSlot::install(nullptr);
 }

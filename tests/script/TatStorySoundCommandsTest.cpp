@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,14 @@ protected:
         package.add(u"/se_sys_enter.xwm", wave(kRate));
         package.add(u"/se_get_ruck.xwm", wave(kRate));
         package.add(u"/se_motion_end.xwm", wave(100));
+        // An xWMA voice whose packets are anything but silence.
+        package.add(u"/v001.xwm", WaveWriter()
+                                      .chunk("fmt ", WaveWriter::fmtPcm(1, kRate, 16, 0x161))
+                                      .chunk("dpds", std::vector<uint8_t>(8, 0))
+                                      .chunk("data", std::vector<uint8_t>(4096, 0x55))
+                                      .bytes("XWMA"));
+        // A wave under a voice's name: it plays, so the call shows.
+        package.add(u"/v003.xwm", wave(kRate));
         putPackage("/spec_win/se/se.memfs", package);
         const std::vector<uint8_t> music = wave(kRate);
         put("/spec_win/bgm/TOV3_LOGO.wav", std::string(music.begin(), music.end()));
@@ -136,4 +145,29 @@ TEST_F(TatStorySoundCommandsTest, AMovieStopsTheBgmAndHoldsTheScript)
     EXPECT_EQ(vm().runState, TatVM::kSuspended);
     EXPECT_EQ(value(u"CAMP_01_STATUS"), 0);
     EXPECT_TRUE(channel(0)->isStopping());
+}
+
+// Voices ask for "<base name>.xwm", whose xWMA the sound system refuses, so
+// a voice plays silence; slots past 5..10 and missing files touch nothing.
+TEST_F(TatStorySoundCommandsTest, VoiceSlotsAskForTheirXwmAndPlaySilence)
+{
+    const auto voiceChannels = [this] {
+        int playing = 0;
+        for (int i = 10; i < 16; ++i)
+            playing += channel(i)->isPlaying();
+        return playing;
+    };
+    ASSERT_TRUE(run("past", "<SoundLoad 11,voice/ch01/v003>\n<SoundRun 11,Play>\n"
+                            "<SoundLoad 6,voice/ch01/v002>\n<SoundRun 6,Play>\n"));
+    EXPECT_EQ(voiceChannels(), 0) << "past the voices, or no such file";
+    ASSERT_TRUE(run("voice", "<SoundLoad 5,voice/ch01/v001>\n<SoundRun 5,Play>\n"));
+    EXPECT_EQ(voiceChannels(), 0) << "the xWMA voice is refused";
+    std::vector<float> mix(400, 1.0f);
+    m_device->render(mix.data(), 200);
+    EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float sample) { return sample == 0.0f; })) << "silence";
+
+    ASSERT_TRUE(run("wave", "<SoundLoad 10,voice/ch02/v003>\n<SoundRun 10,Play>\n"));
+    EXPECT_TRUE(channel(10)->isPlaying()) << "slot 10 asked for v003.xwm as voice 5";
+    ASSERT_TRUE(run("stop", "<SoundRun 10,Stop>\n"));
+    EXPECT_TRUE(channel(10)->isStopping() || !channel(10)->isPlaying());
 }

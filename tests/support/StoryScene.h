@@ -112,8 +112,7 @@ protected:
     void runScene(During during)
     {
         ASSERT_TRUE(qx::tools::FsrootWriter::write(root()));
-        put("/spec_win/ui/adv/result_text_window.rtex",
-            bytesOf(qx::tools::LAnimeDataWriter::pngAtlas(1024, 384, [](int32_t, int32_t) { return 0xFFFFFFFFu; })));
+        putPicture("/spec_win/ui/adv/result_text_window.rtex", 1024, 384, 0xFFFFFFFFu);
         AdvPictureService service;
         AdvPictureService::install(&service);
         runGameApp([&](GameApp& game) {
@@ -130,6 +129,13 @@ protected:
         TatManagerService::install();
         runScene(during);
         GameScriptServiceSlot::install(nullptr);
+    }
+
+    // A picture file of one colour (0xAABBGGRR), as PNG bytes whatever its extension.
+    void putPicture(const std::string& path, int32_t width, int32_t height, uint32_t colour)
+    {
+        put(path, bytesOf(qx::tools::LAnimeDataWriter::pngAtlas(width, height,
+                                                                [colour](int32_t, int32_t) { return colour; })));
     }
 
 private:

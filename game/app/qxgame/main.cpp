@@ -10,7 +10,11 @@
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
 #include "game/screens/LGameMode_init.h"
+#include "game/screens/LGameMode_opx3_cardAccessCodeConfirm.h"
+#include "game/screens/LGameMode_opx3_cardReader.h"
 #include "game/screens/LGameMode_tat_event.h"
+#include "game/screens/LGameMode_title.h"
+#include "game/screens/LGameMode_topMenu.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -29,6 +33,10 @@ int main()
     LGameMode_init::install();
     LGameMode_boot_logo::install();
     LGameMode_tat_event::install();
+    LGameMode_title::install();
+    LGameMode_opx3_cardReader::install();
+    LGameMode_opx3_cardAccessCodeConfirm::install();
+    LGameMode_topMenu::install();
     LGameMode_GamePlay::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);

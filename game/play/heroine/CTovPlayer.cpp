@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/RSprite.h"
 #include "game/app/GameApp.h"
 #include "game/app/LGameData.h"
 #include "game/play/CTovFieldWorld.h"
@@ -128,6 +129,7 @@ void CTovPlayer::reset(int32_t startIndex)
     stepAccumulator = 0.0f;
     request = TovAnimRequest();
     armClip = u"play_arm";
+    resetFrameSteps();
     line.reset();
 }
 
@@ -203,13 +205,19 @@ void CTovPlayer::draw()
     line.draw();
     if (!model || !model->root)
         return;
-    float rootY = drawY;
+    // Her model stands at the physics position; while she climbs a ledge
+    // its feet stay on the ground even when the model is squashed.
+    float rootY = y;
     if (state & kLedge)
-        rootY = rootY - kFeet + (1.0f - bodyScaleY / 0.19f) * kFeet;
+        rootY = rootY - kFeet + (1.0f - model->root->scale.y / 0.19f) * kFeet;
     model->root->setRotation({0.0f, facingLeft() ? -1.5707964f : 1.5707964f, 0.0f});
-    model->root->setPosition({drawX, rootY, 0.0f});
-    if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())
+    model->root->setPosition({x, rootY, 0.0f});
+    if (armPointed && model->additive)
+        model->additive->update();
+    else if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())
         adapter->update();
+    if (character == 4 && model->additive)
+        model->additive->setAdapter2(nullptr);
 }
 
 void CTovPlayer::releaseModels()
@@ -217,6 +225,10 @@ void CTovPlayer::releaseModels()
     if (dizzy)
         dizzy->stop();
     line.releaseModels();
+    // Ended at once: nothing may follow her position once she is gone.
+    runDust.end(0);
+    buffEffect.end(0);
+    hoverEffect.end(-1);
     if (model) {
         if (model->root)
             model->root->detachFromParent();

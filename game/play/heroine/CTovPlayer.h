@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/RVector3.h"
 #include "engine/core/rs_ptr.h"
 #include "game/app/CTovModel.h"
 #include "game/play/TovEffectLink.h"
@@ -18,6 +19,7 @@ class CTovEffect;
 class CTovEnemy;
 class CTovFieldCol;
 class CTovFieldWorld;
+class RSprite;
 
 // Animation id to clip name.
 using TovAnimMap = std::map<int32_t, std::u16string>;
@@ -211,6 +213,69 @@ public:
     uint32_t walkFrames = 0;
     uint16_t idleFrames = 0;
     std::array<int32_t, kTimerCount> timers{};
+
+    // The frame's own steps: controls, oxygen, blink and warning, the guest
+    // abilities, the arm layer, the fall-out and the looping effects.
+    static constexpr uint16_t kLureBits = 0x00f0;
+    uint16_t updateControls() const;
+    void updateOxygen();
+    void updateBlink();
+    // Where a bullet starts and how fast it flies.
+    struct Shot {
+        float x = 0.0f;
+        float y = 0.0f;
+        float speedX = 0.0f;
+        float speedY = 0.0f;
+    };
+    Shot aimShot() const;
+    void updateGun();
+    void updateHover();
+    void updateArm();
+    void checkFallOut();
+    void placeDizzy();
+    void updateRunDust();
+    void updateBuffEffects();
+    bool isStretchClip() const;
+    // A bone of her model's scene, or null.
+    rs_ptr<RNode> findBone(const char16_t* name) const;
+    void resetFrameSteps();
+    rs_ptr<RSprite> oxygenFill;
+    rs_ptr<RSprite> oxygenFrame;
+    // A looping effect she keeps alive, held with the serial of its play so
+    // that a reuse of the pooled effect by another spawn is left alone.
+    struct LoopEffect {
+        CTovEffect* effect = nullptr;
+        uint32_t serial = 0;
+        bool playing() const;
+        // Spawns the kind at the anchor unless it plays; false when none
+        // is free.
+        bool start(CTovFieldWorld* world, int32_t kind, const RVector3& anchor, float scale);
+        // Its release callback with how, or a stop for how < 0.
+        void end(int32_t how);
+    };
+    LoopEffect runDust;
+    LoopEffect buffEffect;
+    LoopEffect hoverEffect;
+    uint32_t runDustState = 0;
+    // What her looping effects follow: her drawn centre.
+    RVector3 effectAnchor;
+    float gunAngle = 0.0f;
+    int32_t shotCooldown = 0;
+    Shot lastShot;
+    int32_t hoverFrames = 0;
+    float hoverLift = 0.0f;
+    int32_t hoverEndShown = 0;
+    int32_t stretchShown = 0;
+    uint16_t wigglePhase = 0;
+    uint8_t armPointed = 0;
+    float captureProgress = 0.0f;
+    // Her pointed polygon overlapped the map after her own ladder step.
+    bool ladderInside = false;
+    bool ladderOverlaps();
+    bool warningOn = false;
+    uint32_t warningPhase = 0;
+    float warningColour = 0.0f;
+    uint32_t warningFrames = 0;
 
 private:
     void loadModels();

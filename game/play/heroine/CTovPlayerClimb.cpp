@@ -49,12 +49,9 @@ void CTovPlayer::updateOnLadder(int32_t h, int32_t v)
 {
     state |= kBusy | kLineFree | kPosing;
     speedX = speedY = 0.0f;
-    const TovColPolygon pointed = pointedPolygon();
-    TovColRay at;
-    at.box = &pointed;
-    at.startX = at.endX = x;
-    at.startY = at.endY = y;
-    if (hitMap && hitMap->testBox(at) && setReaction(0x2005)) {
+    // Only an overlap that her own climb did not make crushes her: a ladder
+    // may lead up through a floor.
+    if (!ladderInside && ladderOverlaps() && setReaction(0x2005)) {
         state |= kCrushed;
         return;
     }
@@ -94,9 +91,20 @@ void CTovPlayer::updateOnLadder(int32_t h, int32_t v)
             jumpLock = 0;
         }
     }
+    ladderInside = (state & kLadder) && ladderOverlaps();
     drawX = x;
     drawY = y;
     setAnimation(request);
+}
+
+bool CTovPlayer::ladderOverlaps()
+{
+    const TovColPolygon pointed = pointedPolygon();
+    TovColRay at;
+    at.box = &pointed;
+    at.startX = at.endX = x;
+    at.startY = at.endY = y;
+    return hitMap && hitMap->testBox(at);
 }
 
 int32_t CTovPlayer::climbLadder(float step, TovAnimRequest& pose)
@@ -219,5 +227,12 @@ void CTovPlayer::updateLedgeClimb(int32_t k)
     requestAnim(7, 0.0f, std::max(climbProgress * 0.025f, 0.1f));
     drawX = x;
     drawY = y;
+    // Her drawn position follows her head up the climb, and comes down to
+    // her centre's height again when the climb ends.
+    if (const rs_ptr<RNode> head = findBone(u"B:head")) {
+        const RVector3 at = head->getWorldMatrix().getTranslation();
+        drawX = at.x;
+        drawY = (state & kLedge) ? at.y : at.y - kFeet;
+    }
     setAnimation(request);
 }

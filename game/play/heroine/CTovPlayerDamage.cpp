@@ -132,6 +132,13 @@ bool CTovPlayer::reduceHp(float amount)
     return data->gauges[0] > 0.0f;
 }
 
+void CTovPlayer::checkFallOut()
+{
+    const TovColFieldBounds* bounds = hitMap ? hitMap->getFieldBounds() : nullptr;
+    if (!(state & kDying) && bounds && y < bounds->bottom - 20.0f)
+        setReaction(0x2001);
+}
+
 void CTovPlayer::getBodyBox(TovPlayerBox& box) const
 {
     if ((state & kGround) && crouch > 0)

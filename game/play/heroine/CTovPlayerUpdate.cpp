@@ -48,6 +48,8 @@ void CTovPlayer::startReaction()
 
 void CTovPlayer::update(uint16_t actionBits)
 {
+    updateOxygen();
+    updateBlink();
     for (int32_t i = 1; i < kTimerCount; ++i) {
         if (timers[i] > 0)
             --timers[i];
@@ -64,6 +66,10 @@ void CTovPlayer::update(uint16_t actionBits)
     } else {
         jumpCounter = 0;
     }
+    if (character == 4)
+        updateGun();
+    if (character == 2)
+        updateHover();
     state &= 0x47ff;
     if ((reactionCode & 0x1000) && !(state & kHit))
         startReaction();
@@ -85,5 +91,10 @@ void CTovPlayer::update(uint16_t actionBits)
         updateWalk(h, v);
     updateCast();
     line.update(actions);
+    updateArm();
     line.mesh.update(line.rope);
+    checkFallOut();
+    placeDizzy();
+    updateRunDust();
+    updateBuffEffects();
 }

@@ -114,6 +114,8 @@ void CTovPlayer::groundAnimation(int32_t h)
         requestAnim(0);
     ++idleFrames;
     const int32_t side = facingLeft() ? 0 : 1;
+    if (idleFrames == 1200 || idleFrames == 3000 || idleFrames == 4800)
+        stretchShown = 0;
     if (idleFrames == 1200)
         requestAnim(28);
     else if (idleFrames == 3000)
@@ -174,6 +176,8 @@ void CTovPlayer::updateWalk(int32_t h, int32_t v)
         dragAndGravity();
         if (request.id != 3 && request.clip != u"play_fry_re")
             requestAnim(3);
+        if (character == 2 && hoverFrames > 0 && !hoverEndShown)
+            requestAnim(hoverFrames <= 21 ? 33 : hoverFrames < 60 ? 34 : 35);
     }
     const bool wasGround = state & kGround;
     TovGroundContact contact;
@@ -206,7 +210,12 @@ void CTovPlayer::updateWalk(int32_t h, int32_t v)
         drawX = x;
         drawY = y;
     }
-    setAnimation(request);
+    if (setAnimation(request) & (2 | 8)) {
+        if (currentClip == u"play_fry_re")
+            hoverEndShown = 1;
+        if (isStretchClip())
+            stretchShown = 1;
+    }
 }
 
 void CTovPlayer::enterMarkers(float fromX, int32_t v)
@@ -240,6 +249,7 @@ void CTovPlayer::enterMarkers(float fromX, int32_t v)
         speedX = speedY = 0.0f;
         x = hit.pointX;
         y = hit.posY + 0.07f * v;
+        ladderInside = ladderOverlaps();
         jumpCounter = -1;
         stepAccumulator = 0.0f;
     }

@@ -84,6 +84,23 @@ TEST(RStringUtil, ReplaceAll)
     EXPECT_EQ(RStringUtil::replaceAll(u"abc", u"abc", u""), u"");
 }
 
+TEST(RStringUtil, DecodeXmlEntitiesInOnePass)
+{
+    const struct {
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {u"&quot;&apos;&#039;&amp;&lt;&gt;", u"\"''&<>"},
+        {u"A&amp;B%", u"A&B%"},
+        {u"&amp;lt;", u"&lt;"}, // decoded once, not twice
+        {u"&amp;amp;", u"&amp;"},
+        {u"&lt&; &unknown; &", u"&lt&; &unknown; &"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RStringUtil::decodeXmlEntities(c.in), c.out);
+}
+
 TEST(RStringUtil, EscapeJson)
 {
     const struct {

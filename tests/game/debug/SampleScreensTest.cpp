@@ -2,6 +2,7 @@
 #include "game/debug/LGameMode_test_001.h"
 #include "game/debug/LGameMode_test_morin.h"
 #include "game/debug/LGameMode_test_ruvel.h"
+#include "game/screens/LSubMode_opx3_buttonSetting.h"
 #include "tests/game/debug/DebugModeFixture.h"
 
 namespace {
@@ -41,6 +42,11 @@ TEST_F(SampleScreensTest, FontSampleWaitsFourStepsThenLeavesOnStart)
     }
     press(*mode, 0x1);
     EXPECT_EQ(mode->step(), 100);
+    ASSERT_EQ(app->modes().subModeCount(), 1);
+    EXPECT_NE(dynamic_cast<LSubMode_opx3_buttonSetting*>(app->modes().topMode()), nullptr) << "A opens the button settings";
+    app->modes().topMode()->exitRequested = 1;
+    app->modes().updateTopSubMode();
+    EXPECT_EQ(app->modes().subModeCount(), 0);
     step(*mode, 0x800);
     EXPECT_EQ(mode->step(), 1000);
     EXPECT_EQ(step(*mode, 0), 1);

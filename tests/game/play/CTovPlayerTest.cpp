@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -7,31 +8,18 @@
 #include "game/app/LGameData.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/heroine/CTovPlayer.h"
-#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/game/play/HeroineTest.h"
 #include "tests/support/HeroineModelFixture.h"
+#include "tests/support/RecordingSound.h"
 #include "tools/col/ColBuilder.h"
 
 namespace {
 
+using qx::test::box;
+using qx::test::floorMap;
 using qx::tools::ColBuilder;
 
-constexpr float kFeet = CTovPlayer::kFeet;
-
-ColBuilder::Shape box(float x0, float y0, float x1, float y1, uint16_t code = 0)
-{
-    return {{{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}, code, 0xFFFFFFFFu};
-}
-
-// A floor from x -20 to 20 with its top at y 0, plus what the case adds.
-ColBuilder floorMap(uint16_t code = 0)
-{
-    ColBuilder col;
-    col.bounds = {-50.0f, -50.0f, 50.0f, 50.0f};
-    ColBuilder::Section ground;
-    ground.shapes.push_back(box(-20.0f, -1.0f, 20.0f, 0.0f, code));
-    col.sections.push_back(ground);
-    return col;
-}
+using qx::test::kFeet;
 
 // The fall speed that gravity and drag turn into `impact` within one step.
 float speedBeforeStep(float impact)
@@ -44,49 +32,16 @@ float speedBeforeStep(float impact)
     return v;
 }
 
-class CTovPlayerTest : public FsTestRoot {
+class CTovPlayerTest : public qx::test::HeroineTest {
 protected:
-    void SetUp() override
+    // Her on the map's ladder at x 1, after one step of up from beside it.
+    void climbOnto(const ColBuilder& col)
     {
-        FsTestRoot::SetUp();
-        m_play.gauges[0] = LGameData::kGaugeMax;
-        LGameData::setInstance(&m_play);
+        load(col);
+        standAt(0.9f);
+        m_player->update(CTovPlayer::kUp);
+        ASSERT_TRUE(m_player->state & CTovPlayer::kLadder);
     }
-    void TearDown() override
-    {
-        m_player.reset();
-        m_world.reset();
-        LGameData::setInstance(nullptr);
-        FsTestRoot::TearDown();
-    }
-
-    void load(const ColBuilder& col, int32_t startIndex = 0)
-    {
-        m_bytes = col.write();
-        ASSERT_TRUE(m_world->hitMap().parse(m_bytes.data(), m_bytes.size()));
-        EXPECT_EQ(m_player->setup({m_world.get()}, startIndex), 1);
-    }
-
-    // Her standing on the floor at x, settled for a few frames.
-    void standAt(float x)
-    {
-        CTovPlayer& p = *m_player;
-        p.x = x;
-        p.y = kFeet;
-        run(0, 5);
-        ASSERT_TRUE(p.state & CTovPlayer::kGround);
-    }
-
-    void run(uint16_t bits, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-            m_player->update(bits);
-    }
-
-    LGameData m_play;
-    std::vector<uint8_t> m_bytes;
-    std::unique_ptr<CTovFieldWorld> m_world = std::make_unique<CTovFieldWorld>(nullptr, nullptr);
-    std::unique_ptr<CTovPlayer> m_player = std::make_unique<CTovPlayer>();
 };
 
 TEST_F(CTovPlayerTest, StartsAtTheRecordOfItsKind)
@@ -310,11 +265,8 @@ TEST_F(CTovPlayerTest, ClimbsALadderAndStepsOffSideways)
 {
     ColBuilder col = floorMap();
     col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});
-    load(col);
-    standAt(0.9f);
+    ASSERT_NO_FATAL_FAILURE(climbOnto(col));
     CTovPlayer& p = *m_player;
-    p.update(CTovPlayer::kUp);
-    ASSERT_TRUE(p.state & CTovPlayer::kLadder);
     EXPECT_FLOAT_EQ(p.x, 1.0f);
     const float from = p.y;
     run(CTovPlayer::kUp, 10);
@@ -570,6 +522,80 @@ TEST_F(CTovPlayerTest, ClipsKeepPlayingAndOneShotsHoldTheirLastFrame)
     const TovAnimRequest held{4, 0.0f, 0.5f, u"play_sit"};
     p.setAnimation(held);
     EXPECT_EQ(p.model->getCurrentAnimation()->speed, 0.0f);
+}
+
+TEST_F(CTovPlayerTest, ClimbsThroughAFloorAndStandsAtTheLaddersTop)
+{
+    ColBuilder col = floorMap();
+    // A platform whose top edge alone blocks; the ladder leads up through it.
+    ColBuilder::Shape platform = box(-3.0f, 2.5f, 3.0f, 3.0f);
+    platform.edgeMask = 0x1;
+    col.sections[0].shapes.push_back(platform);
+    col.sections[0].lines.push_back({1.0f, 3.0f, 3.0f, 0xC000});
+    ASSERT_NO_FATAL_FAILURE(climbOnto(col));
+    CTovPlayer& p = *m_player;
+    for (int32_t i = 0; i < 200 && (p.state & CTovPlayer::kLadder); ++i)
+        p.update(CTovPlayer::kUp);
+    EXPECT_EQ(p.reactionCode, 0);
+    EXPECT_TRUE(p.state & CTovPlayer::kGround);
+    EXPECT_FLOAT_EQ(p.y, 3.0f + kFeet);
+    EXPECT_EQ(p.request.id, 4);
+    EXPECT_EQ(p.crouch, 10);
+}
+
+TEST_F(CTovPlayerTest, LadderStepsSoundByTheLinesCode)
+{
+    struct Case {
+        uint16_t code;
+        int32_t se;
+    } cases[] = {{0xC000, 20}, {0xE000, 143}, {0x2000, 64}};
+    qx::test::RecordingSound sound(root());
+    for (const Case& c : cases) {
+        m_player = std::make_unique<CTovPlayer>();
+        ColBuilder col = floorMap();
+        col.sections[0].lines.push_back({1.0f, 4.0f, 4.0f, c.code});
+        ASSERT_NO_FATAL_FAILURE(climbOnto(col));
+        CTovPlayer& p = *m_player;
+        sound.take();
+        // 1.05 climbed at .035 a frame: a step at .25, then every .5.
+        std::vector<int32_t> heard;
+        for (int32_t i = 0; i < 30; ++i) {
+            p.update(CTovPlayer::kUp);
+            for (const int32_t id : sound.take())
+                heard.push_back(id);
+        }
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), c.se), 2) << c.code;
+    }
+}
+
+TEST_F(CTovPlayerTest, ALedgeClimbDrawsHerAtHerHead)
+{
+    qx::test::HeroineModelFixture::write(root(), 10);
+    ColBuilder col = floorMap();
+    col.sections[0].shapes.push_back(box(1.0f, 0.0f, 4.0f, 3.45f));
+    load(col);
+    CTovPlayer& p = *m_player;
+    ASSERT_TRUE(p.findBone(u"B:head"));
+    p.x = 1.0f - 0.3325f - 0.002f;
+    p.y = 3.0f;
+    int32_t climbing = 0;
+    for (int32_t i = 0; i < 80 && !(p.state & CTovPlayer::kGround && p.y > 3.0f); ++i) {
+        p.update(CTovPlayer::kRight);
+        const RVector3 head = p.findBone(u"B:head")->getWorldMatrix().getTranslation();
+        if (p.state & CTovPlayer::kLedge) {
+            ++climbing;
+            EXPECT_FLOAT_EQ(p.drawY, head.y);
+            p.draw();
+            // The model stands with its feet at her centre's height less .665.
+            EXPECT_FLOAT_EQ(p.model->root->position.y, p.y - kFeet);
+        } else if (climbing) {
+            EXPECT_FLOAT_EQ(p.drawY, head.y - kFeet);
+        } else {
+            p.draw();
+        }
+    }
+    EXPECT_GT(climbing, 30);
+    EXPECT_EQ(p.climbProgress, 40);
 }
 
 } // namespace

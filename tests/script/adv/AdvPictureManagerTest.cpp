@@ -214,8 +214,7 @@ TEST_F(AdvPictureManagerTest, KeyWaitsEndByKeyByThemselvesOrNever)
         EXPECT_TRUE(window.windowImage()->isVisible());
         scene.sounds.clear();
         scene.press(0, 0x80000000);
-        scene.step();
-        EXPECT_TRUE(scene.scriptRuns()) << "B is in mask 0x80000001: the step after the press ends the wait";
+        EXPECT_TRUE(scene.scriptRuns()) << "B is in mask 0x80000001: the step of the press ends the wait";
         EXPECT_FALSE(window.keyIcon()->isVisible());
         EXPECT_EQ(scene.sounds, std::vector<int32_t>{se(u"SEID_MsgKey")});
 
@@ -225,8 +224,9 @@ TEST_F(AdvPictureManagerTest, KeyWaitsEndByKeyByThemselvesOrNever)
             uint8_t autoFeed;
             int32_t steps;
         };
-        // The first step shows the icon and sets the count, the last ends the wait.
-        const Case cases[] = {{"opening event", 1, 0, 62}, {"automatic feed", 0, 1, 182}};
+        // The first step shows the icon and sets the count; the step that
+        // counts it out ends the wait.
+        const Case cases[] = {{"opening event", 1, 0, 61}, {"automatic feed", 0, 1, 181}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             data.openingEvent = c.opening;
@@ -445,13 +445,15 @@ TEST_F(AdvPictureManagerTest, ASuspendedScriptResumesOnceNothingIsBusyAndNoMovie
         scene.step();
         EXPECT_TRUE(scene.scriptRuns()) << "an idle scene resumes in the same update";
 
-        // The game steps the fade after the story: the update after the
-        // fade's tenth step is the first to find it ended.
+        // The game steps the fade after the story: the script resumes in
+        // the update of the fade's tenth and last step.
         scene.app.fadeOutBlack(0, 10);
-        pictures.fadeWait = 1;
+        pictures.waitForFade(10);
         scene.machine.runState = TatVM::kSuspended;
-        EXPECT_EQ(scene.stepsUntilScriptRuns(40), 11);
+        EXPECT_EQ(scene.stepsUntilScriptRuns(40), 10);
         EXPECT_EQ(pictures.fadeWait, 0);
+        EXPECT_TRUE(scene.app.fade().isCovered());
+        EXPECT_FALSE(scene.app.fade().isFading()) << "that step was the fade's last";
 
         {
             qx::test::HeldMovie movie(m_dir);
@@ -488,8 +490,8 @@ TEST_F(AdvPictureManagerTest, AScenarioOfMessagesWaitsAndAChoiceRunsThroughTheMa
         scene.step();
         EXPECT_EQ(pictures.window().keyWaitState, 2) << "KW waits";
         scene.press(0, kA);
-        scene.step(2);
-        EXPECT_EQ(vm.waitCounter, 59u) << "TW 1000: 60 frames, one counted";
+        scene.step();
+        EXPECT_EQ(vm.waitCounter, 59u) << "the press resumed the script: TW 1000 is 60 frames, one counted";
         scene.step(60);
         EXPECT_EQ(pictures.choices().choiceState, 2) << "SltRun opens the menu";
         EXPECT_EQ(pictures.choices().choiceCount, 2) << "SltAdd 10 is ignored";

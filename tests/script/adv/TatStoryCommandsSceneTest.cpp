@@ -30,6 +30,7 @@ TEST_F(TatStoryCommandsSceneTest, FadesCoverTheScreenAndKeepTheSceneBusy)
         while (fade.isFading() && frames < 200) {
             scene.step();
             ++frames;
+            ASSERT_EQ(pictures.fadeWait != 0, fade.isFading()) << "the wait ends in the step of the fade's last frame";
         }
         EXPECT_EQ(frames, 60) << "1000 / 16.66, truncated";
         EXPECT_TRUE(fade.isCovered());
@@ -87,8 +88,7 @@ TEST_F(TatStoryCommandsSceneTest, FadeInUncoversOverItsFramesAndOnlyWhenCovered)
         }
         EXPECT_EQ(frames, 30) << "500 / 16.66, truncated";
         EXPECT_FALSE(fade.isShown()) << "the cover is hidden at the end";
-        scene.step();
-        EXPECT_EQ(pictures.fadeWait, 0) << "the scene is no longer held by the fade";
+        EXPECT_EQ(pictures.fadeWait, 0) << "the step of the fade's last frame no longer holds the scene";
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/fs/RPackageCache.h"
 #include "engine/fs/RPathResolver.h"
+#include "game/app/SystemSaveData.h"
 #include "game/play/CTovEffectManager.h"
 #include "game/play/TovFieldLoader.h"
 #include "game/play/collision/TovColQuery.h"
@@ -32,6 +33,13 @@ constexpr ButtonName kButtons[] = {
     {"b", 0x80000000u},
     {"start", PlaySim::kPadStart},
     {"select", PlaySim::kPadSelect},
+    {"up", PlaySim::kPadUp},
+    {"down", PlaySim::kPadDown},
+    {"left", PlaySim::kPadLeft},
+    {"right", PlaySim::kPadRight},
+    {"jump", PlaySim::kPadJump},
+    {"lure", PlaySim::kPadLure},
+    {"second", PlaySim::kPadSecond},
 };
 
 std::string fieldFolder(int32_t id)
@@ -108,6 +116,7 @@ PlaySim::PlaySim()
     RPathResolver::clearCache();
     RPackageCache::clear();
     m_fs.initialize();
+    SystemSaveData::reset();
     LGameData::setInstance(&data);
     data.gauges[0] = LGameData::kGaugeMax;
     input.registerPlayer(0, &pad);
@@ -123,6 +132,7 @@ PlaySim::~PlaySim()
     TovPlayScreensSlot::install(nullptr);
     TovFieldLoader::setInstance(nullptr);
     LGameData::setInstance(nullptr);
+    SystemSaveData::reset();
     m_fs.shutdown();
     std::filesystem::current_path(m_previous);
 }

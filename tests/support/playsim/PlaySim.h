@@ -26,10 +26,18 @@ namespace qx::test {
 
 class PlaySim {
 public:
-    // Pad bits the timeline names.
+    // Pad bits the timeline names; jump, lure and second are the buttons
+    // of the default key configuration.
     static constexpr uint32_t kPadA = 0x1;
+    static constexpr uint32_t kPadLure = 0x8;
+    static constexpr uint32_t kPadJump = 0x10;
+    static constexpr uint32_t kPadSecond = 0x20;
     static constexpr uint32_t kPadStart = 0x800;
     static constexpr uint32_t kPadSelect = 0x1000;
+    static constexpr uint32_t kPadUp = 0x2000;
+    static constexpr uint32_t kPadDown = 0x4000;
+    static constexpr uint32_t kPadLeft = 0x8000;
+    static constexpr uint32_t kPadRight = 0x10000;
     // A run that never reaches play stops here instead of hanging.
     static constexpr int32_t kWatchdogSteps = 100000;
 
@@ -42,7 +50,8 @@ public:
     using Timeline = std::vector<Input>;
     // "0-59 hold start; 60 press select": steps (a single one or a range),
     // then hold or press and a button name (a, b, start, select, left,
-    // right, up, down); press holds for the one step. Empty on a fault.
+    // right, up, down, jump, lure, second); press holds for the one step.
+    // Empty on a fault.
     static Timeline parseTimeline(const std::string& text, std::string* error = nullptr);
 
     PlaySim();

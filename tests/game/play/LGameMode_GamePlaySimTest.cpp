@@ -64,18 +64,96 @@ ColBuilder iceField()
     return field({block(-30.0f, -2.0f, 30.0f, 0.0f, 0x4)}, 0.0f, 3.0f);
 }
 
+// A floor with a ladder from it up to a ledge on the right, and a block
+// on the left as high as she can reach.
+ColBuilder climbField()
+{
+    ColBuilder col = field({block(-30.0f, -2.0f, 30.0f, 0.0f), block(4.0f, 0.0f, 30.0f, 6.0f),
+                            block(-30.0f, 0.0f, -4.0f, 1.8f)},
+                           2.8f, 1.0f);
+    col.sections[0].lines.push_back({3.0f, 6.0f, 6.0f, 0});
+    return col;
+}
+
+// Nothing under her start: she falls out of the field.
+ColBuilder pitField()
+{
+    ColBuilder col = field({block(20.0f, -2.0f, 30.0f, 0.0f)}, 0.0f, 3.0f);
+    col.bounds.bottom = -10.0f;
+    return col;
+}
+
+// Two floors either side of a wide gap under a ceiling the lure can fasten to.
+ColBuilder gapField()
+{
+    return field({block(-30.0f, -2.0f, -2.0f, 0.0f), block(6.0f, -2.0f, 30.0f, 0.0f), block(-30.0f, 4.0f, 30.0f, 6.0f)},
+                 -4.0f, 1.0f);
+}
+
+uint16_t flagsOf(const std::string& line)
+{
+    const size_t at = line.find(" fl ");
+    return at == std::string::npos ? 0 : uint16_t(std::stoul(line.substr(at + 4, 4), nullptr, 16));
+}
+
+// Whether any step's trace shows all the state flags.
+bool sawFlags(const PlaySim& sim, uint16_t flags)
+{
+    for (const std::string& line : sim.trace) {
+        if ((flagsOf(line) & flags) == flags)
+            return true;
+    }
+    return false;
+}
+
+bool sawHangingOffTheGround(const PlaySim& sim)
+{
+    for (const std::string& line : sim.trace) {
+        if (line.find(" ln 2 ") != std::string::npos && !(flagsOf(line) & CTovPlayer::kGround))
+            return true;
+    }
+    return false;
+}
+
+bool sawText(const PlaySim& sim, const char* text)
+{
+    for (const std::string& line : sim.trace) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 struct Scenario {
     const char* name;
     ColBuilder (*map)();
     const char* timeline;
     int32_t steps;
+    // What the run must show besides its golden.
+    bool (*shows)(const PlaySim&);
 };
 
 const Scenario kScenarios[] = {
-    {"land_on_slope", slopeField, "", 200},
-    {"land_on_ice", iceField, "", 200},
-    {"restart_hold", iceField, "140-175 hold select", 200},
-    {"pause_and_back", iceField, "130 press start; 140 press start", 160},
+    {"land_on_slope", slopeField, "", 200, [](const PlaySim& s) { return sawFlags(s, CTovPlayer::kGround); }},
+    {"land_on_ice", iceField, "", 200, [](const PlaySim& s) { return sawFlags(s, CTovPlayer::kGround); }},
+    {"walk_and_jump_on_slope", slopeField, "125-260 hold right; 180-186 hold jump", 300,
+     [](const PlaySim& s) { return s.mode()->player().x > 3.0f && sawText(s, "play_jump"); }},
+    {"walk_and_slide_on_ice", iceField, "125-200 hold right; 230-300 hold left", 320,
+     [](const PlaySim& s) { return s.mode()->player().x < 3.0f; }},
+    {"ladder_climb", climbField, "125-300 hold up", 320,
+     [](const PlaySim& s) { return sawFlags(s, CTovPlayer::kLadder) && s.mode()->player().y > 6.0f; }},
+    {"ledge_climb", climbField, "125-320 hold left; 200-206 hold jump", 340,
+     [](const PlaySim& s) { return sawFlags(s, CTovPlayer::kLedge) && s.mode()->player().y > 1.8f; }},
+    {"fall_out_below_the_field", pitField, "", 300,
+     [](const PlaySim& s) { return sawText(s, "re 2001") && s.screens.log.front() == "open restart_camp"; }},
+    // Cast up and right, fastened, she walks off the edge and swings out
+    // over the gap; letting go of the button lets the line go.
+    {"cast_swing_release_over_the_gap", gapField, "125-131 hold up; 125-200 hold right; 126-200 hold lure", 260,
+     [](const PlaySim& s) { return sawHangingOffTheGround(s) && sawText(s, "ln 3 0004"); }},
+    {"restart_hold", iceField, "140-175 hold select", 200,
+     [](const PlaySim& s) { return s.mode()->state() == Mode::kStateQuestRestart; }},
+    {"pause_and_back", iceField, "130 press start; 140 press start", 160,
+     [](const PlaySim& s) { return s.screens.log.front() == "open pause_top" && s.mode()->state() == Mode::kStatePlay; }},
 };
 
 void play(PlaySim& sim, const Scenario& s)
@@ -95,6 +173,8 @@ TEST(LGameMode_GamePlaySimTest, ScenariosMatchTheirGoldens)
         PlaySim sim;
         play(sim, s);
         expectNoFailures(sim);
+        ASSERT_NE(sim.mode(), nullptr);
+        EXPECT_TRUE(s.shows(sim)) << sim.trace.back();
         expectGolden(s.name, sim);
     }
 }
@@ -192,9 +272,15 @@ TEST(LGameMode_GamePlaySimTest, FuzzedRunsKeepTheInvariants)
         PlaySim sim;
         sim.addField(1, field(shapes, across(random), 12.0f));
         sim.start(1, 0);
-        const uint32_t pads[] = {0, PlaySim::kPadA, PlaySim::kPadStart, PlaySim::kPadSelect, 0x80000000u};
-        for (int32_t step = 0; step < kSteps; ++step)
-            sim.step(pads[random() % 5] | (random() % 8 == 0 ? PlaySim::kPadSelect : 0));
+        // Directions and buttons held for a while each, a pause now and then.
+        const uint32_t buttons[] = {PlaySim::kPadLeft, PlaySim::kPadRight, PlaySim::kPadUp,   PlaySim::kPadDown,
+                                    PlaySim::kPadJump, PlaySim::kPadLure,  PlaySim::kPadSecond, PlaySim::kPadSelect};
+        uint32_t held = 0;
+        for (int32_t step = 0; step < kSteps; ++step) {
+            if (random() % 6 == 0)
+                held ^= buttons[random() % std::size(buttons)];
+            sim.step(held | (random() % 97 == 0 ? PlaySim::kPadStart : 0));
+        }
         expectNoFailures(sim);
     }
 }

@@ -1,6 +1,7 @@
-// The play mode's fixed step on a field in play against the steps it is
-// made of (the heroine, the camera, the field world and the hit map's
-// commit) called directly: the floor is what the mode adds nothing to.
+// The play mode's fixed step while the heroine walks right across a floor,
+// against the steps it is made of (her controls and update, the camera, the
+// field world and the hit map's commit) called directly: the floor is the
+// same work without the mode around it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,10 +19,13 @@ struct Scene {
         sim.addField(1, qx::test::playsim::floorField());
         sim.start(1, 0);
         sim.runToPlay();
-        while (sim.mode() && sim.mode()->startCountdown())
-            sim.step();
+        sim.runToCountdown(0);
+        // Held from now on: the pad keeps the last step's buttons.
+        sim.step(qx::test::PlaySim::kPadRight);
         mode = sim.mode();
     }
+    // Back at her start, so every run walks the same floor.
+    void restart() { mode->player().setup(mode->context(), 0); }
     qx::test::PlaySim sim;
     LGameMode_GamePlay* mode = nullptr;
 };
@@ -40,6 +44,7 @@ void stepEngine(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        s.restart();
         for (int32_t i = 0; i < kSteps; ++i)
             s.mode->updatePlay();
         benchmark::DoNotOptimize(s.mode->player().x);
@@ -56,8 +61,9 @@ void stepFloor(benchmark::State& state)
     CTovPlayer& player = s.mode->player();
     CTovFieldWorld& world = s.mode->world();
     for (auto _ : state) {
+        s.restart();
         for (int32_t i = 0; i < kSteps; ++i) {
-            player.update(0);
+            player.update(player.updateControls());
             world.camera()->follow(RVector3{player.x, player.y, 0.0f}, player.state, &world.hitMap());
             world.update();
             world.hitMap().commitSectionMotion();
@@ -68,5 +74,5 @@ void stepFloor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(stepEngine)->Name("play_step_floor_field/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(stepFloor)->Name("play_step_floor_field/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepEngine)->Name("play_step_walk/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(stepFloor)->Name("play_step_walk/floor")->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 #include "arcade/ArcadePlayTimeLimit.h"
 
+#include "arcade/ArcadeTimeDisplay.h"
+
 #include "engine/fs/RResourceUtil.h"
 #include "game/app/GameApp.h"
 #include "game/app/LGameData.h"
@@ -21,9 +23,6 @@ constexpr float kNarrowTextX = 884.0f;
 constexpr float kShownTextY = 29.0f;
 constexpr int32_t kWideFrom = 600;
 constexpr int32_t kFramesPerSecond = 60;
-constexpr int32_t kDigitAnime = 46;
-constexpr int16_t kDigitSpacing = -12;
-constexpr float kDigitScale = 0.8f;
 constexpr int32_t kContinueAnime = 11;
 constexpr int32_t kContinueSsData = 5;
 constexpr float kScreenCentreX = 640.0f;
@@ -46,21 +45,11 @@ rs_ptr<RTexture> loadDigit(ArcadePlayTimeLimit::Colour colour, int32_t value)
 
 void ArcadePlayTimeLimit::create()
 {
-    m_background =
-        new LImageLayer(kView, kPriority, RResourceUtil::loadTexture(u"/spec_opx3/", u"/spec_opx3/time/time_bg.rtex"));
-    m_background->setPosition(kBackgroundX, kBackgroundY);
-    m_background->setVisible(false);
-    rs_ptr<LAnimeData> glyphs;
+    m_background = ArcadeTimeDisplay::makeBackground(kBackgroundX, kBackgroundY);
+    m_text = ArcadeTimeDisplay::makeDigits(kTextX, kTextY);
     rs_ptr<LAnimeData> continueCells;
-    if (GameApp* app = GameApp::instance()) {
-        app->getAnimeData(glyphs, kDigitAnime);
+    if (GameApp* app = GameApp::instance())
         app->getAnimeData(continueCells, kContinueAnime);
-    }
-    m_text = new LAnimeTextLayer(kView, kPriority, glyphs);
-    m_text->setGlyphTable(u"0123456789@", kDigitSpacing);
-    m_text->setScale(kDigitScale, kDigitScale);
-    m_text->setPosition(kTextX, kTextY);
-    m_text->setVisible(false);
     m_countdown = new LSsLayer(kView, kPriority, continueCells, kContinueSsData);
     m_message = new LSsLayer(kView, kPriority, continueCells, kContinueSsData);
     for (LSsLayer* layer : {m_countdown.get(), m_message.get()}) {

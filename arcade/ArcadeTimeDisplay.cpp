@@ -19,20 +19,31 @@ void ArcadeTimeDisplay::create(GameCountdown& countdown)
     countdown.counter = 0;
     countdown.x = kBaseX;
     countdown.y = kBaseY;
+    countdown.frameLayer = makeBackground(kBaseX, kBaseY);
+    countdown.textLayer = makeDigits(kBaseX - 20.0f, kBaseY - 8.0f);
+    countdown.textLayer->setTextf(u"%d", 0);
+}
+
+rs_ptr<LImageLayer> ArcadeTimeDisplay::makeBackground(float x, float y)
+{
     rs_ptr<LImageLayer> background =
         new LImageLayer(0, kPriority, RResourceUtil::loadTexture(u"/spec_opx3/", u"/spec_opx3/time/time_bg.rtex"));
-    background->setPosition(kBaseX, kBaseY);
+    background->setPosition(x, y);
     background->setVisible(false);
-    countdown.frameLayer = background;
-    rs_ptr<LAnimeData> digits;
+    return background;
+}
+
+rs_ptr<LAnimeTextLayer> ArcadeTimeDisplay::makeDigits(float x, float y)
+{
+    rs_ptr<LAnimeData> glyphs;
     if (GameApp* app = GameApp::instance())
-        app->getAnimeData(digits, kDigitAnime);
-    countdown.textLayer = new LAnimeTextLayer(0, kPriority, digits);
-    countdown.textLayer->setGlyphTable(u"0123456789@", kDigitSpacing);
-    countdown.textLayer->setScale(kDigitScale, kDigitScale);
-    countdown.textLayer->setPosition(kBaseX - 20.0f, kBaseY - 8.0f);
-    countdown.textLayer->setTextf(u"%d", 0);
-    countdown.textLayer->setVisible(false);
+        app->getAnimeData(glyphs, kDigitAnime);
+    rs_ptr<LAnimeTextLayer> digits = new LAnimeTextLayer(0, kPriority, glyphs);
+    digits->setGlyphTable(u"0123456789@", kDigitSpacing);
+    digits->setScale(kDigitScale, kDigitScale);
+    digits->setPosition(x, y);
+    digits->setVisible(false);
+    return digits;
 }
 
 void ArcadeTimeDisplay::release(GameCountdown& countdown)

@@ -68,7 +68,7 @@ LGameMode_GamePlay::~LGameMode_GamePlay()
 
 TovPlayContext LGameMode_GamePlay::context()
 {
-    return {&m_world, this, &m_player, nullptr, nullptr};
+    return {&m_world, this, &m_player, &m_enemies, nullptr};
 }
 
 void LGameMode_GamePlay::enter()

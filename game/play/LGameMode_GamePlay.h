@@ -7,6 +7,7 @@
 
 #include "engine/core/rs_ptr.h"
 #include "game/app/GamePlayLink.h"
+#include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovPlayContext.h"
 #include "game/play/heroine/CTovPlayer.h"
@@ -88,6 +89,7 @@ public:
     const rs_ptr<LImageLayer>& restartGauge(size_t i) const { return m_restartGauge[i]; }
     CTovPlayer& player() { return m_player; }
     CTovFieldWorld& world() { return m_world; }
+    CTovEnemyManager& enemies() { return m_enemies; }
     TovPlayContext context();
 
 private:
@@ -113,6 +115,7 @@ private:
     int32_t m_state = kStateStart;
     CTovPlayer m_player;
     CTovFieldWorld m_world;
+    CTovEnemyManager m_enemies;
     uint16_t m_fieldNumber = 0;
     uint16_t m_entryNumber = 0;
     uint16_t m_startCountdown = 0;

@@ -41,9 +41,12 @@ int32_t LGameMode_GamePlay::loadStep()
         return 0;
     }
     case kLoadGimmicks:
-    case kLoadEnemies:
-        // Their managers load with the gimmicks and creatures of the field.
+        // The gimmick manager loads with the gimmicks of the field.
         ++m_loadStage;
+        return 0;
+    case kLoadEnemies:
+        if (m_enemies.load(context()))
+            m_loadStage = kLoadHeroine;
         return 0;
     case kLoadHeroine:
         if (m_player.setup(context(), m_entryNumber))

@@ -76,6 +76,7 @@ TEST_F(LGameMode_GamePlayTest, LoadsInStagesAndUncoversIntoPlay)
     EXPECT_EQ(stages, wantStages);
     EXPECT_EQ(states, wantStates);
     EXPECT_EQ(sim.data.gamePlay, sim.mode());
+    EXPECT_EQ(play().enemies().getFieldWorld(), &play().world()) << "the enemies loaded with the context";
     EXPECT_EQ(RLightEnvironment::getInstance().secondDirection.y, 0.5f);
     EXPECT_EQ(RLightEnvironment::getInstance().secondDirection.z, -0.5f);
     EXPECT_EQ(sim.data.areaId, 1) << "the loaded field";

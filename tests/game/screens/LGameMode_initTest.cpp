@@ -11,6 +11,7 @@
 #include "engine/input/RInputConfig.h"
 #include "engine/input/SimpleFilter.h"
 #include "game/screens/LGameMode_init.h"
+#include "tests/game/screens/CountingOverlays.h"
 #include "tests/game/screens/StartupSaveData.h"
 
 using namespace SystemSaveDataLayout;
@@ -128,6 +129,14 @@ TEST_F(InitKeyProfilesTest, StoredProfilesReplaceTheFirstFourBindings)
     EXPECT_TRUE(firstKeyButtons(bindings[2]).empty());
     // A fifth binding is never touched.
     EXPECT_EQ(firstKeyButtons(bindings[4]), std::vector<int32_t>{kStaleIndex});
+}
+
+TEST_F(InitKeyProfilesTest, TheKeyStepAppliesTheContinueTime)
+{
+    qx::test::CountingOverlays overlays;
+    RInputConfig::bindings().clear();
+    runKeyStep();
+    EXPECT_EQ(overlays.applied, 1);
 }
 
 TEST_F(InitKeyProfilesTest, FewerBindingsThanProfilesAreAllHandled)

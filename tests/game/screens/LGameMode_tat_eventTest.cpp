@@ -10,14 +10,25 @@
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/TatManager.h"
 #include "script/TatManagerService.h"
+#include "engine/fs/RPathResolver.h"
 #include "tests/game/app/GameAppRun.h"
+#include "tests/game/screens/CountingOverlays.h"
+#include "tests/support/RecordingSound.h"
+#include "tests/support/ScreenTestHarness.h"
 #include "tests/support/ScriptedInput.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr uint32_t kStart = 0x800;
 constexpr GameModeId kTopMenu = 3;
 constexpr GameModeId kGamePlay = 6;
+constexpr int32_t kSeEnter = 1;
+constexpr int32_t kSeChime = 4;
+// The transition layer's uncovering animation of kind 1.
+constexpr int16_t kUncoverAnime = 2;
 
 // The event modes stepped directly in the started application, so that the
 // script manager exists; the machine never runs, a test ends the script by
@@ -29,6 +40,8 @@ protected:
         GameAppFsTest::SetUp();
         TatManagerService::install();
         put("/common/script_tat/opx3/quest/event.txt", "end\n");
+        // The UI tree gives the application its transition layer.
+        qx::test::ScreenUiTree::write(root());
     }
 
     template <class During>
@@ -222,6 +235,78 @@ TEST_F(TatEventTest, SubModeMasksTheLayersAndSkipsOnlyWhenAllowed)
             EXPECT_EQ(g_activeViewMask, before);
         });
     }
+}
+
+TEST_F(TatEventTest, TheUncoveringTransitionPlaysOnTheThirdUpdateExceptBeforeTheTitle)
+{
+    for (const GameModeId next : {kGamePlay, kGameModeTitle}) {
+        SCOPED_TRACE(next);
+        run(next, [&](GameApp& app, TatManager& manager, LGameData&) {
+            ASSERT_TRUE(app.transition().layer);
+            const LSsLayer& layer = *app.transition().layer;
+            LGameMode_tat_event mode;
+            mode.enter();
+            keepScript(manager);
+            step(mode);
+            step(mode);
+            EXPECT_FALSE(app.isTransitionPlaying());
+            step(mode);
+            EXPECT_EQ(app.isTransitionPlaying(), next != kGameModeTitle);
+            if (next != kGameModeTitle)
+                EXPECT_EQ(layer.anime(), kUncoverAnime);
+        });
+    }
+}
+
+TEST_F(TatEventTest, ASkipSoundsEnterBeforeTheTitleElseTheChime)
+{
+    struct Case {
+        GameModeId next;
+        int32_t heard, silent;
+    };
+    for (const Case& c : {Case{kGameModeTitle, kSeEnter, kSeChime}, Case{kGamePlay, kSeChime, kSeEnter}}) {
+        SCOPED_TRACE(c.next);
+        run(c.next, [&](GameApp&, TatManager& manager, LGameData& data) {
+            auto sound = std::make_unique<qx::test::RecordingSound>(root());
+            RPathResolver::clearCache();
+            sound->take();
+            LGameMode_tat_event mode;
+            mode.enter();
+            keepScript(manager);
+            data.eventSkip = 1;
+            for (int32_t n = 0; n < 4; ++n)
+                step(mode);
+            step(mode, kStart);
+            step(mode);
+            const std::vector<int32_t> played = sound->take();
+            EXPECT_NE(std::find(played.begin(), played.end(), c.heard), played.end());
+            EXPECT_EQ(std::find(played.begin(), played.end(), c.silent), played.end());
+        });
+    }
+}
+
+TEST_F(TatEventTest, TheEventsEndClearsThePlayTimeLimitTheStartExitDoesNot)
+{
+    run(kGamePlay, [&](GameApp& app, TatManager& manager, LGameData&) {
+        qx::test::CountingOverlays overlays;
+        LGameMode_tat_event mode;
+        mode.enter();
+        endScript(manager);
+        step(mode);
+        ASSERT_EQ(step(mode), 1);
+        EXPECT_EQ(overlays.cleared, 1);
+
+        app.requestChangeMode(kGameModeTitle);
+        NoBackupDaemon daemon;
+        GameDaemonService::install(&daemon);
+        qx::arcadelib::Control_addCredit(1);
+        LGameMode_tat_event again;
+        again.enter();
+        keepScript(manager);
+        EXPECT_EQ(step(again, kStart), 1);
+        GameDaemonService::install(nullptr);
+        EXPECT_EQ(overlays.cleared, 1);
+    });
 }
 
 }

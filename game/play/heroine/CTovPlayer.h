@@ -10,6 +10,7 @@
 #include "engine/core/rs_ptr.h"
 #include "game/app/CTovModel.h"
 #include "game/play/TovEffectLink.h"
+#include "game/play/TovPlayContext.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
 #include "game/play/heroine/CTovLure.h"
@@ -64,11 +65,6 @@ struct TovPlayerContactInfo {
     CTovEnemy* hooked = nullptr;
     TovColContact anchor;
     float anchorFraction = 0.0f;
-};
-
-// What the play hands her at set-up.
-struct TovPlayContext {
-    CTovFieldWorld* world = nullptr;
 };
 
 // The heroine of one field's play: model, physics, reactions and buffs.

@@ -35,6 +35,7 @@ void CardTestLayers::build(std::u16string_view title, bool withStep, float messa
     m_message = makeText(10, kDetailScale);
     m_message->setPosition(messageX, messageY);
     m_messageY = messageY;
+    m_shownStep = -1;
     m_centredMessage = centredMessage;
     m_detail = makeText(10, kDetailScale);
 }
@@ -74,8 +75,10 @@ void CardTestLayers::hideMessage()
     m_message->clearText();
 }
 
-void CardTestLayers::showStep(std::u16string_view name)
+void CardTestLayers::showStep(int32_t step, std::span<const std::u16string_view> names)
 {
-    if (m_step)
-        m_step->setTextf(u"step : %ls", name);
+    if (!m_step || step == m_shownStep)
+        return;
+    m_shownStep = step;
+    m_step->setTextf(u"step : %ls", step >= 0 && size_t(step) < names.size() ? names[size_t(step)] : u"???");
 }

@@ -4,6 +4,7 @@
 #include "layout/LTextLayer.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ public:
     // The message text, centred when the message layer is.
     void showMessage(std::u16string_view text, float r = 1.0f, float g = 1.0f, float b = 1.0f);
     void hideMessage();
-    void showStep(std::u16string_view name);
+    // "step : " and the step's name, once the step differs from the one shown;
+    // a step without a name shows "???".
+    void showStep(int32_t step, std::span<const std::u16string_view> names);
 
     const rs_ptr<LTextLayer>& title() const { return m_title; }
     const rs_ptr<LTextLayer>& time() const { return m_time; }
@@ -38,6 +41,7 @@ private:
     rs_ptr<LTextLayer> m_step;
     rs_ptr<LTextLayer> m_message;
     rs_ptr<LTextLayer> m_detail;
+    int32_t m_shownStep = -1;
     float m_messageY = 0.0f;
     bool m_centredMessage = false;
 };

@@ -3,7 +3,7 @@
 #include "arcade/Opx3ApiManager.h"
 #include "arcade/PyneManager.h"
 #include "engine/input/RInputUtil.h"
-#include "game/app/GameApp.h"
+#include "game/debug/CardTestSteps.h"
 #include "game/app/GameSound.h"
 
 namespace {
@@ -51,46 +51,20 @@ void LGameMode_test_opx3_cardAccessCodeDisp::enter()
 {
     m_layers.build(u"<Pyneカード：アクセスコード表示>", false, 300.0f, 200.0f, false);
     m_layers.detail()->setPosition(300.0f, 360.0f);
-    m_steps.change(kFadeIn);
-    m_timer = kLookupFrames;
-    m_wait = 0;
     m_readFailed = false;
-    if (GameApp* app = GameApp::instance())
-        app->fadeOut(1, 0.0f, 0.0f, 0.0f, 1.0f, 0);
+    start(kLookupFrames, 0, {});
 }
 
-void LGameMode_test_opx3_cardAccessCodeDisp::exit()
+void LGameMode_test_opx3_cardAccessCodeDisp::beginUpdate()
 {
-    m_layers.release();
-}
-
-int32_t LGameMode_test_opx3_cardAccessCodeDisp::update()
-{
-    if (exitRequested)
-        return 1;
     m_layers.detail()->setVisible(false);
-    if (m_timer > 0)
-        --m_timer;
-    m_layers.showTime(m_timer);
-    if (m_wait > 0) {
-        --m_wait;
-        return 0;
-    }
-    return runStep(m_steps.takeEntry());
 }
 
 int32_t LGameMode_test_opx3_cardAccessCodeDisp::runStep(bool entering)
 {
-    GameApp* app = GameApp::instance();
     switch (m_steps.step()) {
     case kFadeIn:
-        if (entering) {
-            if (app)
-                app->fadeIn(1, 30);
-        } else if (!app || !app->isFading(0)) {
-            m_readFailed = false;
-            m_steps.change(kStartRead);
-        }
+        cardtest::fadeIn(m_steps, entering, kStartRead);
         break;
     case kStartRead:
         stepStartRead();
@@ -106,16 +80,11 @@ int32_t LGameMode_test_opx3_cardAccessCodeDisp::runStep(bool entering)
             // A lookup still running would keep the reader busy after the mode has gone.
             if (Opx3ApiManager* platform = Opx3ApiManager::instance())
                 platform->endAccessCodeRead();
-            if (app)
-                app->fadeOutBlack(1, 10);
-        } else if (!app || !app->isFading(0)) {
-            m_steps.change(kEnd);
         }
+        cardtest::fadeOut(m_steps, entering, kEnd);
         break;
     case kEnd:
-        if (app)
-            app->requestChangeMode(app->modes().previousId());
-        return 1;
+        return cardtest::end();
     default:
         break;
     }

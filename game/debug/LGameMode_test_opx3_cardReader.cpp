@@ -6,7 +6,7 @@
 #include "engine/core/RRandomUtil.h"
 #include "engine/core/RStringUtil.h"
 #include "engine/input/RInputUtil.h"
-#include "game/app/GameApp.h"
+#include "game/debug/CardTestSteps.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/screens/LCardTexts.h"
@@ -81,41 +81,9 @@ void LGameMode_test_opx3_cardReader::enter()
 {
     m_layers.build(u"<Pyneカード：読み取りテスト>", true, CardTestLayers::kCentreX, 240.0f, true);
     m_layers.detail()->setPosition(0.0f, 540.0f);
-    m_steps.change(kFadeIn);
-    m_shownStep = -1;
-    m_timer = kTimerFrames;
-    m_wait = 0;
-    m_skipTimer = false;
     m_userId = -1;
     m_uploading = false;
-    m_listener.result = -1;
-    if (GameApp* app = GameApp::instance())
-        app->fadeOut(1, 0.0f, 0.0f, 0.0f, 1.0f, 0);
-}
-
-void LGameMode_test_opx3_cardReader::exit()
-{
-    m_layers.release();
-}
-
-int32_t LGameMode_test_opx3_cardReader::update()
-{
-    if (exitRequested)
-        return 1;
-    if (!m_skipTimer && m_timer >= 0)
-        --m_timer;
-    m_skipTimer = false;
-    m_layers.showTime(m_timer);
-    if (m_wait > 0) {
-        --m_wait;
-        return 0;
-    }
-    const int32_t finished = runStep(m_steps.takeEntry());
-    if (m_steps.step() != m_shownStep) {
-        m_shownStep = m_steps.step();
-        m_layers.showStep(size_t(m_shownStep) < kStepNames.size() ? kStepNames[size_t(m_shownStep)] : u"???");
-    }
-    return finished;
+    start(kTimerFrames, -1, kStepNames);
 }
 
 void LGameMode_test_opx3_cardReader::changeSkippingTimer(int32_t next)
@@ -124,24 +92,11 @@ void LGameMode_test_opx3_cardReader::changeSkippingTimer(int32_t next)
     m_steps.change(next);
 }
 
-void LGameMode_test_opx3_cardReader::openButtons(const char16_t* message, const char16_t* first,
-                                                 const char16_t* second, const char16_t* third)
-{
-    m_listener.result = -1;
-    LSubMode_dialog::openButtons(&m_listener, LSubMode_dialog::kNotice, message, 0, first, second, third);
-}
-
 int32_t LGameMode_test_opx3_cardReader::runStep(bool entering)
 {
-    GameApp* app = GameApp::instance();
     switch (m_steps.step()) {
     case kFadeIn:
-        if (entering) {
-            if (app)
-                app->fadeIn(1, 30);
-        } else if (!app || !app->isFading(0)) {
-            m_steps.change(kCardTouchWait);
-        }
+        cardtest::fadeIn(m_steps, entering, kCardTouchWait);
         break;
     case kCardTouchWait:
         stepCardTouchWait(entering);
@@ -186,16 +141,11 @@ int32_t LGameMode_test_opx3_cardReader::runStep(bool entering)
         if (entering) {
             if (Opx3ApiManager* api = platform())
                 api->endPlay();
-            if (app)
-                app->fadeOutBlack(1, 10);
-        } else if (!app || !app->isFading(0)) {
-            m_steps.change(kEnd);
         }
+        cardtest::fadeOut(m_steps, entering, kEnd);
         break;
     case kEnd:
-        if (app)
-            app->requestChangeMode(app->modes().previousId());
-        return 1;
+        return cardtest::end();
     default:
         break;
     }
@@ -357,12 +307,7 @@ void LGameMode_test_opx3_cardReader::stepUseProcSelect(bool entering)
         openButtons(u"動作選択", u"ユーザーデータのアップロード", u"ランキングデータのアップロード", u"終わる");
         return;
     }
-    if (m_listener.result == 0)
-        m_steps.change(kUserDataUpload);
-    else if (m_listener.result == 1)
-        m_steps.change(kRankDataUpload);
-    else
-        m_steps.change(kFadeOut);
+    changeByAnswer({kUserDataUpload, kRankDataUpload}, kFadeOut);
 }
 
 void LGameMode_test_opx3_cardReader::stepUpload(bool entering)

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "game/debug/CardTestLayers.h"
-#include "game/screens/LModeSteps.h"
-#include "layout/LDialogListener.h"
-#include "layout/LGameMode.h"
+#include "game/debug/LCardTestMode.h"
 
 #include <cstdint>
 #include <string>
 
 // Reads a card, loads its user and then, as chosen, uploads the user data
 // or a random ranking record; each step's name is shown as it is reached.
-class LGameMode_test_opx3_cardReader final : public LGameMode {
+class LGameMode_test_opx3_cardReader final : public LCardTestMode {
 public:
     enum Step : int32_t {
         kFadeIn = 0,
@@ -34,15 +31,9 @@ public:
     static constexpr int32_t kScoreLimit = 21599999;
 
     void enter() override;
-    void exit() override;
-    int32_t update() override;
-
-    int32_t step() const { return m_steps.step(); }
-    int32_t timer() const { return m_timer; }
-    const CardTestLayers& layers() const { return m_layers; }
 
 private:
-    int32_t runStep(bool entering);
+    int32_t runStep(bool entering) override;
     void stepCardTouchWait(bool entering);
     void stepCardProcWait(bool entering);
     void stepDownloadWait(bool entering);
@@ -54,15 +45,7 @@ private:
     // A pending confirmation: the new-card question or the phone's terms.
     void takeConfirmation();
     void changeSkippingTimer(int32_t next);
-    void openButtons(const char16_t* message, const char16_t* first, const char16_t* second, const char16_t* third);
 
-    LModeSteps m_steps;
-    CardTestLayers m_layers;
-    int32_t m_shownStep = -1;
-    int32_t m_timer = kTimerFrames;
-    int32_t m_wait = 0;
-    bool m_skipTimer = false;
     int32_t m_userId = -1;
     bool m_uploading = false;
-    DialogListnerWork m_listener;
 };

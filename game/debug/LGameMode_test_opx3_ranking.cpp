@@ -2,9 +2,8 @@
 
 #include "arcade/Opx3ApiManager.h"
 #include "arcade/PyneManager.h"
-#include "game/app/GameApp.h"
+#include "game/debug/CardTestSteps.h"
 #include "game/app/LGameData.h"
-#include "game/screens/LSubMode_dialog.h"
 
 #include <array>
 #include <vector>
@@ -24,53 +23,17 @@ void LGameMode_test_opx3_ranking::enter()
 {
     m_layers.build(u"<Pyneカード：ランキングテスト>", true, CardTestLayers::kCentreX, 240.0f, true);
     m_layers.detail()->setPosition(0.0f, 540.0f);
-    m_steps.change(kFadeIn);
-    m_shownStep = -1;
-    m_timer = kTimerFrames;
-    m_wait = 0;
-    m_listener.result = -1;
     m_done = false;
     m_category = 0;
     m_quest = 0;
-    if (GameApp* app = GameApp::instance())
-        app->fadeOut(1, 0.0f, 0.0f, 0.0f, 1.0f, 0);
-}
-
-void LGameMode_test_opx3_ranking::exit()
-{
-    m_layers.release();
-}
-
-int32_t LGameMode_test_opx3_ranking::update()
-{
-    if (exitRequested)
-        return 1;
-    if (m_timer >= 0)
-        --m_timer;
-    m_layers.showTime(m_timer);
-    if (m_wait > 0) {
-        --m_wait;
-        return 0;
-    }
-    const int32_t finished = runStep(m_steps.takeEntry());
-    if (m_steps.step() != m_shownStep) {
-        m_shownStep = m_steps.step();
-        m_layers.showStep(size_t(m_shownStep) < kStepNames.size() ? kStepNames[size_t(m_shownStep)] : u"???");
-    }
-    return finished;
+    start(kTimerFrames, -1, kStepNames);
 }
 
 int32_t LGameMode_test_opx3_ranking::runStep(bool entering)
 {
-    GameApp* app = GameApp::instance();
     switch (m_steps.step()) {
     case kFadeIn:
-        if (entering) {
-            if (app)
-                app->fadeIn(1, 30);
-        } else if (!app || !app->isFading(0)) {
-            m_steps.change(kUseProcSelect);
-        }
+        cardtest::fadeIn(m_steps, entering, kUseProcSelect);
         break;
     case kUseProcSelect:
         stepUseProcSelect(entering);
@@ -86,16 +49,11 @@ int32_t LGameMode_test_opx3_ranking::runStep(bool entering)
         if (entering) {
             if (Opx3ApiManager* api = Opx3ApiManager::instance())
                 api->endPlay();
-            if (app)
-                app->fadeOutBlack(1, 10);
-        } else if (!app || !app->isFading(0)) {
-            m_steps.change(kEnd);
         }
+        cardtest::fadeOut(m_steps, entering, kEnd);
         break;
     case kEnd:
-        if (app)
-            app->requestChangeMode(app->modes().previousId());
-        return 1;
+        return cardtest::end();
     default:
         break;
     }
@@ -105,18 +63,10 @@ int32_t LGameMode_test_opx3_ranking::runStep(bool entering)
 void LGameMode_test_opx3_ranking::stepUseProcSelect(bool entering)
 {
     if (entering) {
-        m_listener.result = -1;
-        LSubMode_dialog::openButtons(&m_listener, LSubMode_dialog::kNotice, u"動作選択", 0,
-                                     u"ランキングデータのALLダウンロード", u"ランキングボードidの確認（ログ出力）",
-                                     u"終わる");
+        openButtons(u"動作選択", u"ランキングデータのALLダウンロード", u"ランキングボードidの確認（ログ出力）", u"終わる");
         return;
     }
-    if (m_listener.result == 0)
-        m_steps.change(kRankDataAllDownload);
-    else if (m_listener.result == 1)
-        m_steps.change(kBoardIdCheck);
-    else
-        m_steps.change(kFadeOut);
+    changeByAnswer({kRankDataAllDownload, kBoardIdCheck}, kFadeOut);
 }
 
 void LGameMode_test_opx3_ranking::stepDownload(bool entering)

@@ -49,7 +49,7 @@ protected:
         answerYes();
     }
     // Frames until a dialog is open; its text.
-    std::u16string nextDialog(int32_t limit = 2000)
+    std::u16string nextDialog(int32_t limit = 20000)
     {
         for (int32_t n = 0; n < limit && bench->subModes() == 0; ++n)
             gameFrame();

@@ -22,7 +22,7 @@ TEST_F(RankingTestModeTest, TheDownloadAsksForEveryBoardTenAtATimeAndParsesEachA
     ASSERT_TRUE(framesUntil(Mode::kRankDataAllDownload));
     gameFrame();
     EXPECT_EQ(mode()->layers().step()->text(), u"step : STEP_RANKDATA_ALL_DOWNLOAD");
-    ASSERT_EQ(nextDialog(20000), u"動作選択");
+    ASSERT_EQ(nextDialog(), u"動作選択");
 
     const std::vector<qx::test::GameServerRequest> batches = requests("/api/ranking/list");
     ASSERT_EQ(batches.size(), 24u);

@@ -64,6 +64,7 @@ TEST_F(CardReaderTestModeTest, BothUploadsReachTheServer)
     setUser("x");
     reachChoice();
     EXPECT_EQ(step(), Mode::kUseProcSelect);
+    EXPECT_TRUE(m_manager->isOnlinePlay());
     const size_t before = saves();
     answerYes();
     ASSERT_EQ(nextDialog(), u"動作選択");

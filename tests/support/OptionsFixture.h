@@ -4,6 +4,7 @@
 // save data and play data, and the steps that drive a pushed sub-mode.
 // Programs that use it link qx_tool_anime and qx_tool_ss.
 #include "game/app/SystemSaveData.h"
+#include "game/screens/LSubMode_dialog.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/ScreenTestHarness.h"
 #include "tests/support/TopMenuFixture.h"
@@ -71,16 +72,25 @@ protected:
             bench->step();
         EXPECT_EQ(screen.step, step);
     }
-    // Answers the Yes/No dialog on top (No preselected).
+    // Waits for a dialog over the screen, answers it (A alone closes a
+    // message) and steps until the screen below has run once more.
     void answer(bool yes)
     {
+        LSubMode_dialog* dialog = nullptr;
+        for (int32_t i = 0; i < 30 && !dialog; ++i) {
+            dialog = dynamic_cast<LSubMode_dialog*>(bench->app.modes().topMode());
+            if (!dialog)
+                bench->step();
+        }
+        ASSERT_NE(dialog, nullptr) << "no dialog opened";
         const int32_t withDialog = bench->subModes();
         bench->steps(kDialogOpenSteps);
-        if (yes)
-            bench->press(kLeft);
+        for (int32_t i = 0; i < 2 && dialog->choiceCount == 2 && dialog->cursor != (yes ? 0 : 1); ++i)
+            bench->press(yes ? kLeft : kRight);
         bench->press(kA);
         for (int32_t i = 0; i < 200 && bench->subModes() >= withDialog; ++i)
             bench->step();
+        bench->step();
     }
     // Steps while more than `count` sub-modes are open; false when they stay.
     bool runDownTo(int32_t count)

@@ -12,6 +12,7 @@
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
+#include "game/screens/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "game/screens/LSubMode_tat_event.h"
@@ -214,8 +215,10 @@ void LSubMode_option::drawRow(int32_t row, bool selected)
         centred = false;
     }
     value.setSubColorRGBA(grey, grey, grey, 1.0f);
-    value.rebuild();
-    value.setPosition(centred ? kValueCentreX - value.textWidth / 2.0f : kChoiceX, y + 2.0f);
+    if (centred)
+        screentext::placeCentred(value, kValueCentreX, y + 2.0f);
+    else
+        value.setPosition(kChoiceX, y + 2.0f);
     if (selected) {
         cursorLayer->setOffset(0.0f, 0.0f);
         cursorLayer->setPosition(221.0f, y + 8.0f);

@@ -13,12 +13,17 @@
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/TextTable.h"
+#include "game/screens/LListCursor.h"
+#include "game/screens/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "layout/LLayer.h"
 #include "layout/LLayerBehavior.h"
 #include "layout/LListUtil.h"
 
 namespace {
+
+using screentext::placeCentred;
+using screentext::placeRight;
 
 constexpr int32_t kSeCancel = 2;
 constexpr int32_t kSeSelect = 135;
@@ -52,18 +57,6 @@ rs_ptr<LTextLayer> makeText(int16_t letterSpacing, int16_t lineSpacing, float sc
     text->setScale(scale, scale);
     text->setVisible(false);
     return text;
-}
-
-void placeRight(LTextLayer& text, float right, float y)
-{
-    text.rebuild();
-    text.setPosition(right - text.textWidth, y);
-}
-
-void placeCentred(LTextLayer& text, float centre, float y)
-{
-    text.rebuild();
-    text.setPosition(centre - text.textWidth / 2.0f, y);
 }
 
 void showRow(const LSubMode_rankingList::RowTexts& texts, bool shown)
@@ -244,15 +237,7 @@ void LSubMode_rankingList::listInput(int32_t player)
     const int32_t previous = cursor;
     // The list step is only reached with records; the guard keeps the
     // wrap-around from dividing by an empty store.
-    const int32_t count = std::max(recordCount, 1);
-    if (RInputUtil::isRepeated(player, RInputButton::kUp))
-        cursor = (cursor - 1 + count) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kDown))
-        cursor = (cursor + 1) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kRight))
-        cursor = std::min(cursor + kVisibleRows, count - 1);
-    else if (RInputUtil::isRepeated(player, RInputButton::kLeft))
-        cursor = std::max(cursor - kVisibleRows, 0);
+    cursor = listcursor::move(player, cursor, std::max(recordCount, 1), kVisibleRows);
     followCursor(previous);
     if (cursor != previous) {
         GameSound::playSe(kSeSelect, false);

@@ -13,6 +13,8 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
+#include "game/screens/LListCursor.h"
+#include "game/screens/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "game/screens/LSubMode_tat_event.h"
@@ -22,6 +24,9 @@
 #include "script/TatManager.h"
 
 namespace {
+
+using screentext::placeCentred;
+using screentext::placeRight;
 
 constexpr int32_t kSeEnter = 1;
 constexpr int32_t kSeCancel = 2;
@@ -70,18 +75,6 @@ rs_ptr<LTextLayer> makeText(int32_t priority, float scale)
     text->setScale(scale, scale);
     text->setVisible(false);
     return text;
-}
-
-void placeRight(LTextLayer& text, float right, float y)
-{
-    text.rebuild();
-    text.setPosition(right - text.textWidth, y);
-}
-
-void placeCentred(LTextLayer& text, float centre, float y)
-{
-    text.rebuild();
-    text.setPosition(centre - text.textWidth / 2.0f, y);
 }
 
 void showTexts(const LSubMode_shop::RowTexts& texts, bool shown)
@@ -370,14 +363,7 @@ void LSubMode_shop::browse(int32_t player)
 {
     const int32_t count = static_cast<int32_t>(goods.size());
     const int32_t previous = cursor;
-    if (RInputUtil::isRepeated(player, RInputButton::kUp))
-        cursor = (cursor - 1 + count) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kDown))
-        cursor = (cursor + 1) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kRight))
-        cursor = std::min(cursor + kVisibleRows, count - 1);
-    else if (RInputUtil::isRepeated(player, RInputButton::kLeft))
-        cursor = std::max(cursor - kVisibleRows, 0);
+    cursor = listcursor::move(player, cursor, count, kVisibleRows);
     if (cursor != previous) {
         top = LListUtil::calcScrollTop(cursor, top, kVisibleRows, count, previous);
         GameSound::playSe(kSeSelect, false);

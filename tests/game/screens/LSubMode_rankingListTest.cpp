@@ -232,6 +232,18 @@ TEST_F(RankingListTest, TheSlidesTakeFifteenUpdatesEachWay)
     EXPECT_EQ(bench->subModes(), 0) << "the seventeenth returns 1";
 }
 
+TEST_F(RankingListTest, AnEmptyStoreShowsItsMessageAndLeavesWhenItCloses)
+{
+    LSubMode_rankingList& l = push();
+    l.recordCount = 0;
+    runTo(l, 105);
+    EXPECT_EQ(bench->subModes(), 2) << "the message over the list";
+    EXPECT_TRUE(l.selfRank->isVisible());
+    answer(false);
+    EXPECT_EQ(l.step, 900) << "straight to the slide-out";
+    EXPECT_TRUE(runDownTo(0));
+}
+
 TEST_F(RankingListTest, AModeChangeEndsAtTheNextUpdateAndRestoresTheMask)
 {
     const bool before = isViewSelected(kOutsideViewMask);

@@ -140,6 +140,35 @@ int32_t SystemSaveData::storeVolumes()
     return 0;
 }
 
+float SystemSaveData::getVolume(int32_t kind)
+{
+    std::lock_guard guard(s_lock);
+    return kind >= 0 && static_cast<uint32_t>(kind) < kVolumeCount ? blockVolume(static_cast<uint32_t>(kind)) : 0.0f;
+}
+
+void SystemSaveData::setVolume(int32_t kind, float value)
+{
+    std::lock_guard guard(s_lock);
+    if (kind >= 0 && static_cast<uint32_t>(kind) < kVolumeCount)
+        SystemSaveDataDetail::patchF32(state().block, kVolumes + 4 * static_cast<uint32_t>(kind), value);
+}
+
+uint8_t SystemSaveData::getOptionByte(int32_t index)
+{
+    std::lock_guard guard(s_lock);
+    uint8_t value = 0;
+    if (index >= 0 && index < kOptionByteCount)
+        blockReader().peekLE(kOptionBytes + static_cast<uint32_t>(index), value);
+    return value;
+}
+
+void SystemSaveData::setOptionByte(int32_t index, uint8_t value)
+{
+    std::lock_guard guard(s_lock);
+    if (index >= 0 && index < kOptionByteCount)
+        state().block.patchLE<uint8_t>(kOptionBytes + static_cast<uint32_t>(index), value);
+}
+
 bool SystemSaveData::clearPendingWrite()
 {
     std::lock_guard guard(s_lock);

@@ -45,6 +45,13 @@ public:
     static void clearFlagNew(int32_t bit);
     static void setFlagNew(int32_t bit, bool on);
 
+    // The stored volume of a sound kind (0..5) and the play-option bytes
+    // (0..2); an index outside reads 0 and changes nothing.
+    static float getVolume(int32_t kind);
+    static void setVolume(int32_t kind, float value);
+    static uint8_t getOptionByte(int32_t index);
+    static void setOptionByte(int32_t index, uint8_t value);
+
     // The item words (rows 0..199), the money and the 12 key-configuration
     // words; an index outside reads 0 and changes nothing.
     static int32_t getItemCount(int32_t item);

@@ -17,6 +17,7 @@ inline constexpr uint32_t kVolumes = 16; // six floats
 inline constexpr uint32_t kVolumeCount = 6;
 inline constexpr uint32_t kLanguage = 40;
 inline constexpr uint32_t kOptionBytes = 44; // three bytes
+inline constexpr int32_t kOptionByteCount = 3;
 inline constexpr uint32_t kKeyNames = 48; // four players x 512 bytes
 inline constexpr uint32_t kPlayerCount = 4;
 inline constexpr uint32_t kKeyNamesPerPlayer = 512;

@@ -16,6 +16,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
+#include "game/screens/LSubMode_libraryLayers.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "game/screens/LSubMode_tat_event.h"
 #include "layout/LListUtil.h"
@@ -23,14 +24,14 @@
 
 namespace {
 
+using namespace librarylayers;
+
 constexpr int32_t kSeCancel = 2;
 constexpr int32_t kSeSelect = 135;
 constexpr int32_t kGuideHidden = 1;
 constexpr int32_t kGuideBrowse = 10;
 constexpr int32_t kGuideRecipe = 12;
 constexpr int32_t kTopMenuMode = 3;
-constexpr int32_t kPriority = 300;
-constexpr uint16_t kFont = 2;
 constexpr int16_t kOncePlay = 1;
 constexpr int16_t kLoopPlay = 2;
 constexpr uint32_t kLeave = RInputButton::kCancel | RInputButton::kStart;
@@ -42,9 +43,6 @@ constexpr size_t kPanel = 11;
 constexpr size_t kTitle = 12;
 constexpr size_t kScroll = 13;
 constexpr std::array<int32_t, 14> kSsPriorities{309, 307, 304, 304, 304, 304, 304, 304, 304, 304, 304, 306, 306, 305};
-constexpr std::array<const char*, LSubMode_library::kTabs> kTabParts{
-    "tov_ui_tag_carsol", "tov_ui_tag_carsol02_1", "tov_ui_tag_carsol03_1", "tov_ui_tag_carsol04_1",
-    "tov_ui_tag_carsol05_1"};
 constexpr std::array<const char16_t*, LSubMode_library::kTabs> kTabKeys{
     u"LIBRARY_LIST:TAB_CREAT", u"LIBRARY_LIST:TAB_PLANT", u"LIBRARY_LIST:TAB_FOOD", u"LIBRARY_LIST:TAB_CUISINE",
     u"LIBRARY_LIST:TAB_TREASURE"};
@@ -56,53 +54,12 @@ constexpr std::array<const char16_t*, 17> kBuffKeys{
     u"ITEM_INFO:Buff_RopeLureDouble",  u"ITEM_INFO:Buff_RopeLureHalf",   u"ITEM_INFO:Buff_SpeedUpAll",
     u"ITEM_INFO:Buff_RideEnemy",       u"ITEM_INFO:Buff_StopAll"};
 constexpr float kRowStep = 40.0f;
-constexpr float kBlue = 160.0f / 255.0f;
-constexpr float kRowGrey = 64.0f / 255.0f;
-constexpr float kDark = 16.0f / 255.0f;
-constexpr float kLabel = 96.0f / 255.0f;
-constexpr float kRed = 224.0f / 255.0f;
 constexpr float kLockedAlpha = 128.0f / 255.0f;
 
 struct SortEntry {
     uint16_t key;
     uint16_t row;
 };
-
-rs_ptr<LTextLayer> makeText(int16_t lineSpacing, float scale, float grey)
-{
-    rs_ptr<LTextLayer> text = new LTextLayer(0, kPriority, kFont, 0, lineSpacing);
-    text->setScale(scale, scale);
-    text->setColorRGBA(grey, grey, grey, 1.0f);
-    text->setVisible(false);
-    return text;
-}
-
-rs_ptr<LImageLayer> makeImage(int32_t priority, float x, float y)
-{
-    rs_ptr<LImageLayer> image = new LImageLayer(0, priority, nullptr);
-    image->setPosition(x, y);
-    image->setVisible(false);
-    return image;
-}
-
-void placeCentred(LTextLayer& text, std::u16string_view value, float centreX, float y)
-{
-    text.setText(value);
-    text.rebuild();
-    text.setPosition(centreX - text.textWidth / 2.0f, y);
-}
-
-void placeRight(LTextLayer& text, float rightX, float y)
-{
-    text.rebuild();
-    text.setPosition(rightX - text.textWidth, y);
-}
-
-void setGuide(int32_t id)
-{
-    if (LGameData* data = LGameData::instance())
-        data->guideBar().set(id);
-}
 
 bool isCountableItem(const TovItemInfo& item)
 {
@@ -234,7 +191,7 @@ void LSubMode_library::buildLayers()
     cursorLayer.setOffset(0.0f, 800.0f);
     cursorLayer.setVisible(false);
     for (int32_t k = 0; k < kVisibleRows; ++k) {
-        rowNames[size_t(k)] = makeText(-4, 0.76f, kRowGrey);
+        rowNames[size_t(k)] = makeText(kPriority, 0.76f, kRowGrey);
         rowNames[size_t(k)]->setSubColorRGBA(kRowGrey, kRowGrey, kBlue, 1.0f);
         LSsLayer& mark = *ssLayers[kFirstMark + size_t(k)];
         mark.play(2, kLoopPlay);
@@ -242,39 +199,28 @@ void LSubMode_library::buildLayers()
         mark.setPartVisible("tov_ui_newrecordicon", false);
         mark.setVisible(false);
     }
-    nameHeader = makeText(-4, 0.5f, kDark);
+    nameHeader = makeText(kPriority, 0.5f, kDark);
     nameHeader->setText(TextTable::getUiText(u"ITEM_LIST:INFO_ItemName"));
     nameHeader->setPosition(224.0f, 158.0f);
-    rateText = makeText(-4, 0.5f, kDark);
+    rateText = makeText(kPriority, 0.5f, kDark);
     rateText->setColorRGBA(kRed, kDark, kDark, 1.0f);
     for (int32_t t = 0; t < kTabs; ++t) {
-        tabTexts[size_t(t)] = makeText(-4, 0.6666f, 1.0f);
+        tabTexts[size_t(t)] = makeText(kPriority, 0.6666f, 1.0f);
         placeCentred(*tabTexts[size_t(t)], TextTable::getUiText(kTabKeys[size_t(t)]), 232.0f + 200.0f * float(t),
                      102.0f);
     }
     thumbnail = makeImage(kPriority, 840.0f, 180.0f);
-    buffTextLayer = makeText(-4, 0.5f, kDark);
+    buffTextLayer = makeText(kPriority, 0.5f, kDark);
     buffTextLayer->setPosition(860.0f, 562.0f);
     buffIcon = makeImage(kPriority, 820.0f, 554.0f);
     for (size_t j = 0; j < detailA.size(); ++j) {
         const float scale = j == 0 ? 0.45f : 0.5f;
-        detailA[j] = makeText(-4, scale, kDark);
+        detailA[j] = makeText(kPriority, scale, kDark);
         detailA[j]->setPosition(840.0f, 408.0f + 24.0f * float(j));
-        detailB[j] = makeText(-4, scale, kDark);
+        detailB[j] = makeText(kPriority, scale, kDark);
         detailB[j]->setPosition(1056.0f, 408.0f + 24.0f * float(j));
     }
-    constexpr std::array<const char16_t*, 2> kTagTextures{u"/spec_win/ui/itemui/tag01.rtex",
-                                                          u"/spec_win/ui/itemui/tag02.rtex"};
-    constexpr std::array<const char16_t*, 2> kTagKeys{u"ITEM_LIST:TAG_MAKE", u"ITEM_LIST:TAG_EAT"};
-    for (size_t t = 0; t < tagImages.size(); ++t) {
-        const float x = 860.0f + 96.0f * float(t);
-        tagImages[t] = makeImage(kPriority + 1, x, 168.0f);
-        tagImages[t]->setTexture(RResourceUtil::loadTexture(u"", kTagTextures[t]));
-        tagImages[t]->ignorePivot();
-        tagImages[t]->setVisible(false);
-        tagTexts[t] = makeText(-4, 0.5f, kDark);
-        placeCentred(*tagTexts[t], TextTable::getUiText(kTagKeys[t]), x, 168.0f);
-    }
+    buildTags(tagImages, tagTexts);
 }
 
 void LSubMode_library::buildList()

@@ -16,23 +16,18 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
-#include "game/screens/LSubMode_libraryLayers.h"
-#include "game/screens/LSubMode_saveData_confData.h"
-#include "game/screens/LSubMode_tat_event.h"
+#include "game/screens/LSubMode_libraryCommon.h"
 #include "layout/LListUtil.h"
-#include "script/TatManager.h"
 
 namespace {
 
-using namespace librarylayers;
+using namespace librarycommon;
 
 constexpr int32_t kSeCancel = 2;
 constexpr int32_t kSeSelect = 135;
 constexpr int32_t kGuideHidden = 1;
 constexpr int32_t kGuideBrowse = 10;
 constexpr int32_t kGuideRecipe = 12;
-constexpr int32_t kTopMenuMode = 3;
-constexpr int16_t kOncePlay = 1;
 constexpr int16_t kLoopPlay = 2;
 constexpr uint32_t kLeave = RInputButton::kCancel | RInputButton::kStart;
 // SS layer roles.
@@ -248,9 +243,7 @@ void LSubMode_library::buildList()
         if (admitted)
             list.push_back(SystemSaveData::getFlag(flag) ? row : 0);
     }
-    LSsLayer& panel = *ssLayers[kTabPanel];
-    for (size_t t = 0; t < kTabParts.size(); ++t)
-        panel.setPartVisible(kTabParts[t], int32_t(t) == tab);
+    selectTabPart(*ssLayers[kTabPanel], tab);
     cursor = 0;
 }
 
@@ -291,15 +284,7 @@ void LSubMode_library::drawList()
 
 void LSubMode_library::drawScrollMarks()
 {
-    LSsLayer& marks = *ssLayers[kScroll];
-    const int32_t count = static_cast<int32_t>(list.size());
-    if (count < visibleRows) {
-        marks.stop();
-        return;
-    }
-    const int16_t anime = top == 0 ? 82 : top == count - visibleRows ? 83 : 81;
-    if (marks.anime() != anime || marks.getPlayState() != 1)
-        marks.play(anime, kLoopPlay);
+    playScrollMarks(*ssLayers[kScroll], top, static_cast<int32_t>(list.size()), visibleRows, {82, 83, 81});
 }
 
 void LSubMode_library::placeCursorRow(int32_t row)
@@ -325,6 +310,16 @@ void LSubMode_library::namePage(const std::u16string& name)
     detailA[0]->setVisible(true);
 }
 
+void LSubMode_library::showRow(int32_t k, const std::u16string& text, int32_t entry, int32_t flag)
+{
+    LTextLayer& name = *rowNames[size_t(k)];
+    name.setText(text);
+    name.setPosition(224.0f, 202.0f + kRowStep * float(k));
+    name.setColorRGBA(kRowGrey, kRowGrey, kBlue, entry == 0 ? kLockedAlpha : 1.0f);
+    name.setVisible(true);
+    ssLayers[kFirstMark + size_t(k)]->setVisible(SystemSaveData::isFlagNew(flag));
+}
+
 void LSubMode_library::drawItemRows()
 {
     const LGameData* data = LGameData::instance();
@@ -332,12 +327,7 @@ void LSubMode_library::drawItemRows()
     for (int32_t i = top; i < count && i < top + visibleRows; ++i) {
         const int32_t k = i - top;
         const int32_t entry = list[size_t(i)];
-        LTextLayer& name = *rowNames[size_t(k)];
-        name.setText(TextTable::getItemName(entry));
-        name.setPosition(224.0f, 202.0f + kRowStep * float(k));
-        name.setColorRGBA(kRowGrey, kRowGrey, kBlue, entry == 0 ? kLockedAlpha : 1.0f);
-        name.setVisible(true);
-        ssLayers[kFirstMark + size_t(k)]->setVisible(SystemSaveData::isFlagNew(kItemFlagBase + entry));
+        showRow(k, TextTable::getItemName(entry), entry, kItemFlagBase + entry);
         if (i != cursor)
             continue;
         const TovItemInfo& item = *TovItemTable::row(entry);
@@ -369,34 +359,7 @@ void LSubMode_library::drawItemRows()
             }
         }
         if (recipePage) {
-            detailA[0]->setPosition(840.0f, 408.0f);
-            detailA[0]->setColorRGBA(kLabel, kLabel, kLabel, 1.0f);
-            detailA[0]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Recipe"));
-            detailA[0]->setVisible(true);
-            detailB[0]->setColorRGBA(kLabel, kLabel, kLabel, 1.0f);
-            detailB[0]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Quantity"));
-            detailB[0]->setVisible(true);
-            if (item.ingredients[0][0] == 0) {
-                detailA[1]->setText(u"レシピが設定されていません");
-                detailA[1]->setVisible(true);
-            }
-            size_t line = 1;
-            for (const auto& [ingredient, required] : item.ingredients) {
-                if (ingredient == 0)
-                    break;
-                const int32_t stock = data ? data->itemCount(ingredient) : 0;
-                const float y = 432.0f + 24.0f * float(line - 1);
-                const float red = stock < required ? kRed : kDark;
-                detailA[line]->setText(TextTable::getItemName(ingredient));
-                detailA[line]->setPosition(840.0f, y);
-                detailB[line]->setTextf(u"%d/%3d", stock, int32_t(required));
-                placeRight(*detailB[line], 1160.0f, y);
-                for (LTextLayer* text : {detailA[line].get(), detailB[line].get()}) {
-                    text->setColorRGBA(red, kDark, kDark, 1.0f);
-                    text->setVisible(true);
-                }
-                ++line;
-            }
+            drawRecipe(detailA, detailB, item);
         } else {
             namePage(TextTable::getItemName(entry));
             if (entry != 0) {
@@ -415,12 +378,7 @@ void LSubMode_library::drawEnemyRows()
     for (int32_t i = top; i < count && i < top + visibleRows; ++i) {
         const int32_t k = i - top;
         const int32_t entry = list[size_t(i)];
-        LTextLayer& name = *rowNames[size_t(k)];
-        name.setText(TextTable::getEnemyName(entry));
-        name.setPosition(224.0f, 202.0f + kRowStep * float(k));
-        name.setColorRGBA(kRowGrey, kRowGrey, kBlue, entry == 0 ? kLockedAlpha : 1.0f);
-        name.setVisible(true);
-        ssLayers[kFirstMark + size_t(k)]->setVisible(SystemSaveData::isFlagNew(kEnemyFlagBase + entry));
+        showRow(k, TextTable::getEnemyName(entry), entry, kEnemyFlagBase + entry);
         if (i != cursor)
             continue;
         const TovLibraryEnemyInfo& enemy = *TovLibraryEnemyTable::row(entry);
@@ -448,11 +406,7 @@ void LSubMode_library::showList()
 
 bool LSubMode_library::changeTab(int32_t player)
 {
-    int32_t next = tab;
-    if (RInputUtil::isTriggered(player, RInputButton::kL))
-        next = (tab + kTabs - 1) % kTabs;
-    else if (RInputUtil::isTriggered(player, RInputButton::kR))
-        next = (tab + 1) % kTabs;
+    const int32_t next = pressedTab(player, tab, kTabs);
     if (next == tab)
         return false;
     tab = next;
@@ -474,14 +428,7 @@ void LSubMode_library::browse(int32_t player)
 {
     const int32_t count = static_cast<int32_t>(list.size());
     const int32_t previous = cursor;
-    if (RInputUtil::isRepeated(player, RInputButton::kUp))
-        cursor = (cursor - 1 + count) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kDown))
-        cursor = (cursor + 1) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kRight))
-        cursor = std::min(cursor + visibleRows, count - 1);
-    else if (RInputUtil::isRepeated(player, RInputButton::kLeft))
-        cursor = std::max(cursor - visibleRows, 0);
+    cursor = movedCursor(player, cursor, count, visibleRows);
     if (changeTab(player))
         return;
     cursor = RMathUtil::clampi(cursor, 0, count - 1);
@@ -500,11 +447,8 @@ void LSubMode_library::browse(int32_t player)
 void LSubMode_library::beginLeaving()
 {
     setGuide(kGuideHidden);
-    ssLayers[kTabPanel]->play(85, kOncePlay);
-    ssLayers[kPanel]->play(87, kOncePlay);
-    ssLayers[kTitle]->play(67, kOncePlay);
-    ssLayers[kCursor]->stop();
-    ssLayers[kScroll]->stop();
+    closePanels(*ssLayers[kTabPanel], *ssLayers[kPanel], *ssLayers[kTitle], {85, 87}, *ssLayers[kCursor],
+                *ssLayers[kScroll]);
     hideDetails();
     for (const rs_ptr<LTextLayer>& text : tabTexts)
         text->setVisible(false);
@@ -513,52 +457,25 @@ void LSubMode_library::beginLeaving()
     waitCounter = 14;
 }
 
-void LSubMode_library::finishLeaving()
-{
-    bool cleared = false;
-    for (int32_t flag = 1; flag < kFlagCount; ++flag) {
-        if (!seenBits[size_t(flag)] || !SystemSaveData::isFlagNew(flag))
-            continue;
-        SystemSaveData::clearFlagNew(flag);
-        cleared = true;
-    }
-    if (cleared)
-        LSubMode_saveData_confData::open();
-}
-
 void LSubMode_library::runStep(int32_t player)
 {
     switch (step) {
     case 0:
         introCounter = 0;
-        ssLayers[kTabPanel]->play(84, kOncePlay);
-        ssLayers[kPanel]->play(86, kOncePlay);
-        ssLayers[kTitle]->setPartOverride(1, titleTexture);
-        ssLayers[kTitle]->play(66, kOncePlay);
-        for (const char* part : kTabParts) {
-            ssLayers[kTabPanel]->setPartVisible(part, false);
-            ssLayers[kTabPanel]->setPartPriority(part, 5);
-        }
+        openPanels(*ssLayers[kTabPanel], *ssLayers[kPanel], *ssLayers[kTitle], titleTexture, {84, 86}, 5);
         step = 1;
         break;
     case 1: {
         ++introCounter;
-        if (introCounter == 15)
-            tabTexts[0]->setVisible(true);
+        revealTabLabels(tabTexts, introCounter);
         if (introCounter == 20) {
             buildList();
             showList();
-            for (LTextLayer* text : {nameHeader.get(), rateText.get(), tabTexts[1].get()})
-                text->setVisible(true);
+            nameHeader->setVisible(true);
+            rateText->setVisible(true);
         }
-        if (introCounter == 25)
-            tabTexts[2]->setVisible(true);
-        if (introCounter == 30)
-            tabTexts[3]->setVisible(true);
         if (introCounter < 35)
             break;
-        for (const rs_ptr<LTextLayer>& text : tabTexts)
-            text->setVisible(true);
         int32_t next = 100;
         if (list.empty()) {
             ssLayers[kCursor]->setOffset(0.0f, 800.0f);
@@ -592,11 +509,7 @@ void LSubMode_library::runStep(int32_t player)
             leaveRequested(player);
         break;
     case 300:
-        TatManager::setEventScript(RResourceUtil::scriptPath(u"sub/firstaction_library.txt"), kTopMenuMode);
-        if (GameApp* app = GameApp::instance())
-            app->pushSubMode(new LSubMode_tat_event());
-        // Pushed last, the save runs before the event.
-        LSubMode_saveData_confData::open();
+        startFirstVisitEvent(u"sub/firstaction_library.txt");
         step = 301;
         break;
     case 301:
@@ -608,7 +521,7 @@ void LSubMode_library::runStep(int32_t player)
         step = 901;
         break;
     case 901:
-        finishLeaving();
+        clearSeenNewFlags(seenBits);
         step = 1000;
         break;
     default:

@@ -83,6 +83,8 @@ private:
     bool isEnemyTab() const { return tab < 2; }
     void buildLayers();
     void hideDetails();
+    // Visible row k: the name, dimmed when locked, and the NEW mark of the flag.
+    void showRow(int32_t k, const std::u16string& text, int32_t entry, int32_t flag);
     void drawItemRows();
     void drawEnemyRows();
     void drawScrollMarks();
@@ -94,6 +96,5 @@ private:
     void browse(int32_t player);
     bool leaveRequested(int32_t player);
     void beginLeaving();
-    void finishLeaving();
     void runStep(int32_t player);
 };

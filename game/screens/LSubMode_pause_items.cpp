@@ -17,16 +17,13 @@
 #include "game/app/TovPlayTables.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_library.h"
-#include "game/screens/LSubMode_libraryLayers.h"
-#include "game/screens/LSubMode_saveData_confData.h"
-#include "game/screens/LSubMode_tat_event.h"
+#include "game/screens/LSubMode_libraryCommon.h"
 #include "layout/LLayerBehavior.h"
 #include "layout/LListUtil.h"
-#include "script/TatManager.h"
 
 namespace {
 
-using namespace librarylayers;
+using namespace librarycommon;
 
 constexpr int32_t kSeEnter = 1;
 constexpr int32_t kSeCancel = 2;
@@ -37,7 +34,6 @@ constexpr int32_t kGuideClose = 2;
 constexpr int32_t kGuideConfirm = 3;
 constexpr int32_t kGuideList = 9;
 constexpr int32_t kGuideRecipe = 11;
-constexpr int32_t kTopMenuMode = 3;
 constexpr int32_t kGamePlayMode = 6;
 constexpr int32_t kNoCountGroup = 11;
 constexpr int32_t kItemFlagBase = LSubMode_library::kItemFlagBase;
@@ -288,9 +284,7 @@ void LSubMode_pause_items::rebuildList()
                 list.push_back(item);
         }
     }
-    LSsLayer& window = *anims[kWindow];
-    for (size_t t = 0; t < kTabParts.size(); ++t)
-        window.setPartVisible(kTabParts[t], int32_t(t) == tab);
+    selectTabPart(*anims[kWindow], tab);
     cursor = 0;
 }
 
@@ -315,40 +309,6 @@ void LSubMode_pause_items::clearRows()
                           static_cast<LLayer*>(tagImages[1].get()), static_cast<LLayer*>(tagTexts[0].get()),
                           static_cast<LLayer*>(tagTexts[1].get())})
         layer->setVisible(false);
-}
-
-void LSubMode_pause_items::drawRecipe(int32_t item)
-{
-    const TovItemInfo& row = *TovItemTable::row(item);
-    infoLeft[0]->setPosition(840.0f, 408.0f);
-    infoLeft[0]->setColorRGBA(kLabel, kLabel, kLabel, 1.0f);
-    infoLeft[0]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Recipe"));
-    infoRight[0]->setColorRGBA(kLabel, kLabel, kLabel, 1.0f);
-    infoRight[0]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Quantity"));
-    infoLeft[0]->setVisible(true);
-    infoRight[0]->setVisible(true);
-    if (row.ingredients[0][0] == 0) {
-        infoLeft[1]->setText(u"レシピが設定されていません");
-        infoLeft[1]->setVisible(true);
-        return;
-    }
-    size_t n = 1;
-    for (const auto& [ingredient, required] : row.ingredients) {
-        if (ingredient == 0 || n >= infoLeft.size())
-            continue;
-        const int32_t owned = ownedCountOf(ingredient);
-        const float y = 432.0f + 24.0f * float(n - 1);
-        const float red = owned < required ? kRed : kDark;
-        infoLeft[n]->setText(TextTable::getItemName(ingredient));
-        infoLeft[n]->setPosition(840.0f, y);
-        infoRight[n]->setTextf(u"%d/%3d", owned, int32_t(required));
-        placeRight(*infoRight[n], 1160.0f, y);
-        for (LTextLayer* text : {infoLeft[n].get(), infoRight[n].get()}) {
-            text->setColorRGBA(red, kDark, kDark, 1.0f);
-            text->setVisible(true);
-        }
-        ++n;
-    }
 }
 
 void LSubMode_pause_items::redrawRows()
@@ -414,7 +374,7 @@ void LSubMode_pause_items::redrawRows()
             infoLeft[0]->setVisible(true);
             infoLeft[1]->setVisible(true);
         } else {
-            drawRecipe(item);
+            drawRecipe(infoLeft, infoRight, row);
         }
         canMakeNow = makeable && std::ranges::all_of(row.ingredients, [](const auto& pair) {
                          return pair[0] == 0 || ownedCountOf(pair[0]) >= pair[1];
@@ -425,20 +385,7 @@ void LSubMode_pause_items::redrawRows()
             thumbnail->setVisible(true);
         }
     }
-    drawScroll();
-}
-
-void LSubMode_pause_items::drawScroll()
-{
-    LSsLayer& scroll = *anims[kScroll];
-    const int32_t count = static_cast<int32_t>(list.size());
-    if (count < kVisibleRows) {
-        scroll.stop();
-        return;
-    }
-    const int16_t anime = top == 0 ? 75 : top == count - kVisibleRows ? 76 : 74;
-    if (scroll.anime() != anime || scroll.getPlayState() != 1)
-        scroll.play(anime, kLoopPlay);
+    playScrollMarks(*anims[kScroll], top, count, kVisibleRows, {75, 76, 74});
 }
 
 void LSubMode_pause_items::showList(int32_t previous)
@@ -466,11 +413,7 @@ void LSubMode_pause_items::setGuideForItem()
 
 bool LSubMode_pause_items::changeTab(int32_t player)
 {
-    int32_t next = tab;
-    if (RInputUtil::isTriggered(player, RInputButton::kL))
-        next = (tab + kTabs - 1) % kTabs;
-    else if (RInputUtil::isTriggered(player, RInputButton::kR))
-        next = (tab + 1) % kTabs;
+    const int32_t next = pressedTab(player, tab, kTabs);
     if (next == tab)
         return false;
     tab = next;
@@ -483,14 +426,7 @@ void LSubMode_pause_items::listInput(int32_t player)
 {
     const int32_t count = static_cast<int32_t>(list.size());
     const int32_t previous = cursor;
-    if (RInputUtil::isRepeated(player, RInputButton::kUp))
-        cursor = (cursor - 1 + count) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kDown))
-        cursor = (cursor + 1) % count;
-    else if (RInputUtil::isRepeated(player, RInputButton::kRight))
-        cursor = std::min(cursor + kVisibleRows, count - 1);
-    else if (RInputUtil::isRepeated(player, RInputButton::kLeft))
-        cursor = std::max(cursor - kVisibleRows, 0);
+    cursor = movedCursor(player, cursor, count, kVisibleRows);
     if (changeTab(player))
         return;
     showList(previous);
@@ -742,11 +678,7 @@ void LSubMode_pause_items::eatItem()
 void LSubMode_pause_items::beginLeaving()
 {
     setGuide(kGuideHidden);
-    anims[kWindow]->play(78, kOncePlay);
-    anims[kPanel]->play(80, kOncePlay);
-    anims[kTitle]->play(67, kOncePlay);
-    anims[kCursor]->stop();
-    anims[kScroll]->stop();
+    closePanels(*anims[kWindow], *anims[kPanel], *anims[kTitle], {78, 80}, *anims[kCursor], *anims[kScroll]);
     clearRows();
     for (const rs_ptr<LTextLayer>& label : tabLabels)
         label->setVisible(false);
@@ -755,51 +687,24 @@ void LSubMode_pause_items::beginLeaving()
     wait = 14;
 }
 
-void LSubMode_pause_items::finishLeaving()
-{
-    bool cleared = false;
-    for (int32_t flag = 1; flag < LSubMode_library::kFlagCount; ++flag) {
-        if (!seenFlags[size_t(flag)] || !SystemSaveData::isFlagNew(flag))
-            continue;
-        SystemSaveData::clearFlagNew(flag);
-        cleared = true;
-    }
-    if (cleared)
-        LSubMode_saveData_confData::open();
-}
-
 void LSubMode_pause_items::runStep(int32_t player)
 {
     switch (step) {
     case 0:
         openCounter = 0;
-        anims[kWindow]->play(77, kOncePlay);
-        anims[kPanel]->play(79, kOncePlay);
-        anims[kTitle]->setPartOverride(1, titlePicture);
-        anims[kTitle]->play(66, kOncePlay);
-        for (const char* part : kTabParts) {
-            anims[kWindow]->setPartVisible(part, false);
-            anims[kWindow]->setPartPriority(part, 285);
-        }
+        openPanels(*anims[kWindow], *anims[kPanel], *anims[kTitle], titlePicture, {77, 79}, 285);
         step = 1;
         break;
     case 1: {
         ++openCounter;
-        if (openCounter == 15)
-            tabLabels[0]->setVisible(true);
+        revealTabLabels(tabLabels, openCounter);
         if (openCounter == 20) {
             afterRebuild();
-            for (LTextLayer* text : {nameHeader.get(), countHeader.get(), tabLabels[1].get()})
-                text->setVisible(true);
+            nameHeader->setVisible(true);
+            countHeader->setVisible(true);
         }
-        if (openCounter == 25)
-            tabLabels[2]->setVisible(true);
-        if (openCounter == 30)
-            tabLabels[3]->setVisible(true);
         if (openCounter < 35)
             break;
-        for (const rs_ptr<LTextLayer>& label : tabLabels)
-            label->setVisible(true);
         const int32_t next = list.empty() ? 110 : 100;
         if (SystemSaveData::isFlagNew(kFirstVisitFlag)) {
             SystemSaveData::clearFlagNew(kFirstVisitFlag);
@@ -878,11 +783,7 @@ void LSubMode_pause_items::runStep(int32_t player)
         eatItem();
         break;
     case 300:
-        TatManager::setEventScript(RResourceUtil::scriptPath(u"sub/firstaction_items.txt"), kTopMenuMode);
-        if (GameApp* app = GameApp::instance())
-            app->pushSubMode(new LSubMode_tat_event());
-        // Pushed last, the save runs before the event.
-        LSubMode_saveData_confData::open();
+        startFirstVisitEvent(u"sub/firstaction_items.txt");
         step = 301;
         break;
     case 301:
@@ -894,7 +795,7 @@ void LSubMode_pause_items::runStep(int32_t player)
         step = 901;
         break;
     case 901:
-        finishLeaving();
+        clearSeenNewFlags(seenFlags);
         step = 1000;
         break;
     default:

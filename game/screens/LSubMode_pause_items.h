@@ -89,8 +89,6 @@ private:
     void buildLayers();
     void buildMenu();
     void clearRows();
-    void drawRecipe(int32_t item);
-    void drawScroll();
     void showList(int32_t previous);
     void afterRebuild();
     void setGuideForItem();
@@ -105,7 +103,6 @@ private:
     void makeItem();
     void eatItem();
     void beginLeaving();
-    void finishLeaving();
     void runStep(int32_t player);
     int32_t menuRowOffset() const;
     float menuTop() const;

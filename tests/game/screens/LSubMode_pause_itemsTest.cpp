@@ -6,6 +6,7 @@
 #include "game/screens/LSubMode_pause_items.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "layout/LGameMode.h"
+#include "script/TatManager.h"
 
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/LibraryFixture.h"
@@ -377,6 +378,22 @@ TEST_F(ItemScreenTest, ClosingClearsTheMarksOfShownItemsAndSaves)
     EXPECT_FALSE(SystemSaveData::isFlagNew(kItemFlag + 1));
     EXPECT_FALSE(SystemSaveData::isFlagNew(kItemFlag + 2));
     EXPECT_TRUE(SystemSaveData::isFlagNew(kItemFlag + 3)) << "never shown";
+}
+
+TEST_F(ItemScreenTest, TheFirstVisitSavesThenRunsItsEventBeforeTheList)
+{
+    own(1, 1, 1);
+    LibraryFixture::writeScript(root(), u"sub/firstaction_items.txt");
+    SystemSaveData::setFlagNew(Screen::kFirstVisitFlag, true);
+    screen = new Screen();
+    bench->app.pushSubMode(screen);
+    for (int32_t i = 0; i < 60 && screen->step != 301; ++i)
+        bench->step();
+    ASSERT_EQ(screen->step, 301);
+    EXPECT_FALSE(SystemSaveData::isFlagNew(Screen::kFirstVisitFlag));
+    EXPECT_EQ(TatManager::nextEventPath(), RResourceUtil::scriptPath(u"sub/firstaction_items.txt"));
+    EXPECT_NE(dynamic_cast<LSubMode_saveData_confData*>(bench->app.modes().topMode()), nullptr);
+    EXPECT_EQ(bench->subModes(), 3);
 }
 
 }

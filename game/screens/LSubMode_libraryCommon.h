@@ -1,19 +1,23 @@
 #pragma once
-// The layer set-up the collection library and the item screen share: their
-// text and image layers, the tab cursor parts and the item tags.
+// What the collection library and the item screen share: their text and
+// image layers, the item tags, the list keys, the recipe lines, the scroll
+// marks and the NEW marks cleared on leaving.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/rs_ptr.h"
 #include "engine/fs/RResourceUtil.h"
 #include "game/app/LGameData.h"
 #include "game/app/TextTable.h"
+#include "game/app/TovPlayTables.h"
 #include "layout/LImageLayer.h"
+#include "layout/LSsLayer.h"
 #include "layout/LTextLayer.h"
 
-namespace librarylayers {
+namespace librarycommon {
 
 inline constexpr int32_t kPriority = 300;
 inline constexpr uint16_t kFont = 2;
@@ -78,5 +82,36 @@ inline void buildTags(std::array<rs_ptr<LImageLayer>, 2>& images, std::array<rs_
         placeCentred(*texts[t], TextTable::getUiText(kKeys[t]), x, 168.0f);
     }
 }
+
+using InfoLines = std::array<rs_ptr<LTextLayer>, 6>;
+
+// The cursor after the up, down (both wrapping), right and left (paging,
+// stopping at the ends) keys of a list of `count` rows.
+int32_t movedCursor(int32_t player, int32_t cursor, int32_t count, int32_t page);
+// The tab after the shoulder keys, wrapping over `tabs`.
+int32_t pressedTab(int32_t player, int32_t tab, int32_t tabs);
+// The recipe page of the item: the headers, then a line per ingredient
+// with the stock against the required count, red where it falls short.
+void drawRecipe(InfoLines& left, InfoLines& right, const TovItemInfo& item);
+// Stopped when the list fits; else the first, last or middle animation,
+// restarted only when it changes.
+void playScrollMarks(LSsLayer& marks, int32_t top, int32_t count, int32_t visible,
+                     const std::array<int16_t, 3>& firstLastMiddle);
+// The opening: the window and the panel play their animations once, the
+// title its own with the picture on part 1; the tab cursor parts wait hidden.
+void openPanels(LSsLayer& window, LSsLayer& panel, LSsLayer& title, const rs_ptr<RTexture>& picture,
+                const std::array<int16_t, 2>& animes, int16_t tabPartPriority);
+// Only the tab's cursor part shows.
+void selectTabPart(LSsLayer& window, int32_t tab);
+// The tab labels come in one by one while the opening counts 15 to 35.
+void revealTabLabels(std::array<rs_ptr<LTextLayer>, 5>& labels, int32_t counter);
+// The closing animations; the list cursor and the scroll marks stop.
+void closePanels(LSsLayer& window, LSsLayer& panel, LSsLayer& title, const std::array<int16_t, 2>& animes,
+                 LSsLayer& cursor, LSsLayer& scroll);
+// Clears the new bit of every seen flag; when any was cleared the save flow runs.
+void clearSeenNewFlags(const std::vector<bool>& seen);
+// Records the first-visit script and pushes its event, with the save flow
+// over it so that the save runs first.
+void startFirstVisitEvent(std::u16string_view script);
 
 }

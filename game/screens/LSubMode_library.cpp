@@ -106,9 +106,11 @@ std::vector<int32_t> LSubMode_library::sortedRows(std::span<const uint16_t> keys
     std::vector<SortEntry> entries(keys.size());
     for (size_t row = 0; row < keys.size(); ++row)
         entries[row] = {keys[row], static_cast<uint16_t>(row)};
-    void* scratch = RHeapTable::allocDefault(entries.size() * sizeof(SortEntry));
-    RSortUtil::mergeSort(entries.size(), sizeof(SortEntry), compareSortKey, entries.data(), scratch);
-    RHeapTable::freeDefault(scratch);
+    // Without a scratch block the rows stay in row order.
+    if (void* scratch = RHeapTable::allocDefault(entries.size() * sizeof(SortEntry))) {
+        RSortUtil::mergeSort(entries.size(), sizeof(SortEntry), compareSortKey, entries.data(), scratch);
+        RHeapTable::freeDefault(scratch);
+    }
     std::vector<int32_t> rows;
     rows.reserve(entries.size());
     for (const SortEntry& entry : entries)

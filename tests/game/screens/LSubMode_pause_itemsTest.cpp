@@ -355,6 +355,7 @@ TEST_F(ItemScreenTest, EatingRaisesGaugesAndBuffsOnlyInThePlay)
     ASSERT_EQ(s.list, (Items{1}));
     EXPECT_TRUE(s.buffText->isVisible());
     EXPECT_EQ(s.buffText->text(), TextTable::getUiText(u"ITEM_INFO:Buff_WalkingSpeedUp"));
+    EXPECT_TRUE(s.buffIcon->isVisible());
     act(0);
     EXPECT_EQ(bench->playData.gauges, (std::array<float, 5>{220.0f, 6000.0f, 0.0f, 12.0f, 5990.0f}));
     EXPECT_EQ(bench->playData.currentItem, 1);

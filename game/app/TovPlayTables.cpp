@@ -119,10 +119,12 @@ std::vector<TovLibraryEnemyInfo> makeEnemies()
     return enemies;
 }
 
-const std::vector<TovItemInfo>& items()
+std::span<const TovItemInfo> s_itemRows;
+
+std::span<const TovItemInfo> items()
 {
     static const std::vector<TovItemInfo> table = makeItems();
-    return table;
+    return s_itemRows.size() == size_t(TovItemTable::kCount) ? s_itemRows : std::span(table);
 }
 
 std::span<const TovQuestInfo> s_questRows;
@@ -133,10 +135,12 @@ const std::vector<TovQuestInfo>& quests()
     return table;
 }
 
-const std::vector<TovLibraryEnemyInfo>& enemies()
+std::span<const TovLibraryEnemyInfo> s_enemyRows;
+
+std::span<const TovLibraryEnemyInfo> enemies()
 {
     static const std::vector<TovLibraryEnemyInfo> table = makeEnemies();
-    return table;
+    return s_enemyRows.size() == size_t(TovLibraryEnemyTable::kCount) ? s_enemyRows : std::span(table);
 }
 
 }
@@ -154,6 +158,11 @@ const TovQuestInfo* TovQuestTable::row(int32_t row)
     if (row < 0 || row >= kRowCount || static_cast<size_t>(row) >= table.size() || table[row].id.empty())
         return nullptr;
     return &table[row];
+}
+
+void TovItemTable::setRows(std::span<const TovItemInfo> rows)
+{
+    s_itemRows = rows;
 }
 
 void TovQuestTable::setRows(std::span<const TovQuestInfo> rows)
@@ -186,6 +195,11 @@ const TovLibraryEnemyInfo* TovLibraryEnemyTable::row(int32_t row)
 std::span<const TovLibraryEnemyInfo> TovLibraryEnemyTable::rows()
 {
     return enemies();
+}
+
+void TovLibraryEnemyTable::setRows(std::span<const TovLibraryEnemyInfo> rows)
+{
+    s_enemyRows = rows;
 }
 
 int32_t TovLibraryEnemyTable::findRow(std::span<const TovLibraryEnemyInfo> rows, int32_t enemyId)

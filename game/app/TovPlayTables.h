@@ -22,12 +22,16 @@ struct TovItemInfo {
     int16_t shopValue = 0;
     int16_t shopFlag = 0;
     std::array<int32_t, 3> listWords{};
+    int16_t secondBuffKind = 0;
+    uint16_t sortKey = 0; // the screens' list order
 };
 
 namespace TovItemTable {
 inline constexpr int32_t kCount = 161;
 inline constexpr int32_t kCampSet = 90;
 const TovItemInfo* row(int32_t item);
+// Rows that stand in for the compiled table (tests); empty restores it.
+void setRows(std::span<const TovItemInfo> rows);
 }
 
 // Pair n of a quest's area list: the field matched by the defeat and
@@ -90,6 +94,8 @@ namespace TovLibraryEnemyTable {
 inline constexpr int32_t kCount = 200;
 const TovLibraryEnemyInfo* row(int32_t row);
 std::span<const TovLibraryEnemyInfo> rows();
+// Rows that stand in for the compiled table (tests); empty restores it.
+void setRows(std::span<const TovLibraryEnemyInfo> rows);
 // The first listed row of 1.. whose id or id range holds the enemy, or -1.
 int32_t findRow(std::span<const TovLibraryEnemyInfo> rows, int32_t enemyId);
 }

@@ -348,6 +348,7 @@ int32_t LGameMode_topMenu::runStep(int32_t player)
         break;
     }
     case 205:
+        layers[2]->stop();
         layers[2]->setVisible(false);
         showMenu();
         for (int32_t i = 0; i < kEntryCount; ++i) {

@@ -321,6 +321,7 @@ void LSubMode_questList::updateRows()
     }
     LSsLayer& arrows = *ssLayers[kArrows];
     if (count < kVisibleRows) {
+        arrows.stop();
         arrows.setVisible(false);
         m_arrowAnime = -1;
         return;
@@ -399,8 +400,10 @@ void LSubMode_questList::leave()
     ssLayers[kPanel]->play(ta ? 158 : 92, kOncePlay);
     ssLayers[kSecondPanel]->play(ta ? 160 : 94, kOncePlay);
     ssLayers[kTitle]->play(67, kOncePlay);
-    ssLayers[kCursor]->setVisible(false);
-    ssLayers[kArrows]->setVisible(false);
+    for (size_t layer : {kCursor, kArrows}) {
+        ssLayers[layer]->stop();
+        ssLayers[layer]->setVisible(false);
+    }
     m_arrowAnime = -1;
     for (int32_t r = 0; r < kVisibleRows; ++r) {
         Row& row = rows[size_t(r)];

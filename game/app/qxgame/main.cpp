@@ -1,6 +1,7 @@
 #include "arcade/ArcadeOverlays.h"
 #include "arcade/Opx3ApiManager.h"
 #include "engine/app/RAppMessageSink.h"
+#include "engine/fs/RFileSystem.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
@@ -11,6 +12,7 @@
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_tat_event.h"
 #include "platform/arcade/ArcadeLibrary.h"
+#include "platform/sys/SysUtf.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
 
@@ -30,5 +32,6 @@ int main()
     LGameMode_tat_event::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
+    RFileSystem::setRootFolder(qx::sys::utf8ToUtf16(qx::arcadelib::config().dataRoot));
     GameMain::exitProcess(GameMain::run());
 }

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/data/RJsonParser.h"
+#include "engine/fs/RMemfsArchive.h"
+#include "engine/render/RImageFileReader.h"
+#include "layout/LAnimeData.h"
+#include "layout/LSsBlock.h"
+#include "platform/sys/SysUtf.h"
+#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/layout/ErrorRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tools/datatree/DataTreeBuilder.h"
+
+namespace {
+
+using qx::tools::DataTreeBuilder;
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+rs_ptr<RMemBlock> memBlock(const std::string& bytes)
+{
+    rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(bytes.size()), 4);
+    std::copy(bytes.begin(), bytes.end(), block->data());
+    return block;
+}
+
+std::vector<std::string> filesBelow(const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every output, built twice into fresh folders and once by the build step,
+// has the same bytes; each tree holds the outputs and nothing else.
+TEST(DataTreeBuildTest, BuildsAreByteIdentical)
+{
+    const DataTreeBuilder builder(QX_DATA_SOURCES);
+    const std::vector<std::string> outputs = builder.outputs();
+    ASSERT_FALSE(outputs.empty());
+    const qx::test::TempDir first;
+    const qx::test::TempDir second;
+    std::string error;
+    ASSERT_TRUE(builder.buildAll(first.path(), error)) << error;
+    ASSERT_TRUE(builder.buildAll(second.path(), error)) << error;
+    EXPECT_EQ(filesBelow(first.path()), outputs);
+    EXPECT_EQ(filesBelow(second.path()), outputs);
+    EXPECT_EQ(filesBelow(QX_DATA_TREE), outputs);
+    for (const std::string& output : outputs) {
+        const std::string bytes = fileText(first.path() / output);
+        EXPECT_EQ(bytes, fileText(second.path() / output)) << output;
+        EXPECT_EQ(bytes, fileText(std::filesystem::path(QX_DATA_TREE) / output)) << output;
+    }
+}
+
+// A source that does not parse or describes nothing the writers know fails
+// its output, naming the source and the fault; the tree keeps no such file.
+TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
+{
+    struct Case {
+        const char* source;
+        const char* text;
+        const char* output;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fsroot/joystick.ini", "{\"a\": }", "joystick.ini", "fsroot/joystick.ini: "},
+        {"fsroot/common/app_info.rson", "{\"version\": \"1\"", "common/app_info.rson", "app_info.rson: "},
+        {"gen/a.png.json", "{\"kind\": \"sound\"}", "a.png", "unknown kind \"sound\""},
+        {"gen/a.png.json", "[1]", "a.png", "not a table"},
+        {"gen/a.png.json", "{\"kind\": \"image\", \"width\": 4, \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFF\"}",
+         "a.png", "colour \"FFF\" is not AABBGGRR"},
+        {"gen/a.png.json", "{\"kind\": \"image\", \"width\": 0, \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFFFFFFF\"}",
+         "a.png", "width and height"},
+        {"gen/a.png.json", "{\"kind\": \"image\", \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFFFFFFF\"}", "a.png",
+         "\"width\" missing"},
+        {"gen/a.rson.json", "{\"kind\": \"anime\", \"textures\": [\"a.png\"], \"animes\": [[[0, \"x\"]]]}", "a.rson",
+         "a list of numbers expected"},
+        {"gen/a.bin.json", "{\"kind\": \"ss\", \"animes\": [{\"parts\": [\"p\"], \"frames\": [[3]], \"rate\": 60}]}",
+         "a.bin", "names a key that does not exist"},
+        {"gen/a.bin.json", "{\"kind\": \"ss\"}", "none.bin", "none.bin: no source"},
+    };
+    for (const Case& c : cases) {
+        const qx::test::TempDir sources;
+        const qx::test::TempDir tree;
+        sources.write(c.source, c.text);
+        std::string error;
+        EXPECT_FALSE(DataTreeBuilder(sources.path()).build(tree.path(), c.output, error)) << c.source;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_FALSE(std::filesystem::exists(tree.path() / c.output)) << c.source;
+    }
+}
+
+// The image fills, read back through the engine's image reader.
+TEST(DataTreeBuildTest, ImageFillsDecode)
+{
+    const qx::test::TempDir sources;
+    const qx::test::TempDir tree;
+    sources.write("gen/flat.png.json",
+                  "{\"kind\": \"image\", \"width\": 3, \"height\": 2, \"fill\": \"flat\", \"colour\": \"FF0000FF\"}");
+    sources.write("gen/checker.png.json", "{\"kind\": \"image\", \"width\": 4, \"height\": 4, \"fill\": \"checker\", "
+                                          "\"cell\": 2, \"colours\": [\"FF000000\", \"FFFFFFFF\"]}");
+    sources.write("gen/gradient.png.json", "{\"kind\": \"image\", \"width\": 5, \"height\": 1, \"fill\": "
+                                           "\"gradient\", \"colours\": [\"FF000000\", \"FF0000FF\"]}");
+    sources.write("gen/cells.png.json", "{\"kind\": \"image\", \"width\": 4, \"height\": 2, \"fill\": \"cells\", "
+                                        "\"cell\": 2, \"columns\": 2, \"colour\": \"FF000010\", \"step\": 3}");
+    std::string error;
+    ASSERT_TRUE(DataTreeBuilder(sources.path()).buildAll(tree.path(), error)) << error;
+    struct Probe {
+        const char* file;
+        uint32_t width, height;
+        int32_t x, y;
+        uint8_t red;
+    };
+    for (const Probe& p : {Probe{"flat.png", 3, 2, 2, 1, 0xFF}, Probe{"checker.png", 4, 4, 2, 0, 0xFF},
+                           Probe{"checker.png", 4, 4, 2, 2, 0x00}, Probe{"gradient.png", 5, 1, 2, 0, 0x7F},
+                           Probe{"cells.png", 4, 2, 3, 1, 0x13}}) {
+        const rs_ptr<RImageFileReader> reader = RImageFileReader::create(memBlock(fileText(tree.path() / p.file)));
+        ASSERT_TRUE(reader) << p.file;
+        ASSERT_TRUE(reader->unpack(0, 16)) << p.file;
+        RImageDesc desc;
+        const rs_ptr<RMemBlock> pixels = reader->describe(desc);
+        ASSERT_TRUE(pixels) << p.file;
+        EXPECT_EQ(desc.width, p.width) << p.file;
+        EXPECT_EQ(desc.height, p.height) << p.file;
+        // Decoded as BGRA.
+        const uint8_t* texel = desc.row(p.y) + p.x * 4;
+        EXPECT_EQ(texel[2], p.red) << p.file << " at " << p.x << ", " << p.y;
+    }
+}
+
+class DataTreeWalkTest : public FsTestRoot {
+protected:
+    ErrorRecorder errors;
+};
+
+// Every file of the built tree opens through the reader the game uses.
+TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
+{
+    std::string error;
+    ASSERT_TRUE(DataTreeBuilder(QX_DATA_SOURCES).buildAll(root(), error)) << error;
+    for (const std::string& file : filesBelow(root())) {
+        const rs_ptr<RMemBlock> block = memBlock(fileText(root() / file));
+        const std::string extension = std::filesystem::path(file).extension().string();
+        if (extension == ".rson" || extension == ".json" || extension == ".ini") {
+            std::u16string detail;
+            const RJsonValue document = RJsonParser::parse(block->data(), static_cast<size_t>(block->size()), &detail);
+            EXPECT_TRUE(detail.empty()) << file << ": " << qx::sys::utf16ToUtf8(detail);
+            if (document.get(u"@fileType").stringView() == u"LAnimeData") {
+                LAnimeData anime;
+                EXPECT_TRUE(anime.load(qx::sys::utf8ToUtf16("/" + file), block)) << file;
+                EXPECT_GT(anime.getFrameCount(0), 0) << file;
+            }
+        } else if (extension == ".png") {
+            const rs_ptr<RImageFileReader> reader = RImageFileReader::create(block);
+            EXPECT_TRUE(reader && reader->unpack(0, 16)) << file;
+        } else if (extension == ".bin") {
+            LSsBlock ss(block->data(), static_cast<size_t>(block->size()));
+            EXPECT_TRUE(ss.check()) << file;
+            EXPECT_GT(ss.animeCount(), 0) << file;
+        } else if (extension == ".memfs") {
+            EXPECT_GE(RMemfsArchive::entryCount(block), 0) << file;
+        } else {
+            ADD_FAILURE() << file << ": no reader for this kind";
+        }
+    }
+    EXPECT_TRUE(errors.shown.empty());
+}
+
+}

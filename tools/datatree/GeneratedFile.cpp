@@ -1,0 +1,206 @@
+#include "tools/datatree/GeneratedFile.h"
+
+#include "platform/sys/SysUtf.h"
+#include "tools/anime/LAnimeDataWriter.h"
+#include "tools/font/Rfnt2Writer.h"
+#include "tools/font/TinyFont.h"
+#include "tools/memfs/RMemfsWriter.h"
+#include "tools/ss/LSsDataWriter.h"
+
+#include <charconv>
+
+namespace qx::tools {
+
+namespace {
+
+// The description's faults, gathered while its values are read.
+class Reader {
+public:
+    int32_t number(const RJsonValue& table, std::u16string_view key)
+    {
+        const RJsonValue value = require(table, key, RJsonValue::Int);
+        return value.toInt();
+    }
+
+    RJsonValue list(const RJsonValue& table, std::u16string_view key)
+    {
+        return require(table, key, RJsonValue::Array);
+    }
+
+    std::u16string text(const RJsonValue& value)
+    {
+        if (value.type() != RJsonValue::String)
+            fail("a text expected");
+        return value.toString();
+    }
+
+    uint32_t colour(const RJsonValue& value)
+    {
+        const std::string hex = qx::sys::utf16ToUtf8(text(value));
+        uint32_t colour = 0;
+        const auto [end, fault] = std::from_chars(hex.data(), hex.data() + hex.size(), colour, 16);
+        if (fault != std::errc() || end != hex.data() + hex.size() || hex.size() != 8)
+            fail("colour \"" + hex + "\" is not AABBGGRR");
+        return colour;
+    }
+
+    std::vector<int32_t> numbers(const RJsonValue& array)
+    {
+        std::vector<int32_t> out;
+        if (array.type() != RJsonValue::Array)
+            fail("a list of numbers expected");
+        for (int32_t i = 0; i < array.count(); ++i) {
+            if (array.at(i).type() != RJsonValue::Int)
+                fail("a list of numbers expected");
+            out.push_back(array.at(i).toInt());
+        }
+        return out;
+    }
+
+    void fail(const std::string& message)
+    {
+        if (m_error.empty())
+            m_error = message;
+    }
+
+    const std::string& error() const { return m_error; }
+
+private:
+    RJsonValue require(const RJsonValue& table, std::u16string_view key, RJsonValue::Type type)
+    {
+        bool found = false;
+        RJsonValue value = table.find(key, found);
+        if (!found || value.type() != type)
+            fail("\"" + qx::sys::utf16ToUtf8(key) + "\" missing or of the wrong kind");
+        return value;
+    }
+
+    std::string m_error;
+};
+
+std::vector<uint8_t> anime(Reader& reader, const RJsonValue& description)
+{
+    LAnimeDataWriter::Document document;
+    const RJsonValue textures = reader.list(description, u"textures");
+    std::vector<std::u16string> names;
+    for (int32_t i = 0; i < textures.count(); ++i)
+        names.push_back(reader.text(textures.at(i)));
+    document.texturePaths = names;
+    const RJsonValue animes = reader.list(description, u"animes");
+    for (int32_t i = 0; i < animes.count(); ++i) {
+        const RJsonValue frames = animes.at(i);
+        document.animes.emplace_back();
+        for (int32_t j = 0; j < frames.count(); ++j)
+            document.animes.back().push_back(reader.numbers(frames.at(j)));
+    }
+    const std::string text = LAnimeDataWriter::text(document);
+    return {text.begin(), text.end()};
+}
+
+uint8_t channel(uint32_t colour, int32_t shift)
+{
+    return static_cast<uint8_t>(colour >> shift);
+}
+
+uint32_t blend(uint32_t from, uint32_t to, int32_t at, int32_t span)
+{
+    uint32_t out = 0;
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+        const int32_t a = channel(from, shift);
+        const int32_t b = channel(to, shift);
+        out |= static_cast<uint32_t>(a + (b - a) * at / span) << shift;
+    }
+    return out;
+}
+
+std::vector<uint8_t> image(Reader& reader, const RJsonValue& description)
+{
+    const int32_t width = reader.number(description, u"width");
+    const int32_t height = reader.number(description, u"height");
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        reader.fail("width and height must be 1 to 4096");
+    const std::u16string fill = reader.text(description.get(u"fill"));
+    LAnimeDataWriter::Colour colour;
+    if (fill == u"flat") {
+        const uint32_t flat = reader.colour(description.get(u"colour"));
+        colour = [flat](int32_t, int32_t) { return flat; };
+    } else if (fill == u"checker" || fill == u"gradient") {
+        const RJsonValue colours = reader.list(description, u"colours");
+        const uint32_t first = reader.colour(colours.at(0));
+        const uint32_t second = reader.colour(colours.at(1));
+        if (fill == u"checker") {
+            const int32_t cell = std::max(1, reader.number(description, u"cell"));
+            colour = [=](int32_t x, int32_t y) { return (x / cell + y / cell) % 2 == 0 ? first : second; };
+        } else {
+            const int32_t span = std::max(1, width - 1);
+            colour = [=](int32_t x, int32_t) { return blend(first, second, x, span); };
+        }
+    } else if (fill == u"cells") {
+        const int32_t cell = std::max(1, reader.number(description, u"cell"));
+        const int32_t columns = std::max(1, reader.number(description, u"columns"));
+        const uint32_t base = reader.colour(description.get(u"colour"));
+        const uint32_t step = static_cast<uint32_t>(reader.number(description, u"step"));
+        colour = [=](int32_t x, int32_t y) {
+            return base + static_cast<uint32_t>((y / cell) * columns + x / cell) * step;
+        };
+    } else {
+        reader.fail("unknown fill \"" + qx::sys::utf16ToUtf8(fill) + "\"");
+    }
+    if (!reader.error().empty())
+        return {};
+    return LAnimeDataWriter::pngAtlas(width, height, colour);
+}
+
+std::vector<uint8_t> ss(Reader& reader, const RJsonValue& description)
+{
+    LSsDataWriter::Block block;
+    block.keys = {LSsDataWriter::Key{}};
+    const RJsonValue animes = reader.list(description, u"animes");
+    for (int32_t i = 0; i < animes.count(); ++i) {
+        const RJsonValue entry = animes.at(i);
+        LSsDataWriter::Anime anime;
+        const RJsonValue parts = reader.list(entry, u"parts");
+        for (int32_t j = 0; j < parts.count(); ++j)
+            anime.parts.push_back({qx::sys::utf16ToUtf8(reader.text(parts.at(j)))});
+        const RJsonValue frames = reader.list(entry, u"frames");
+        for (int32_t j = 0; j < frames.count(); ++j) {
+            anime.frames.emplace_back();
+            for (int32_t key : reader.numbers(frames.at(j))) {
+                if (key < 0 || key >= static_cast<int32_t>(block.keys.size()))
+                    reader.fail("a frame names a key that does not exist");
+                anime.frames.back().push_back(static_cast<uint16_t>(key));
+            }
+        }
+        anime.rate = static_cast<int16_t>(reader.number(entry, u"rate"));
+        block.animes.push_back(anime);
+    }
+    return LSsDataWriter::write(block);
+}
+
+}
+
+bool GeneratedFile::generate(const RJsonValue& description, std::vector<uint8_t>& bytes, std::string& error)
+{
+    Reader reader;
+    if (description.type() != RJsonValue::Table) {
+        error = "the description is not a table";
+        return false;
+    }
+    const std::u16string kind = reader.text(description.get(u"kind"));
+    if (kind == u"anime")
+        bytes = anime(reader, description);
+    else if (kind == u"image")
+        bytes = image(reader, description);
+    else if (kind == u"ss")
+        bytes = ss(reader, description);
+    else if (kind == u"tinyFont")
+        bytes = Rfnt2Writer::write(TinyFont::rfnt2());
+    else if (kind == u"memfs")
+        bytes = RMemfsWriter().write(RMemfsWriter::Options()).document;
+    else
+        reader.fail("unknown kind \"" + qx::sys::utf16ToUtf8(kind) + "\"");
+    error = reader.error();
+    return error.empty();
+}
+
+}

@@ -1,10 +1,10 @@
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include "engine/core/RByteWriter.h"
 
 #include <cmath>
 
-namespace qx::test {
+namespace qx::tools {
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace qx::test {
+namespace qx::tools {
 
-// Builds RIFF files chunk by chunk for the sound tests. Sizes are written as
+// Builds RIFF files chunk by chunk for the sound tests and seeds. Sizes are written as
 // the chunks hold them; badChunk writes a header whose size is a lie.
 class WaveWriter {
 public:

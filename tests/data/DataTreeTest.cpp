@@ -9,6 +9,8 @@
 #include "engine/data/RJsonParser.h"
 #include "engine/fs/RMemfsArchive.h"
 #include "engine/render/RImageFileReader.h"
+#include "engine/sound/RSoundData.h"
+#include "game/app/GameSoundTables.h"
 #include "layout/LAnimeData.h"
 #include "layout/LSsBlock.h"
 #include "platform/sys/SysUtf.h"
@@ -93,6 +95,12 @@ TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
         {"gen/a.bin.json", "{\"kind\": \"ss\", \"animes\": [{\"parts\": [\"p\"], \"frames\": [[3]], \"rate\": 60}]}",
          "a.bin", "names a key that does not exist"},
         {"gen/a.bin.json", "{\"kind\": \"ss\"}", "none.bin", "none.bin: no source"},
+        {"gen/a.wav.json", "{\"kind\": \"wave\", \"rate\": 8000, \"ms\": 10, \"hertz\": 4000}", "a.wav",
+         "hertz below half the rate"},
+        {"gen/a.wav.json", "{\"kind\": \"wave\", \"rate\": 8000, \"ms\": 10, \"hertz\": 40, \"looped\": 1}",
+         "a.wav", "\"looped\" is not true or false"},
+        {"gen/a.memfs.json", "{\"kind\": \"memfs\", \"files\": [{\"path\": \"/x.wav\", \"file\": {}}]}",
+         "a.memfs", "/x.wav: "},
     };
     for (const Case& c : cases) {
         const qx::test::TempDir sources;
@@ -172,6 +180,9 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
             LSsBlock ss(block->data(), static_cast<size_t>(block->size()));
             EXPECT_TRUE(ss.check()) << file;
             EXPECT_GT(ss.animeCount(), 0) << file;
+        } else if (extension == ".wav") {
+            RSoundData sound;
+            EXPECT_TRUE(sound.loadFromMemory(block, 0)) << file;
         } else if (extension == ".memfs") {
             EXPECT_GE(RMemfsArchive::entryCount(block), 0) << file;
         } else {
@@ -179,6 +190,34 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
         }
     }
     EXPECT_TRUE(errors.shown.empty());
+}
+
+// Every row of the sound tables that names a file finds it in the tree and
+// decodes it; the music loops.
+TEST_F(DataTreeWalkTest, EverySoundRowHasItsFile)
+{
+    std::string error;
+    ASSERT_TRUE(DataTreeBuilder(QX_DATA_SOURCES).buildAll(root(), error)) << error;
+    const GameSound::PackageEntry& package = GameSound::packageTable()[1];
+    const rs_ptr<RMemBlock> document =
+        memBlock(fileText(root() / qx::sys::utf16ToUtf8(package.folder + u"/" + package.fileName).substr(1)));
+    for (const GameSound::SoundFileEntry& row : GameSound::soundFileTable()) {
+        if (row.package == 0)
+            continue;
+        const std::u16string path = u"/" + row.name + package.extension;
+        const rs_ptr<RMemBlock> entry = RMemfsArchive::readEntry(document, nullptr, RMemBlock_heap::create, path);
+        RSoundData sound;
+        EXPECT_TRUE(entry && sound.loadFromMemory(entry, 0)) << qx::sys::utf16ToUtf8(path);
+        EXPECT_FALSE(sound.desc().loop) << qx::sys::utf16ToUtf8(path);
+    }
+    for (const GameSound::BgmTableEntry& row : GameSound::bgmTable()) {
+        if (row.path.empty())
+            continue;
+        RSoundData sound;
+        EXPECT_TRUE(sound.loadFromMemory(memBlock(fileText(root() / qx::sys::utf16ToUtf8(row.path).substr(1))), 0))
+            << qx::sys::utf16ToUtf8(row.path);
+        EXPECT_TRUE(sound.desc().loop) << qx::sys::utf16ToUtf8(row.path);
+    }
 }
 
 }

@@ -5,6 +5,7 @@
 #include "tools/font/Rfnt2Writer.h"
 #include "tools/font/TinyFont.h"
 #include "tools/memfs/RMemfsWriter.h"
+#include "tools/sound/WaveWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
 #include <charconv>
@@ -42,6 +43,15 @@ public:
         if (fault != std::errc() || end != hex.data() + hex.size() || hex.size() != 8)
             fail("colour \"" + hex + "\" is not AABBGGRR");
         return colour;
+    }
+
+    bool flag(const RJsonValue& table, std::u16string_view key)
+    {
+        bool found = false;
+        const RJsonValue value = table.find(key, found);
+        if (found && value.type() != RJsonValue::Bool)
+            fail("\"" + qx::sys::utf16ToUtf8(key) + "\" is not true or false");
+        return found && value.toBool();
     }
 
     std::vector<int32_t> numbers(const RJsonValue& array)
@@ -177,6 +187,38 @@ std::vector<uint8_t> ss(Reader& reader, const RJsonValue& description)
     return LSsDataWriter::write(block);
 }
 
+std::vector<uint8_t> wave(Reader& reader, const RJsonValue& description)
+{
+    const int32_t rate = reader.number(description, u"rate");
+    const int32_t ms = reader.number(description, u"ms");
+    const int32_t hertz = reader.number(description, u"hertz");
+    if (rate < 1000 || rate > 48000 || ms < 1 || ms > 10000 || hertz < 1 || hertz * 2 >= rate)
+        reader.fail("rate must be 1000 to 48000, ms 1 to 10000, hertz below half the rate");
+    if (!reader.error().empty())
+        return {};
+    const uint32_t frames = static_cast<uint32_t>(int64_t(rate) * ms / 1000);
+    return WaveWriter::tone(static_cast<uint32_t>(rate), frames, hertz, reader.flag(description, u"looped"));
+}
+
+std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
+{
+    RMemfsWriter package;
+    bool listed = false;
+    const RJsonValue files = description.find(u"files", listed);
+    if (listed && files.type() != RJsonValue::Array)
+        reader.fail("\"files\" is not a list");
+    for (int32_t i = 0; i < files.count() && reader.error().empty(); ++i) {
+        const RJsonValue entry = files.at(i);
+        const std::u16string path = reader.text(entry.get(u"path"));
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!GeneratedFile::generate(entry.get(u"file"), bytes, error))
+            reader.fail(qx::sys::utf16ToUtf8(path) + ": " + error);
+        package.add(path, bytes);
+    }
+    return package.write(RMemfsWriter::Options()).document;
+}
+
 }
 
 bool GeneratedFile::generate(const RJsonValue& description, std::vector<uint8_t>& bytes, std::string& error)
@@ -193,10 +235,12 @@ bool GeneratedFile::generate(const RJsonValue& description, std::vector<uint8_t>
         bytes = image(reader, description);
     else if (kind == u"ss")
         bytes = ss(reader, description);
+    else if (kind == u"wave")
+        bytes = wave(reader, description);
     else if (kind == u"tinyFont")
         bytes = Rfnt2Writer::write(TinyFont::rfnt2());
     else if (kind == u"memfs")
-        bytes = RMemfsWriter().write(RMemfsWriter::Options()).document;
+        bytes = memfs(reader, description);
     else
         reader.fail("unknown kind \"" + qx::sys::utf16ToUtf8(kind) + "\"");
     error = reader.error();

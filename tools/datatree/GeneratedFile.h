@@ -16,8 +16,11 @@ namespace qx::tools {
 //            right) or "cells" ("cell" squares in "columns", cell i
 //            "colour" plus i times "step");
 //   "ss": "animes", each "parts" (names), "frames" (key indexes), "rate";
+//   "wave": a mono tone of "rate", "ms" and "hertz", "looped" (optional)
+//           for ever;
 //   "tinyFont": the tiny test font's rfnt2 package;
-//   "memfs": a package of no files.
+//   "memfs": a package of "files" (optional), each a "path" in it and the
+//            description of its "file".
 // Colours are "AABBGGRR" hex text.
 struct GeneratedFile {
     static bool generate(const RJsonValue& description, std::vector<uint8_t>& bytes, std::string& error);

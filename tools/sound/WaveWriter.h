@@ -29,6 +29,9 @@ public:
 
     // A complete 16-bit PCM WAVE of interleaved samples.
     static std::vector<uint8_t> pcm16Wave(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
+    // A mono 16-bit sine tone at a quarter of full scale; looped, a "smpl"
+    // chunk repeats all of it for ever.
+    static std::vector<uint8_t> tone(uint32_t rate, uint32_t frames, double hertz, bool looped);
 
 private:
     std::vector<uint8_t> m_body;

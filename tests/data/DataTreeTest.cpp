@@ -9,6 +9,8 @@
 #include "engine/data/RJsonParser.h"
 #include "engine/fs/RMemfsArchive.h"
 #include "engine/render/RImageFileReader.h"
+#include "engine/render/Rfnt1FontData.h"
+#include "engine/render/Rfnt2FontData.h"
 #include "engine/sound/RSoundData.h"
 #include "game/app/GameSoundTables.h"
 #include "layout/LAnimeData.h"
@@ -113,7 +115,8 @@ TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
     }
 }
 
-// The image fills, read back through the engine's image reader.
+// The image fills and the printed name, read back through the engine's
+// image reader.
 TEST(DataTreeBuildTest, ImageFillsDecode)
 {
     const qx::test::TempDir sources;
@@ -126,6 +129,8 @@ TEST(DataTreeBuildTest, ImageFillsDecode)
                                            "\"gradient\", \"colours\": [\"FF000000\", \"FF0000FF\"]}");
     sources.write("gen/cells.png.json", "{\"kind\": \"image\", \"width\": 4, \"height\": 2, \"fill\": \"cells\", "
                                         "\"cell\": 2, \"columns\": 2, \"colour\": \"FF000010\", \"step\": 3}");
+    sources.write("gen/labelled.rtex.json", "{\"kind\": \"image\", \"format\": \"rtex\", \"width\": 100, \"height\": "
+                                            "12, \"fill\": \"flat\", \"colour\": \"FFFFFFFF\", \"label\": true}");
     std::string error;
     ASSERT_TRUE(DataTreeBuilder(sources.path()).buildAll(tree.path(), error)) << error;
     struct Probe {
@@ -136,10 +141,12 @@ TEST(DataTreeBuildTest, ImageFillsDecode)
     };
     for (const Probe& p : {Probe{"flat.png", 3, 2, 2, 1, 0xFF}, Probe{"checker.png", 4, 4, 2, 0, 0xFF},
                            Probe{"checker.png", 4, 4, 2, 2, 0x00}, Probe{"gradient.png", 5, 1, 2, 0, 0x7F},
-                           Probe{"cells.png", 4, 2, 3, 1, 0x13}}) {
+                           Probe{"cells.png", 4, 2, 3, 1, 0x13},
+                           Probe{"labelled.rtex", 100, 12, 2, 2, 0x00}, Probe{"labelled.rtex", 100, 12, 1, 1, 0xFF},
+                           Probe{"labelled.rtex", 100, 12, 2, 11, 0xFF}}) {
         const rs_ptr<RImageFileReader> reader = RImageFileReader::create(memBlock(fileText(tree.path() / p.file)));
         ASSERT_TRUE(reader) << p.file;
-        ASSERT_TRUE(reader->unpack(0, 16)) << p.file;
+        reader->unpack(0, 16);
         RImageDesc desc;
         const rs_ptr<RMemBlock> pixels = reader->describe(desc);
         ASSERT_TRUE(pixels) << p.file;
@@ -173,9 +180,15 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
                 EXPECT_TRUE(anime.load(qx::sys::utf8ToUtf16("/" + file), block)) << file;
                 EXPECT_GT(anime.getFrameCount(0), 0) << file;
             }
-        } else if (extension == ".png") {
+        } else if (extension == ".png" || extension == ".rtex") {
             const rs_ptr<RImageFileReader> reader = RImageFileReader::create(block);
-            EXPECT_TRUE(reader && reader->unpack(0, 16)) << file;
+            ASSERT_TRUE(reader) << file;
+            // Stored pixels describe themselves; a PNG's are decoded first.
+            if (extension == ".png") {
+                EXPECT_TRUE(reader->unpack(0, 16)) << file;
+            }
+            RImageDesc desc;
+            EXPECT_TRUE(reader->describe(desc) && desc.width > 0) << file;
         } else if (extension == ".bin") {
             LSsBlock ss(block->data(), static_cast<size_t>(block->size()));
             EXPECT_TRUE(ss.check()) << file;
@@ -183,8 +196,12 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
         } else if (extension == ".wav") {
             RSoundData sound;
             EXPECT_TRUE(sound.loadFromMemory(block, 0)) << file;
+        } else if (file.ends_with(".font.memfs")) {
+            EXPECT_TRUE(qx::fmt_rfnt2::FontData(block).isValid()) << file;
         } else if (extension == ".memfs") {
-            EXPECT_GE(RMemfsArchive::entryCount(block), 0) << file;
+            EXPECT_GT(RMemfsArchive::entryCount(block), 0) << file;
+        } else if (extension == ".fnt") {
+            EXPECT_TRUE(qx::fmt_rfnt1::FontData(block, nullptr).isValid()) << file;
         } else {
             ADD_FAILURE() << file << ": no reader for this kind";
         }

@@ -2,12 +2,14 @@
 
 #include "platform/sys/SysUtf.h"
 #include "tools/anime/LAnimeDataWriter.h"
+#include "tools/font/Rfnt1Writer.h"
 #include "tools/font/Rfnt2Writer.h"
 #include "tools/font/TinyFont.h"
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/sound/WaveWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace qx::tools {
@@ -123,7 +125,33 @@ uint32_t blend(uint32_t from, uint32_t to, int32_t at, int32_t span)
     return out;
 }
 
-std::vector<uint8_t> image(Reader& reader, const RJsonValue& description)
+constexpr uint32_t kInk = 0xFF000000u;
+constexpr int32_t kLabelMargin = 2;
+
+// The name upper-cased, in cells of the tiny font scaled to fit the width;
+// characters the font lacks stay blank.
+LAnimeDataWriter::Colour labelled(const LAnimeDataWriter::Colour& colour, const std::string& name, int32_t width)
+{
+    std::u16string text;
+    const std::u16string known = TinyFont::characters();
+    for (const char c : name) {
+        const char16_t upper = static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        text.push_back(known.find(upper) == std::u16string::npos ? u' ' : upper);
+    }
+    const int32_t textWidth = static_cast<int32_t>(text.size()) * TinyFont::kCell;
+    const int32_t scale = std::max(1, (width - 2 * kLabelMargin) / std::max(1, textWidth));
+    return [=](int32_t x, int32_t y) {
+        const int32_t cellX = (x - kLabelMargin) / scale;
+        const int32_t cellY = (y - kLabelMargin) / scale;
+        const int32_t index = cellX / TinyFont::kCell;
+        if (x >= kLabelMargin && y >= kLabelMargin && cellY < TinyFont::kCell && index < int32_t(text.size()) &&
+            TinyFont::covers(text[size_t(index)], cellX % TinyFont::kCell, cellY))
+            return kInk;
+        return colour(x, y);
+    };
+}
+
+std::vector<uint8_t> image(Reader& reader, const RJsonValue& description, const std::string& name)
 {
     const int32_t width = reader.number(description, u"width");
     const int32_t height = reader.number(description, u"height");
@@ -156,9 +184,16 @@ std::vector<uint8_t> image(Reader& reader, const RJsonValue& description)
     } else {
         reader.fail("unknown fill \"" + qx::sys::utf16ToUtf8(fill) + "\"");
     }
+    bool named = false;
+    const RJsonValue format = description.find(u"format", named);
+    const bool rtex = named && reader.text(format) == u"rtex";
+    if (named && !rtex && format.stringView() != u"png")
+        reader.fail("format must be \"png\" or \"rtex\"");
     if (!reader.error().empty())
         return {};
-    return LAnimeDataWriter::pngAtlas(width, height, colour);
+    if (reader.flag(description, u"label"))
+        colour = labelled(colour, name, width);
+    return rtex ? LAnimeDataWriter::rtexAtlas(width, height, colour) : LAnimeDataWriter::pngAtlas(width, height, colour);
 }
 
 std::vector<uint8_t> ss(Reader& reader, const RJsonValue& description)
@@ -212,7 +247,7 @@ std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
         const std::u16string path = reader.text(entry.get(u"path"));
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!GeneratedFile::generate(entry.get(u"file"), bytes, error))
+        if (!GeneratedFile::generate(entry.get(u"file"), qx::sys::utf16ToUtf8(path), bytes, error))
             reader.fail(qx::sys::utf16ToUtf8(path) + ": " + error);
         package.add(path, bytes);
     }
@@ -221,7 +256,8 @@ std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
 
 }
 
-bool GeneratedFile::generate(const RJsonValue& description, std::vector<uint8_t>& bytes, std::string& error)
+bool GeneratedFile::generate(const RJsonValue& description, const std::string& name, std::vector<uint8_t>& bytes,
+                             std::string& error)
 {
     Reader reader;
     if (description.type() != RJsonValue::Table) {
@@ -232,13 +268,17 @@ bool GeneratedFile::generate(const RJsonValue& description, std::vector<uint8_t>
     if (kind == u"anime")
         bytes = anime(reader, description);
     else if (kind == u"image")
-        bytes = image(reader, description);
+        bytes = image(reader, description, name);
     else if (kind == u"ss")
         bytes = ss(reader, description);
     else if (kind == u"wave")
         bytes = wave(reader, description);
     else if (kind == u"tinyFont")
         bytes = Rfnt2Writer::write(TinyFont::rfnt2());
+    else if (kind == u"tinyFontFd")
+        bytes = Rfnt1Writer::write(TinyFont::rfnt1());
+    else if (kind == u"tinyFontTexture")
+        bytes = TinyFont::rfnt1Texture();
     else if (kind == u"memfs")
         bytes = memfs(reader, description);
     else

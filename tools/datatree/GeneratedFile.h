@@ -11,19 +11,24 @@ namespace qx::tools {
 // One generated file from its description, a table whose "kind" picks the
 // writer:
 //   "anime": "textures" (names) and "animes" (frames of 4 or 6 numbers);
-//   "image": a PNG, "width" x "height", "fill" one of "flat" ("colour"),
-//            "checker" ("colours", "cell"), "gradient" ("colours", left to
-//            right) or "cells" ("cell" squares in "columns", cell i
-//            "colour" plus i times "step");
+//   "image": a PNG ("format" "rtex": an RTEX texture), "width" x "height",
+//            "fill" one of "flat" ("colour"), "checker" ("colours",
+//            "cell"), "gradient" ("colours", left to right) or "cells"
+//            ("cell" squares in "columns", cell i "colour" plus i times
+//            "step"); "label" true prints the file's name on it in the
+//            tiny font, the tree's debug font, in black;
 //   "ss": "animes", each "parts" (names), "frames" (key indexes), "rate";
 //   "wave": a mono tone of "rate", "ms" and "hertz", "looped" (optional)
 //           for ever;
-//   "tinyFont": the tiny test font's rfnt2 package;
+//   "tinyFont": the tiny font's rfnt2 package; "tinyFontFd" and
+//               "tinyFontTexture" its "FD" file and texture;
 //   "memfs": a package of "files" (optional), each a "path" in it and the
 //            description of its "file".
 // Colours are "AABBGGRR" hex text.
 struct GeneratedFile {
-    static bool generate(const RJsonValue& description, std::vector<uint8_t>& bytes, std::string& error);
+    // name: the file's path in the tree.
+    static bool generate(const RJsonValue& description, const std::string& name, std::vector<uint8_t>& bytes,
+                         std::string& error);
 };
 
 }

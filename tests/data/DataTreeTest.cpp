@@ -16,6 +16,7 @@
 #include "layout/LAnimeData.h"
 #include "layout/LSsBlock.h"
 #include "platform/sys/SysUtf.h"
+#include "script/TatEncodeContext.h"
 #include "tests/engine/fs/FsTestRoot.h"
 #include "tests/layout/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
@@ -163,7 +164,8 @@ protected:
     ErrorRecorder errors;
 };
 
-// Every file of the built tree opens through the reader the game uses.
+// Every file of the built tree opens through the reader the game uses;
+// every script compiles with no error or warning.
 TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
 {
     std::string error;
@@ -193,6 +195,12 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
             LSsBlock ss(block->data(), static_cast<size_t>(block->size()));
             EXPECT_TRUE(ss.check()) << file;
             EXPECT_GT(ss.animeCount(), 0) << file;
+        } else if (extension == ".txt" && file.starts_with("common/script_tat/")) {
+            std::vector<uint8_t> image;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(TatEncodeContext::compileFile(qx::sys::utf8ToUtf16("/" + file), image)) << file;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
+            EXPECT_FALSE(image.empty()) << file;
         } else if (extension == ".wav") {
             RSoundData sound;
             EXPECT_TRUE(sound.loadFromMemory(block, 0)) << file;

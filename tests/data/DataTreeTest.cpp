@@ -12,7 +12,11 @@
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/render/Rfnt2FontData.h"
 #include "engine/sound/RSoundData.h"
+#include "engine/scene/RSceneLoader.h"
 #include "game/app/GameSoundTables.h"
+#include "game/play/CTovFieldWorld.h"
+#include "game/play/TovFieldLoader.h"
+#include "game/play/collision/CTovFieldCol.h"
 #include "layout/LAnimeData.h"
 #include "layout/LSsBlock.h"
 #include "platform/sys/SysUtf.h"
@@ -88,7 +92,7 @@ TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
         {"gen/a.png.json", "{\"kind\": \"sound\"}", "a.png", "unknown kind \"sound\""},
         {"gen/a.png.json", "[1]", "a.png", "not a table"},
         {"gen/a.png.json", "{\"kind\": \"image\", \"width\": 4, \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFF\"}",
-         "a.png", "colour \"FFF\" is not AABBGGRR"},
+         "a.png", "colour \"FFF\" is not eight hex digits"},
         {"gen/a.png.json", "{\"kind\": \"image\", \"width\": 0, \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFFFFFFF\"}",
          "a.png", "width and height"},
         {"gen/a.png.json", "{\"kind\": \"image\", \"height\": 4, \"fill\": \"flat\", \"colour\": \"FFFFFFFF\"}", "a.png",
@@ -102,6 +106,14 @@ TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
          "hertz below half the rate"},
         {"gen/a.wav.json", "{\"kind\": \"wave\", \"rate\": 8000, \"ms\": 10, \"hertz\": 40, \"looped\": 1}",
          "a.wav", "\"looped\" is not true or false"},
+        {"gen/a.col.json",
+         "{\"kind\": \"hitMap\", \"bounds\": [0, 0, 9, 9], \"sections\": [{\"shapes\": [{\"points\": [[0, 0], [1, 0], "
+         "[1, 1], [0, 1]], \"code\": 0}], \"lines\": [], \"objects\": []}]}",
+         "a.col", "clockwise"},
+        {"gen/a.col.json", "{\"kind\": \"hitMap\", \"bounds\": [0, 0, 9], \"sections\": []}", "a.col",
+         "a list of 4 numbers expected"},
+        {"gen/a.rscn.json", "{\"kind\": \"scene\", \"nodes\": [{\"name\": \"n\"}]}", "a.rscn",
+         "a list of 3 numbers expected"},
         {"gen/a.memfs.json", "{\"kind\": \"memfs\", \"files\": [{\"path\": \"/x.wav\", \"file\": {}}]}",
          "a.memfs", "/x.wav: "},
     };
@@ -201,6 +213,11 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
             EXPECT_TRUE(TatEncodeContext::compileFile(qx::sys::utf8ToUtf16("/" + file), image)) << file;
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << file;
             EXPECT_FALSE(image.empty()) << file;
+        } else if (extension == ".col") {
+            CTovFieldCol hitMap;
+            EXPECT_TRUE(hitMap.parse(block->data(), static_cast<size_t>(block->size()))) << file;
+        } else if (extension == ".rscn") {
+            EXPECT_TRUE(RSceneLoader::load(qx::sys::utf8ToUtf16("/" + file), RSceneOptions())) << file;
         } else if (extension == ".wav") {
             RSoundData sound;
             EXPECT_TRUE(sound.loadFromMemory(block, 0)) << file;
@@ -215,6 +232,26 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
         }
     }
     EXPECT_TRUE(errors.shown.empty());
+}
+
+// Every field of the field list finds its scenes and its hit map.
+TEST_F(DataTreeWalkTest, EveryFieldHasItsFiles)
+{
+    std::string error;
+    ASSERT_TRUE(DataTreeBuilder(QX_DATA_SOURCES).buildAll(root(), error)) << error;
+    TovFieldLoader fields;
+    fields.parse(memBlock(fileText(root() / qx::sys::utf16ToUtf8(TovFieldLoader::kSetupFile).substr(1))));
+    ASSERT_TRUE(fields.find(1000)) << "the menu background";
+    EXPECT_GE(fields.fields().size(), 2u) << "a play field";
+    for (const auto& [id, field] : fields.fields()) {
+        const std::filesystem::path folder =
+            root() / qx::sys::utf16ToUtf8(CTovFieldWorld::kFieldFolder + field->fieldFolder).substr(1);
+        for (const std::u16string& scene : field->sceneRscn)
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / qx::sys::utf16ToUtf8(scene))) << id;
+        if (!field->col.empty()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / qx::sys::utf16ToUtf8(field->col))) << id;
+        }
+    }
 }
 
 // Every row of the sound tables that names a file finds it in the tree and

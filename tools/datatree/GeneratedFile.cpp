@@ -2,10 +2,13 @@
 
 #include "platform/sys/SysUtf.h"
 #include "tools/anime/LAnimeDataWriter.h"
+#include "tools/col/ColBuilder.h"
 #include "tools/font/Rfnt1Writer.h"
 #include "tools/font/Rfnt2Writer.h"
 #include "tools/font/TinyFont.h"
 #include "tools/memfs/RMemfsWriter.h"
+#include "tools/model/RscnWriter.h"
+#include "tools/model/RxSceneBuilder.h"
 #include "tools/sound/WaveWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
@@ -19,6 +22,24 @@ namespace {
 // The description's faults, gathered while its values are read.
 class Reader {
 public:
+    float real(const RJsonValue& value)
+    {
+        if (value.type() != RJsonValue::Int && value.type() != RJsonValue::Real)
+            fail("a number expected");
+        return value.toReal();
+    }
+
+    std::vector<float> reals(const RJsonValue& array, size_t count)
+    {
+        std::vector<float> out;
+        if (array.type() != RJsonValue::Array || size_t(array.count()) != count)
+            fail("a list of " + std::to_string(count) + " numbers expected");
+        for (int32_t i = 0; i < array.count(); ++i)
+            out.push_back(real(array.at(i)));
+        out.resize(count);
+        return out;
+    }
+
     int32_t number(const RJsonValue& table, std::u16string_view key)
     {
         const RJsonValue value = require(table, key, RJsonValue::Int);
@@ -37,15 +58,18 @@ public:
         return value.toString();
     }
 
-    uint32_t colour(const RJsonValue& value)
+    // Eight hex digits.
+    uint32_t hex(const RJsonValue& value, const std::string& what)
     {
-        const std::string hex = qx::sys::utf16ToUtf8(text(value));
-        uint32_t colour = 0;
-        const auto [end, fault] = std::from_chars(hex.data(), hex.data() + hex.size(), colour, 16);
-        if (fault != std::errc() || end != hex.data() + hex.size() || hex.size() != 8)
-            fail("colour \"" + hex + "\" is not AABBGGRR");
-        return colour;
+        const std::string digits = qx::sys::utf16ToUtf8(text(value));
+        uint32_t word = 0;
+        const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), word, 16);
+        if (fault != std::errc() || end != digits.data() + digits.size() || digits.size() != 8)
+            fail(what + " \"" + digits + "\" is not eight hex digits");
+        return word;
     }
+
+    uint32_t colour(const RJsonValue& value) { return hex(value, "colour"); }
 
     bool flag(const RJsonValue& table, std::u16string_view key)
     {
@@ -222,6 +246,73 @@ std::vector<uint8_t> ss(Reader& reader, const RJsonValue& description)
     return LSsDataWriter::write(block);
 }
 
+std::vector<uint8_t> hitMap(Reader& reader, const RJsonValue& description)
+{
+    ColBuilder col;
+    const std::vector<float> bounds = reader.reals(description.get(u"bounds"), 4);
+    col.bounds = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    const RJsonValue sections = reader.list(description, u"sections");
+    for (int32_t i = 0; i < sections.count(); ++i) {
+        const RJsonValue source = sections.at(i);
+        ColBuilder::Section section;
+        const RJsonValue shapes = reader.list(source, u"shapes");
+        for (int32_t j = 0; j < shapes.count(); ++j) {
+            ColBuilder::Shape shape;
+            const RJsonValue points = reader.list(shapes.at(j), u"points");
+            for (int32_t k = 0; k < points.count(); ++k) {
+                const std::vector<float> point = reader.reals(points.at(k), 2);
+                shape.points.push_back({point[0], point[1]});
+            }
+            shape.code = static_cast<uint16_t>(reader.number(shapes.at(j), u"code"));
+            bool masked = false;
+            const RJsonValue mask = shapes.at(j).find(u"edgeMask", masked);
+            if (masked)
+                shape.edgeMask = reader.hex(mask, "edge mask");
+            section.shapes.push_back(shape);
+        }
+        const RJsonValue lines = reader.list(source, u"lines");
+        for (int32_t j = 0; j < lines.count(); ++j) {
+            const RJsonValue line = lines.at(j);
+            section.lines.push_back({reader.real(line.get(u"x")), reader.real(line.get(u"topY")),
+                                     reader.real(line.get(u"length")), 0});
+        }
+        const RJsonValue objects = reader.list(source, u"objects");
+        for (int32_t j = 0; j < objects.count(); ++j) {
+            const RJsonValue object = objects.at(j);
+            ColBuilder::Object record;
+            record.x = reader.real(object.get(u"x"));
+            record.y = reader.real(object.get(u"y"));
+            record.kind = static_cast<uint16_t>(reader.number(object, u"kind"));
+            record.param = static_cast<uint16_t>(reader.number(object, u"param"));
+            section.objects.push_back(record);
+        }
+        col.sections.push_back(section);
+    }
+    for (const std::string& fault : col.check())
+        reader.fail(fault);
+    return reader.error().empty() ? col.write() : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> scene(Reader& reader, const RJsonValue& description)
+{
+    RJsonValue root = RxSceneBuilder::node(u"SCENE", u"root");
+    root.set(u"scale", RxSceneBuilder::numbers({1.0f, 1.0f, 1.0f}));
+    const RJsonValue nodes = reader.list(description, u"nodes");
+    for (int32_t i = 0; i < nodes.count(); ++i) {
+        const RJsonValue source = nodes.at(i);
+        RJsonValue node = RxSceneBuilder::node(u"NULL", reader.text(source.get(u"name")));
+        node.set(u"position", RxSceneBuilder::numbers(reader.reals(source.get(u"position"), 3)));
+        // The reader's default scale is 0.
+        node.set(u"scale", RxSceneBuilder::numbers({1.0f, 1.0f, 1.0f}));
+        RxSceneBuilder::addChild(root, node);
+    }
+    if (!reader.error().empty())
+        return {};
+    return RscnWriter::package(RxSceneBuilder::text(RxSceneBuilder::document(root)), {})
+        .write(RMemfsWriter::Options())
+        .document;
+}
+
 std::vector<uint8_t> wave(Reader& reader, const RJsonValue& description)
 {
     const int32_t rate = reader.number(description, u"rate");
@@ -271,6 +362,10 @@ bool GeneratedFile::generate(const RJsonValue& description, const std::string& n
         bytes = image(reader, description, name);
     else if (kind == u"ss")
         bytes = ss(reader, description);
+    else if (kind == u"hitMap")
+        bytes = hitMap(reader, description);
+    else if (kind == u"scene")
+        bytes = scene(reader, description);
     else if (kind == u"wave")
         bytes = wave(reader, description);
     else if (kind == u"tinyFont")

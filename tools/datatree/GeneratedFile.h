@@ -18,6 +18,13 @@ namespace qx::tools {
 //            "step"); "label" true prints the file's name on it in the
 //            tiny font, the tree's debug font, in black;
 //   "ss": "animes", each "parts" (names), "frames" (key indexes), "rate";
+//   "hitMap": "bounds" [left, bottom, right, top] and "sections", each
+//             "shapes" ("points" [x, y] clockwise, "code", "edgeMask"
+//             hex text, optional), "lines" ("x", "topY", "length") and "objects"
+//             ("x", "y", "kind", "param"); an outline the writer's check
+//             refuses fails;
+//   "scene": a ".rscn" package whose scene holds "nodes", each a plain
+//            node of "name" at "position" [x, y, z];
 //   "wave": a mono tone of "rate", "ms" and "hertz", "looped" (optional)
 //           for ever;
 //   "tinyFont": the tiny font's rfnt2 package; "tinyFontFd" and

@@ -234,6 +234,41 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
     EXPECT_TRUE(errors.shown.empty());
 }
 
+// The message fonts of every language draw every character of the texts
+// and the scripts, so that no text falls back to a missing-glyph box.
+TEST_F(DataTreeWalkTest, TheMessageFontsDrawEveryCharacterOfTheTexts)
+{
+    std::string error;
+    ASSERT_TRUE(DataTreeBuilder(QX_DATA_SOURCES).buildAll(root(), error)) << error;
+    std::u16string characters;
+    for (const char* language : {"en", "ja", "ko", "zh-TW"})
+        characters += qx::sys::utf8ToUtf16(fileText(std::filesystem::path(QX_DATA_SOURCES) / "text" / (std::string(language) + ".json")));
+    for (const std::string& file : filesBelow(root() / "common" / "script_tat"))
+        characters += qx::sys::utf8ToUtf16(fileText(root() / "common" / "script_tat" / file));
+    for (const char* name : {"message", "message_en", "message_zhtw", "message_kr"}) {
+        const qx::fmt_rfnt2::FontData font(memBlock(fileText(root() / "spec_win/font" / (std::string(name) + ".font.memfs"))));
+        ASSERT_TRUE(font.isValid()) << name;
+        for (const char16_t c : characters) {
+            if (c >= u' ') {
+                EXPECT_GE(font.getGlyphIndex(c), 0) << name << " lacks U+" << std::hex << uint32_t(c);
+            }
+        }
+    }
+}
+
+// A character that no face draws fails the font, naming it.
+TEST(DataTreeBuildTest, AFontWithoutACharacterFails)
+{
+    const qx::test::TempDir sources;
+    const qx::test::TempDir tree;
+    sources.write("text.txt", "\xF3\xB0\x80\x80");
+    sources.write("gen/a.font.memfs.json", "{\"kind\": \"font\", \"size\": 12, \"faces\": "
+                                            "[\"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\"], \"inputs\": [\"text.txt\"]}");
+    std::string error;
+    EXPECT_FALSE(DataTreeBuilder(sources.path()).build(tree.path(), "a.font.memfs", error));
+    EXPECT_NE(error.find("no face draws U+D"), std::string::npos) << error;
+}
+
 // Every field of the field list finds its scenes and its hit map.
 TEST_F(DataTreeWalkTest, EveryFieldHasItsFiles)
 {

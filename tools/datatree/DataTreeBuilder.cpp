@@ -97,7 +97,7 @@ bool DataTreeBuilder::build(const std::filesystem::path& outRoot, const std::str
         error = source.generic_string() + ": " + detail;
         return false;
     }
-    if (!isCopied && !GeneratedFile::generate(value, output, bytes, detail)) {
+    if (!isCopied && !GeneratedFile::generate(value, {output, m_sourceRoot}, bytes, detail)) {
         error = source.generic_string() + ": " + detail;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/sys/SysUtf.h"
 #include "tools/anime/LAnimeDataWriter.h"
 #include "tools/col/ColBuilder.h"
+#include "tools/font/FreeTypeFont.h"
 #include "tools/font/Rfnt1Writer.h"
 #include "tools/font/Rfnt2Writer.h"
 #include "tools/font/TinyFont.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 
 namespace qx::tools {
 
@@ -313,6 +316,41 @@ std::vector<uint8_t> scene(Reader& reader, const RJsonValue& description)
         .document;
 }
 
+constexpr char16_t kFallbackCharacter = u'\u25A0';
+
+std::vector<uint8_t> rasterised(Reader& reader, const RJsonValue& description, const GeneratedFile::Context& context)
+{
+    std::vector<std::string> faces;
+    const RJsonValue faceList = reader.list(description, u"faces");
+    for (int32_t i = 0; i < faceList.count(); ++i)
+        faces.push_back(qx::sys::utf16ToUtf8(reader.text(faceList.at(i))));
+    std::u16string characters(1, kFallbackCharacter);
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        characters.push_back(c);
+    const RJsonValue inputs = reader.list(description, u"inputs");
+    for (int32_t i = 0; i < inputs.count(); ++i) {
+        const std::filesystem::path input = context.sources / qx::sys::utf16ToUtf8(reader.text(inputs.at(i)));
+        std::ifstream in(input, std::ios::binary);
+        if (!in)
+            reader.fail(input.generic_string() + ": cannot read");
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (const char16_t c : qx::sys::utf8ToUtf16(text)) {
+            if (c >= u' ' && c != u'\uFEFF')
+                characters.push_back(c);
+        }
+    }
+    const int32_t size = reader.number(description, u"size");
+    if (!reader.error().empty())
+        return {};
+    Rfnt2Writer::Font font;
+    std::string error;
+    if (!FreeTypeFont::rasterise(faces, characters, size, font, error)) {
+        reader.fail(error);
+        return {};
+    }
+    return Rfnt2Writer::write(font);
+}
+
 std::vector<uint8_t> wave(Reader& reader, const RJsonValue& description)
 {
     const int32_t rate = reader.number(description, u"rate");
@@ -326,7 +364,7 @@ std::vector<uint8_t> wave(Reader& reader, const RJsonValue& description)
     return WaveWriter::tone(static_cast<uint32_t>(rate), frames, hertz, reader.flag(description, u"looped"));
 }
 
-std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
+std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description, const GeneratedFile::Context& context)
 {
     RMemfsWriter package;
     bool listed = false;
@@ -338,7 +376,7 @@ std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
         const std::u16string path = reader.text(entry.get(u"path"));
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!GeneratedFile::generate(entry.get(u"file"), qx::sys::utf16ToUtf8(path), bytes, error))
+        if (!GeneratedFile::generate(entry.get(u"file"), {qx::sys::utf16ToUtf8(path), context.sources}, bytes, error))
             reader.fail(qx::sys::utf16ToUtf8(path) + ": " + error);
         package.add(path, bytes);
     }
@@ -347,7 +385,7 @@ std::vector<uint8_t> memfs(Reader& reader, const RJsonValue& description)
 
 }
 
-bool GeneratedFile::generate(const RJsonValue& description, const std::string& name, std::vector<uint8_t>& bytes,
+bool GeneratedFile::generate(const RJsonValue& description, const Context& context, std::vector<uint8_t>& bytes,
                              std::string& error)
 {
     Reader reader;
@@ -359,7 +397,7 @@ bool GeneratedFile::generate(const RJsonValue& description, const std::string& n
     if (kind == u"anime")
         bytes = anime(reader, description);
     else if (kind == u"image")
-        bytes = image(reader, description, name);
+        bytes = image(reader, description, context.name);
     else if (kind == u"ss")
         bytes = ss(reader, description);
     else if (kind == u"hitMap")
@@ -368,6 +406,8 @@ bool GeneratedFile::generate(const RJsonValue& description, const std::string& n
         bytes = scene(reader, description);
     else if (kind == u"wave")
         bytes = wave(reader, description);
+    else if (kind == u"font")
+        bytes = rasterised(reader, description, context);
     else if (kind == u"tinyFont")
         bytes = Rfnt2Writer::write(TinyFont::rfnt2());
     else if (kind == u"tinyFontFd")
@@ -375,7 +415,7 @@ bool GeneratedFile::generate(const RJsonValue& description, const std::string& n
     else if (kind == u"tinyFontTexture")
         bytes = TinyFont::rfnt1Texture();
     else if (kind == u"memfs")
-        bytes = memfs(reader, description);
+        bytes = memfs(reader, description, context);
     else
         reader.fail("unknown kind \"" + qx::sys::utf16ToUtf8(kind) + "\"");
     error = reader.error();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,22 @@ namespace qx::tools {
 //            node of "name" at "position" [x, y, z];
 //   "wave": a mono tone of "rate", "ms" and "hertz", "looped" (optional)
 //           for ever;
+//   "font": an rfnt2 package rasterised from the font files "faces" (the
+//           first that has a character draws it) at "size" pixels, of the
+//           printable ASCII characters, U+25A0 and every character of the
+//           "inputs" (files below the sources);
 //   "tinyFont": the tiny font's rfnt2 package; "tinyFontFd" and
 //               "tinyFontTexture" its "FD" file and texture;
 //   "memfs": a package of "files" (optional), each a "path" in it and the
 //            description of its "file".
 // Colours are "AABBGGRR" hex text.
 struct GeneratedFile {
-    // name: the file's path in the tree.
-    static bool generate(const RJsonValue& description, const std::string& name, std::vector<uint8_t>& bytes,
+    struct Context {
+        // The file's path in the tree.
+        std::string name;
+        std::filesystem::path sources;
+    };
+    static bool generate(const RJsonValue& description, const Context& context, std::vector<uint8_t>& bytes,
                          std::string& error);
 };
 

@@ -12,6 +12,8 @@
 #include "engine/render/Rfnt1FontData.h"
 #include "engine/render/Rfnt2FontData.h"
 #include "engine/sound/RSoundData.h"
+#include "engine/data/RJsonUtil.h"
+#include "engine/scene/RAnimaPrototype.h"
 #include "engine/scene/RSceneLoader.h"
 #include "game/app/GameSoundTables.h"
 #include "game/play/CTovFieldWorld.h"
@@ -114,6 +116,8 @@ TEST(DataTreeBuildTest, BadSourcesFailWithTheirReason)
          "a list of 4 numbers expected"},
         {"gen/a.rscn.json", "{\"kind\": \"scene\", \"nodes\": [{\"name\": \"n\"}]}", "a.rscn",
          "a list of 3 numbers expected"},
+        {"gen/a.rxanima.json", "{\"kind\": \"clips\", \"tracks\": [\"n\"], \"clips\": [{\"name\": \"c\", \"frames\": 0}]}",
+         "a.rxanima", "1 to 10000 frames"},
         {"gen/a.memfs.json", "{\"kind\": \"memfs\", \"files\": [{\"path\": \"/x.wav\", \"file\": {}}]}",
          "a.memfs", "/x.wav: "},
     };
@@ -216,7 +220,11 @@ TEST_F(DataTreeWalkTest, EveryFileReadsThroughItsReader)
         } else if (extension == ".col") {
             CTovFieldCol hitMap;
             EXPECT_TRUE(hitMap.parse(block->data(), static_cast<size_t>(block->size()))) << file;
-        } else if (extension == ".rscn") {
+        } else if (extension == ".rxanima") {
+            RNodeUtil::RAnimaPrototype::NamedList clips;
+            EXPECT_TRUE(RNodeUtil::RAnimaPrototype::read(clips, RJsonUtil::parse(block))) << file;
+            EXPECT_FALSE(clips.empty()) << file;
+        } else if (extension == ".rscn" || extension == ".rxscene") {
             EXPECT_TRUE(RSceneLoader::load(qx::sys::utf8ToUtf16("/" + file), RSceneOptions())) << file;
         } else if (extension == ".wav") {
             RSoundData sound;

@@ -10,6 +10,8 @@
 #include "tools/memfs/RMemfsWriter.h"
 #include "tools/model/RscnWriter.h"
 #include "tools/model/RxSceneBuilder.h"
+#include "tools/model/RxanimaWriter.h"
+#include "tools/model/RxmodelWriter.h"
 #include "tools/sound/WaveWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
@@ -296,7 +298,40 @@ std::vector<uint8_t> hitMap(Reader& reader, const RJsonValue& description)
     return reader.error().empty() ? col.write() : std::vector<uint8_t>();
 }
 
-std::vector<uint8_t> scene(Reader& reader, const RJsonValue& description)
+std::vector<uint8_t> bytesOf(const rs_ptr<RMemBlock>& block)
+{
+    return {block->data(), block->data() + block->size()};
+}
+
+std::vector<uint8_t> clips(Reader& reader, const RJsonValue& description)
+{
+    std::vector<std::u16string> tracks;
+    const RJsonValue trackList = reader.list(description, u"tracks");
+    for (int32_t i = 0; i < trackList.count(); ++i)
+        tracks.push_back(reader.text(trackList.at(i)));
+    std::vector<RxanimaWriter::Animation> animations;
+    const RJsonValue clipList = reader.list(description, u"clips");
+    for (int32_t i = 0; i < clipList.count(); ++i) {
+        RxanimaWriter::Animation animation;
+        animation.name = reader.text(clipList.at(i).get(u"name"));
+        const int32_t frames = reader.number(clipList.at(i), u"frames");
+        if (frames < 1 || frames > 10000)
+            reader.fail("a clip must be 1 to 10000 frames long");
+        for (const std::u16string& track : tracks) {
+            RxanimaWriter::Track keys{track, {}};
+            // Frame f moves the node f along x.
+            for (int32_t f = 0; f < frames && reader.error().empty(); ++f)
+                keys.keys.push_back({float(f), 0, 0, 0, 0, 0, 1, 1, 1});
+            animation.tracks.push_back(keys);
+        }
+        animations.push_back(animation);
+    }
+    if (!reader.error().empty())
+        return {};
+    return bytesOf(RxmodelWriter::text(RxanimaWriter::document(animations, RxanimaWriter::Form::FrameList)));
+}
+
+std::vector<uint8_t> scene(Reader& reader, const RJsonValue& description, const std::string& name)
 {
     RJsonValue root = RxSceneBuilder::node(u"SCENE", u"root");
     root.set(u"scale", RxSceneBuilder::numbers({1.0f, 1.0f, 1.0f}));
@@ -311,7 +346,10 @@ std::vector<uint8_t> scene(Reader& reader, const RJsonValue& description)
     }
     if (!reader.error().empty())
         return {};
-    return RscnWriter::package(RxSceneBuilder::text(RxSceneBuilder::document(root)), {})
+    const rs_ptr<RMemBlock> document = RxSceneBuilder::text(RxSceneBuilder::document(root));
+    if (name.ends_with(".rxscene"))
+        return bytesOf(document);
+    return RscnWriter::package(document, {})
         .write(RMemfsWriter::Options())
         .document;
 }
@@ -403,7 +441,9 @@ bool GeneratedFile::generate(const RJsonValue& description, const Context& conte
     else if (kind == u"hitMap")
         bytes = hitMap(reader, description);
     else if (kind == u"scene")
-        bytes = scene(reader, description);
+        bytes = scene(reader, description, context.name);
+    else if (kind == u"clips")
+        bytes = clips(reader, description);
     else if (kind == u"wave")
         bytes = wave(reader, description);
     else if (kind == u"font")

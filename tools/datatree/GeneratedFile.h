@@ -24,8 +24,11 @@ namespace qx::tools {
 //             hex text, optional), "lines" ("x", "topY", "length") and "objects"
 //             ("x", "y", "kind", "param"); an outline the writer's check
 //             refuses fails;
-//   "scene": a ".rscn" package whose scene holds "nodes", each a plain
-//            node of "name" at "position" [x, y, z];
+//   "scene": a ".rscn" package (for a ".rxscene" name, the scene document
+//            as text) whose scene holds "nodes", each a plain node of
+//            "name" at "position" [x, y, z];
+//   "clips": an rxanima document of "clips", each a "name" and "frames"
+//            long, keying every node of "tracks" frame by frame;
 //   "wave": a mono tone of "rate", "ms" and "hertz", "looped" (optional)
 //           for ever;
 //   "font": an rfnt2 package rasterised from the font files "faces" (the

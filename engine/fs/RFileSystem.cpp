@@ -7,6 +7,7 @@
 namespace {
 
 RFileSystem* g_fileSystem = nullptr;
+std::u16string g_rootFolder;
 
 }
 
@@ -42,13 +43,22 @@ bool RFileSystem::initialize()
     return true;
 }
 
+void RFileSystem::setRootFolder(std::u16string folder)
+{
+    g_rootFolder = std::move(folder);
+}
+
 void RFileSystem::setRoot()
 {
     // An OS path: only '/' separates, since a Linux folder name may hold
     // '\', where an engine-path join would split it (and fold a ".." part).
-    std::u16string_view folder = kRootFolder;
-    if (!folder.empty() && folder.back() == u'/')
+    std::u16string_view folder = g_rootFolder.empty() ? std::u16string_view(kRootFolder) : g_rootFolder;
+    if (folder.size() > 1 && folder.back() == u'/')
         folder.remove_suffix(1);
+    if (folder.front() == u'/') {
+        m_root = folder;
+        return;
+    }
     m_root = m_currentDirectory;
     if (!m_root.empty() && m_root.back() != u'/')
         m_root.push_back(u'/');

@@ -25,9 +25,13 @@ public:
     // Starts the file thread, stores the current directory, sets the root
     // and publishes the object. Once, on the main thread.
     bool initialize();
-    // The root is "fsroot" below the current directory (relative to it when
-    // the current directory cannot be read).
+    // The root is the root folder (kRootFolder unless setRootFolder named
+    // another) below the current directory (relative to it when the current
+    // directory cannot be read); an absolute root folder is the root.
     void setRoot();
+    // The folder the next setRoot takes; empty: kRootFolder. Before
+    // initialize, on the main thread.
+    static void setRootFolder(std::u16string folder);
     // Cancels queued requests, stops the file thread and joins it; the
     // main routine's teardown.
     void shutdown();

@@ -60,6 +60,10 @@ struct Key {
 const Key kKeys[] = {
     // Read by the library itself: any text is a path.
     {"appRoot", [](std::string_view, ArcadeConfig&) { return true; }},
+    {"dataRoot", [](std::string_view v, ArcadeConfig& c) {
+         c.dataRoot = v;
+         return true;
+     }},
     {"freePlay", [](std::string_view v, ArcadeConfig& c) { return readFlag(v, c.freePlay); }},
     {"credits", [](std::string_view v, ArcadeConfig& c) { return readIntInto(v, 0, kInt32Max, c.credits); }},
     {"advertizeSound", [](std::string_view v, ArcadeConfig& c) { return readFlag(v, c.advertizeSound); }},

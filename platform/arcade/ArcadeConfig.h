@@ -28,6 +28,8 @@ struct ArcadeConfig {
     std::optional<int32_t> closingTime;
     int32_t startMode = 0;
     int32_t platformUiTimeoutSeconds = 10;
+    // The game's data tree; empty: "fsroot/" in the current directory.
+    std::string dataRoot;
 
     static constexpr size_t kSerialLength = 11;
 

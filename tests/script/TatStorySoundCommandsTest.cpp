@@ -8,9 +8,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "script/TatStorySoundCommands.h"
 #include "tests/script/TatManagerTestRoot.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
-using qx::test::WaveWriter;
+using qx::tools::WaveWriter;
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr uint32_t kRate = 48000;
 
 std::vector<uint8_t> wave(uint32_t frames)
 {
-    return WaveWriter::pcm16Wave(1, kRate, qx::test::sineWave(frames, 1, 1000.0, kRate, 0.8));
+    return WaveWriter::pcm16Wave(1, kRate, qx::tools::sineWave(frames, 1, 1000.0, kRate, 0.8));
 }
 
 }

@@ -4,7 +4,7 @@
 #include "game/app/GameSound.h"
 #include "game/app/GameSoundTables.h"
 #include "platform/audio/AudioDevice.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 #include "tools/memfs/RMemfsWriter.h"
 
 #include <filesystem>
@@ -27,7 +27,7 @@ public:
     explicit RecordingSound(const std::filesystem::path& fsroot)
     {
         RMemfsWriter package;
-        const std::vector<uint8_t> wave = WaveWriter::pcm16Wave(1, kRate, sineWave(kSoundFrames, 1, 1000.0, kRate, 0.5));
+        const std::vector<uint8_t> wave = tools::WaveWriter::pcm16Wave(1, kRate, tools::sineWave(kSoundFrames, 1, 1000.0, kRate, 0.5));
         for (const GameSound::SoundFileEntry& row : GameSound::soundFileTable()) {
             if (!row.name.empty() && row.package == 1)
                 package.add(u"/" + row.name + u".xwm", wave);

@@ -9,12 +9,12 @@
 
 #include "tests/support/MsAdpcmEncoder.h"
 #include "tests/support/VorbisEncoder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using qx::test::WaveWriter;
+using qx::tools::WaveWriter;
 
 bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
 {
@@ -33,8 +33,8 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    const auto mono = qx::test::sineWave(300, 1, 440.0, 22050, 0.5);
-    const auto stereo = qx::test::sineWave(300, 2, 440.0, 22050, 0.5);
+    const auto mono = qx::tools::sineWave(300, 1, 440.0, 22050, 0.5);
+    const auto stereo = qx::tools::sineWave(300, 2, 440.0, 22050, 0.5);
     const auto adpcm = qx::test::encodeMsAdpcm(stereo, 2, 64);
     // Blocks whose predictor names no coefficient pair: the load refuses them.
     const auto monoAdpcm = qx::test::encodeMsAdpcm(mono, 1, 64);

@@ -1,9 +1,12 @@
 #include "tools/texttable/TextTableWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "engine/core/RStringUtil.h"
+#include "engine/data/RJsonParser.h"
+#include "platform/sys/SysUtf.h"
 #include "tools/rson/RRsonBuilder.h"
 
 namespace {
@@ -171,6 +174,27 @@ uint32_t writeTable(RRsonBuilder& builder, const std::vector<TextTableWriter::Ro
 }
 
 } // namespace
+
+bool TextTableWriter::applyTexts(std::vector<Row>& rows, size_t column, const std::vector<uint8_t>& file,
+                                  std::string& error)
+{
+    std::u16string detail;
+    const RJsonValue texts = RJsonParser::parse(file.data(), file.size(), &detail);
+    if (!detail.empty() || texts.type() != RJsonValue::Table) {
+        error = detail.empty() ? std::string("not a table of key and text") : qx::sys::utf16ToUtf8(detail);
+        return false;
+    }
+    for (auto member = texts.tableBegin(); member != texts.tableEnd(); ++member) {
+        const std::u16string key(member.key());
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r[0] == key; });
+        if (row == rows.end() || member.value().type() != RJsonValue::String) {
+            error = qx::sys::utf16ToUtf8(key) + (row == rows.end() ? ": no row of this key" : ": not a text");
+            return false;
+        }
+        (*row)[column] = member.value().toString();
+    }
+    return true;
+}
 
 std::vector<TextTableWriter::Row> TextTableWriter::uiRows()
 {

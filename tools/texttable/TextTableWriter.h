@@ -23,4 +23,15 @@ public:
     static std::vector<Row> storyRows();
 
     static std::vector<uint8_t> write(const std::vector<Row>& ui, const std::vector<Row>& story);
+
+    // The columns of the languages of the text files, named as they are:
+    // "ja", "ko", "zh-TW", "en".
+    static constexpr std::array<const char*, 4> kLanguages = {"ja", "ko", "zh-TW", "en"};
+    static constexpr std::array<size_t, 4> kLanguageColumns = {1, 2, 3, 5};
+    // Puts the texts of a language's file (a JSON table of key and text)
+    // into the column of the rows of those keys (the first row of a
+    // repeated key); false with the reason for a text file that does not
+    // parse, a text that is not a string and a key without a row.
+    static bool applyTexts(std::vector<Row>& rows, size_t column, const std::vector<uint8_t>& file,
+                           std::string& error);
 };

@@ -2,12 +2,18 @@
 //   texttabletool <output>
 //       writes the text table document; fails when a table does not hold
 //       its row count before its end row;
+//   texttabletool <output> --texts <folder>
+//       the same with the texts of the folder's "en.json", "ja.json",
+//       "ko.json" and "zh-TW.json" (each a table of key and text) in
+//       their languages' columns; fails on a key without a row;
 //   texttabletool seeds <folder>
 //       writes a small fuzzing corpus of text table documents.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/texttable/TextTableWriter.h"
 
@@ -59,11 +65,22 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "seeds")
         return writeSeeds(argv[2]);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: texttabletool <output> | texttabletool seeds <folder>\n");
+    const bool texts = argc == 4 && std::string(argv[2]) == "--texts";
+    if (argc != 2 && !texts) {
+        std::fprintf(stderr, "usage: texttabletool <output> [--texts <folder>] | texttabletool seeds <folder>\n");
         return 2;
     }
-    const std::vector<TextTableWriter::Row> ui = TextTableWriter::uiRows();
+    std::vector<TextTableWriter::Row> ui = TextTableWriter::uiRows();
+    for (size_t i = 0; texts && i < TextTableWriter::kLanguages.size(); ++i) {
+        const std::filesystem::path file = std::filesystem::path(argv[3]) / (std::string(TextTableWriter::kLanguages[i]) + ".json");
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string error;
+        if (!in.is_open() || !TextTableWriter::applyTexts(ui, TextTableWriter::kLanguageColumns[i], bytes, error)) {
+            std::fprintf(stderr, "texttabletool: %s: %s\n", file.string().c_str(), in.is_open() ? error.c_str() : "cannot read");
+            return 1;
+        }
+    }
     const std::vector<TextTableWriter::Row> story = TextTableWriter::storyRows();
     const bool uiOk = checkCount("UI", ui, TextTableWriter::kUiRows);
     if (!uiOk || !checkCount("story", story, TextTableWriter::kStoryRows))

@@ -6,7 +6,7 @@
 #include "engine/sound/RSoundData.h"
 #include "tests/support/VorbisEncoder.h"
 #include "tests/support/VorbisFileReader.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <cstring>
 #include <vector>
@@ -16,7 +16,7 @@ namespace {
 const std::vector<uint8_t>& threeMinutes()
 {
     static const std::vector<uint8_t> ogg =
-        qx::test::encodeOggVorbis(qx::test::sineWave(180 * 44100, 2, 440.0, 44100, 0.5), 2, 44100, 0.0f);
+        qx::test::encodeOggVorbis(qx::tools::sineWave(180 * 44100, 2, 440.0, 44100, 0.5), 2, 44100, 0.0f);
     return ogg;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/sound/RSoundData.h"
 #include "engine/sound/RSoundManager.h"
 #include "platform/audio/AudioDevice.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <cstring>
 #include <vector>
@@ -25,7 +25,7 @@ void mix16Voices(benchmark::State& state)
     }
     qx::audio::AudioDevice* device = loopback.get();
     manager.initialize(std::move(loopback));
-    const auto file = qx::test::WaveWriter::pcm16Wave(2, 44100, qx::test::sineWave(44100, 2, 440.0, 44100, 0.05));
+    const auto file = qx::tools::WaveWriter::pcm16Wave(2, 44100, qx::tools::sineWave(44100, 2, 440.0, 44100, 0.05));
     rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, static_cast<int32_t>(file.size()));
     std::memcpy(block->data(), file.data(), file.size());
     rs_ptr<RSoundData> sound(new RSoundData);

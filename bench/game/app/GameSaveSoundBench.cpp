@@ -18,7 +18,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/sys/SysFile.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 #include "tools/memfs/RMemfsWriter.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr int32_t kEnterSe = 1;
 const std::vector<uint8_t>& enterWave()
 {
     static const std::vector<uint8_t> wave =
-        qx::test::WaveWriter::pcm16Wave(1, kRate, qx::test::sineWave(4800, 1, 1000.0, kRate, 0.5));
+        qx::tools::WaveWriter::pcm16Wave(1, kRate, qx::tools::sineWave(4800, 1, 1000.0, kRate, 0.5));
     return wave;
 }
 

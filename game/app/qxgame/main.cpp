@@ -1,6 +1,7 @@
 #include "arcade/ArcadeOverlays.h"
 #include "arcade/Opx3ApiManager.h"
 #include "engine/app/RAppMessageSink.h"
+#include "engine/fs/RFileSystem.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
@@ -16,6 +17,7 @@
 #include "game/screens/LGameMode_title.h"
 #include "game/screens/LGameMode_topMenu.h"
 #include "platform/arcade/ArcadeLibrary.h"
+#include "platform/sys/SysUtf.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
 
@@ -40,5 +42,6 @@ int main()
     LGameMode_GamePlay::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
+    RFileSystem::setRootFolder(qx::sys::utf8ToUtf16(qx::arcadelib::config().dataRoot));
     GameMain::exitProcess(GameMain::run());
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/fs/RFile.h"
@@ -348,6 +349,33 @@ TEST(RFileSystemRoot, ACurrentDirectoryWithBackslashesAndDotsIsTakenAsIs)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()), static_cast<size_t>(block->size())), "here");
         fs.shutdown();
     }
+    std::filesystem::current_path(previous);
+}
+
+TEST(RFileSystemRoot, TheRootFolderIsTakenBelowTheCurrentDirectoryOrAsAnAbsolutePath)
+{
+    qx::test::TempDir dir;
+    dir.write("tree/x.txt", "here");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string absolute = (dir.path() / "tree").string();
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"", (dir.path() / "fsroot").string()},
+        {u"tree/", absolute},
+        {wide(absolute + "/"), absolute},
+        {wide(absolute), absolute},
+    };
+    for (const auto& [folder, root] : cases) {
+        RFileSystem::setRootFolder(folder);
+        RFileSystem fs;
+        ASSERT_TRUE(fs.initialize());
+        EXPECT_EQ(fs.root(), wide(root));
+        if (root == absolute) {
+            EXPECT_TRUE(RFile::loadWhole(RFileLoadOptions(), u"/x.txt"));
+        }
+        fs.shutdown();
+    }
+    RFileSystem::setRootFolder(u"");
     std::filesystem::current_path(previous);
 }
 

@@ -4,7 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/VorbisEncoder.h"
 #include "tests/support/VorbisFileReader.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/codec.h>
@@ -119,7 +119,7 @@ TEST(OggVorbisTest, CountedLengthIsTheDecodedLengthForEveryBlockSizeMix)
         return out;
     };
     auto mixed = [&](uint32_t frames) {
-        std::vector<int16_t> out = qx::test::sineWave(frames, 1, 440.0, rate, 0.3);
+        std::vector<int16_t> out = qx::tools::sineWave(frames, 1, 440.0, rate, 0.3);
         const std::vector<int16_t> click = clicks(frames, 9000);
         for (uint32_t i = 0; i < frames; ++i)
             out[i] = static_cast<int16_t>(std::clamp(out[i] + click[i], -32768, 32767));
@@ -132,12 +132,12 @@ TEST(OggVorbisTest, CountedLengthIsTheDecodedLengthForEveryBlockSizeMix)
         Mix mix;
     };
     const Case cases[] = {
-        {"long windows", qx::test::sineWave(30000, 1, 440.0, rate, 0.5), Mix::Long},
+        {"long windows", qx::tools::sineWave(30000, 1, 440.0, rate, 0.5), Mix::Long},
         {"short windows", clicks(30000, 300), Mix::Short},
         {"both", mixed(40000), Mix::Both},
         {"both, odd last page", mixed(40013), Mix::Both},
-        {"long, odd last page", qx::test::sineWave(30001, 1, 440.0, rate, 0.5), Mix::Long},
-        {"first page is the last", qx::test::sineWave(777, 1, 440.0, rate, 0.5), Mix::Any},
+        {"long, odd last page", qx::tools::sineWave(30001, 1, 440.0, rate, 0.5), Mix::Long},
+        {"first page is the last", qx::tools::sineWave(777, 1, 440.0, rate, 0.5), Mix::Any},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +170,7 @@ TEST(OggVorbisTest, DecodesToTheSamplesAndLengthOfTheReference)
     };
     for (Case c : {Case{1, 22050, 20000}, Case{2, 44100, 44100}, Case{2, 48000, 777}}) {
         SCOPED_TRACE(testing::Message() << c.channels << " x " << c.rate);
-        const auto pcm = qx::test::sineWave(c.frames, static_cast<uint16_t>(c.channels), 440.0, c.rate, 0.7);
+        const auto pcm = qx::tools::sineWave(c.frames, static_cast<uint16_t>(c.channels), 440.0, c.rate, 0.7);
         expectDecodedAsReference(qx::test::encodeOggVorbis(pcm, c.channels, c.rate), c.frames);
     }
 }
@@ -186,7 +186,7 @@ TEST(OggVorbisTest, ClippingInputDecodesAsTheReference)
 TEST(OggVorbisTest, FileFromOggencDecodesAsTheReference)
 {
     qx::test::TempDir dir;
-    const auto wav = qx::test::WaveWriter::pcm16Wave(2, 32000, qx::test::sineWave(5000, 2, 1000.0, 32000, 0.5));
+    const auto wav = qx::tools::WaveWriter::pcm16Wave(2, 32000, qx::tools::sineWave(5000, 2, 1000.0, 32000, 0.5));
     const auto wavPath = dir.write("in.wav", std::string(wav.begin(), wav.end()));
     const auto oggPath = dir.path() / "out.ogg";
     const std::string command = "oggenc -Q -s 4242 -o '" + oggPath.string() + "' '" + wavPath.string() + "'";
@@ -197,7 +197,7 @@ TEST(OggVorbisTest, FileFromOggencDecodesAsTheReference)
 
 TEST(OggVorbisTest, BrokenFilesFail)
 {
-    const auto ogg = qx::test::encodeOggVorbis(qx::test::sineWave(3000, 1, 440.0, 22050, 0.5), 1, 22050);
+    const auto ogg = qx::test::encodeOggVorbis(qx::tools::sineWave(3000, 1, 440.0, 22050, 0.5), 1, 22050);
     std::vector<uint8_t> headerless(ogg.begin() + 60, ogg.end());
     std::vector<uint8_t> corrupt = ogg;
     corrupt[0x40] ^= 0xFF;
@@ -214,7 +214,7 @@ TEST(OggVorbisTest, BrokenFilesFail)
         {"no first page", headerless},
         {"corrupt first page", corrupt},
         {"first page late", late},
-        {"a WAVE", qx::test::WaveWriter::pcm16Wave(1, 22050, std::vector<int16_t>(8, 0))},
+        {"a WAVE", qx::tools::WaveWriter::pcm16Wave(1, 22050, std::vector<int16_t>(8, 0))},
         {"empty", {}},
     };
     for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST(OggVorbisTest, BrokenFilesFail)
 
 TEST(OggVorbisTest, EveryTruncationDecodesOrFailsWithoutOverrun)
 {
-    const auto ogg = qx::test::encodeOggVorbis(qx::test::sineWave(4000, 2, 440.0, 22050, 0.5), 2, 22050);
+    const auto ogg = qx::test::encodeOggVorbis(qx::tools::sineWave(4000, 2, 440.0, 22050, 0.5), 2, 22050);
     for (size_t size = 0; size < ogg.size(); size += 37) {
         RSoundData sound;
         if (sound.loadFromMemory(blockOf(std::vector<uint8_t>(ogg.begin(), ogg.begin() + size)), SOUND_CODEC_HINT_OGG_VORBIS)) {

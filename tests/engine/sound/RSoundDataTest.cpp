@@ -3,11 +3,11 @@
 #include "engine/sound/RiffChunk.h"
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/MsAdpcmEncoder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <gtest/gtest.h>
 
-using qx::test::WaveWriter;
+using qx::tools::WaveWriter;
 
 namespace {
 
@@ -30,7 +30,7 @@ size_t payloadOffset(const std::vector<uint8_t>& file, const char id[4])
 
 TEST(RSoundDataTest, WaveFormatsGiveTheirCodecsSlicesAndFrameCounts)
 {
-    const auto adpcm = qx::test::encodeMsAdpcm(qx::test::sineWave(1000, 1, 300, 22050, 0.5), 1, 500);
+    const auto adpcm = qx::test::encodeMsAdpcm(qx::tools::sineWave(1000, 1, 300, 22050, 0.5), 1, 500);
     struct Case {
         const char* what;
         std::vector<uint8_t> fmt;

@@ -9,7 +9,7 @@
 #include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/MsAdpcmEncoder.h"
 #include "tests/support/VorbisEncoder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <thread>
 
-using qx::test::WaveWriter;
+using qx::tools::WaveWriter;
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(RSoundManagerTest, StartsSixteenChannelsAndOffersItsServiceToTheFrameDriv
 
 TEST_F(RSoundManagerTest, VolumeHalfRendersAtHalfAmplitude)
 {
-    auto sound = pcmSound(qx::test::sineWave(4800, 1, 1000.0, kRate, 0.8));
+    auto sound = pcmSound(qx::tools::sineWave(4800, 1, 1000.0, kRate, 0.8));
     ASSERT_TRUE(manager->playOnChannel(0, sound, false, 0.5f));
     const auto left = render(4800);
     double peak = 0.0;
@@ -329,7 +329,7 @@ TEST_F(RSoundManagerTest, MsAdpcmPlaysAsItsReferenceDecode)
                    Case{1, 0, 100}, Case{2, 0, 101}}) {
         SCOPED_TRACE(testing::Message() << c.channels << " channels, loop from " << c.loopStart << ", "
                                         << c.trimBytes << " bytes cut");
-        const auto encoded = qx::test::encodeMsAdpcm(qx::test::sineWave(2000, c.channels, 440.0, kRate, 0.8), c.channels, 500);
+        const auto encoded = qx::test::encodeMsAdpcm(qx::tools::sineWave(2000, c.channels, 440.0, kRate, 0.8), c.channels, 500);
         std::vector<uint8_t> data = encoded.data;
         data.resize(data.size() - c.trimBytes);
         // What the cut data holds: whole blocks, then the header frames and
@@ -378,7 +378,7 @@ TEST_F(RSoundManagerTest, MsAdpcmPredictorOutsideTheTableIsRefusedOnBothPaths)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << " channels, predictor " << int(c.predictor) << " in block "
                                         << c.block << ", " << c.trimBytes << " bytes cut");
-        const auto encoded = qx::test::encodeMsAdpcm(qx::test::sineWave(2000, c.channels, 440.0, kRate, 0.8), c.channels, 500);
+        const auto encoded = qx::test::encodeMsAdpcm(qx::tools::sineWave(2000, c.channels, 440.0, kRate, 0.8), c.channels, 500);
         std::vector<uint8_t> data = encoded.data;
         data.resize(data.size() - c.trimBytes);
         const size_t at = size_t(c.block) * encoded.blockAlign + c.channel;
@@ -405,7 +405,7 @@ TEST_F(RSoundManagerTest, MsAdpcmPredictorOutsideTheTableIsRefusedOnBothPaths)
 
 TEST_F(RSoundManagerTest, DecodedVorbisPlays)
 {
-    const auto pcm = qx::test::sineWave(3000, 1, 440.0, kRate, 0.5);
+    const auto pcm = qx::tools::sineWave(3000, 1, 440.0, kRate, 0.5);
     auto sound = soundOf(qx::test::encodeOggVorbis(pcm, 1, kRate), SOUND_CODEC_HINT_OGG_VORBIS);
     ASSERT_TRUE(manager->playOnChannel(0, sound, false, 1.0f));
     const auto left = render(3000);

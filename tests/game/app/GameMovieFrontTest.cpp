@@ -19,7 +19,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "tests/engine/movie/MovieTestSupport.h"
 #include "tests/support/VorbisEncoder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 using namespace movie_test;
 
@@ -116,7 +116,7 @@ TEST_F(GameMovieFrontTest, TheSoundTakesTheFirstFreeChannelAtTheMovieVolume)
     GameSound::setVolume(GameSound::kMaster, 0.8f);
     rs_ptr<RSoundData> busy = new RSoundData();
     const std::vector<uint8_t> wave =
-        qx::test::WaveWriter::pcm16Wave(1, kRate, qx::test::sineWave(kRate, 1, 1000.0, kRate, 0.5));
+        qx::tools::WaveWriter::pcm16Wave(1, kRate, qx::tools::sineWave(kRate, 1, 1000.0, kRate, 0.5));
     rs_ptr<RMemBlock> block = RMemBlock_heap::create(0, int32_t(wave.size()), 4);
     std::memcpy(block->data(), wave.data(), wave.size());
     ASSERT_TRUE(busy->loadFromMemory(block, 0));

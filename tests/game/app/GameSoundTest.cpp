@@ -17,9 +17,9 @@
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "tests/engine/fs/FsTestRoot.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
-using qx::test::WaveWriter;
+using qx::tools::WaveWriter;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr uint32_t kRate = 48000;
 
 std::vector<uint8_t> wave(uint32_t frames, double amplitude = 0.8)
 {
-    return WaveWriter::pcm16Wave(1, kRate, qx::test::sineWave(frames, 1, 1000.0, kRate, amplitude));
+    return WaveWriter::pcm16Wave(1, kRate, qx::tools::sineWave(frames, 1, 1000.0, kRate, amplitude));
 }
 
 class CabinetDaemon : public GameDaemonService {

@@ -85,7 +85,7 @@ TEST(QxGameProgramTest, StartsShowsItsWindowRunsFramesAndEndsOnSigterm)
     QX_REQUIRE_DISPLAY();
     if (!toolAvailable("xwininfo") || !toolAvailable("xprop"))
         GTEST_SKIP() << "xwininfo and xprop (x11-utils) are needed to find the window";
-    enum class Tree { kSynthetic, kMinimal, kNone };
+    enum class Tree { kSynthetic, kMinimal, kNone, kDataRoot };
     const struct {
         const char* name;
         Tree tree;
@@ -96,6 +96,8 @@ TEST(QxGameProgramTest, StartsShowsItsWindowRunsFramesAndEndsOnSigterm)
         // No backend at all: no device opens and the game runs silent.
         {"no sound device", Tree::kMinimal, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=none"},
         {"no fsroot", Tree::kNone, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
+        // No "fsroot/" here: the settings name the built tree.
+        {"the built tree as the data root", Tree::kDataRoot, "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,8 +106,11 @@ TEST(QxGameProgramTest, StartsShowsItsWindowRunsFramesAndEndsOnSigterm)
             ASSERT_TRUE(qx::tools::FsrootWriter::write(dir.path() / "fsroot"));
         else if (c.tree == Tree::kMinimal)
             dir.write("fsroot/joystick.ini", "{}\n");
+        else if (c.tree == Tree::kDataRoot)
+            dir.write("arcade.ini", "dataRoot = " QX_DATA_TREE "\n");
         const ProgramRun run = runProgram(dir, c.environment);
         EXPECT_TRUE(run.windowSeen);
+        EXPECT_EQ(run.err.find("dataRoot"), std::string::npos) << run.err;
         // The game's teardown ends the process with status 3.
         EXPECT_EQ(run.status, 3) << run.err;
         // The start-up's clear and at least a few frames of the main loop,

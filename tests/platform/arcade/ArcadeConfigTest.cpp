@@ -36,6 +36,7 @@ TEST(ArcadeConfig, ReadsEachKey)
         {"locationId = 4321", [](const ArcadeConfig& c) { return c.locationId == 4321; }},
         {"locationId = -1", [](const ArcadeConfig& c) { return c.locationId == -1; }},
         {"closingTime = 22:30", [](const ArcadeConfig& c) { return c.closingTime == 22 * 60 + 30; }},
+        {"dataRoot = /srv/qx data", [](const ArcadeConfig& c) { return c.dataRoot == "/srv/qx data"; }},
         {"startMode = 5", [](const ArcadeConfig& c) { return c.startMode == 5; }},
         {"platformUiTimeout = 3", [](const ArcadeConfig& c) { return c.platformUiTimeoutSeconds == 3; }},
         {"freePlay = 1", [](const ArcadeConfig& c) { return c.freePlay; }},
@@ -107,6 +108,7 @@ TEST(ArcadeConfig, NoFileGivesTheDefaults)
     EXPECT_EQ(config.locationId, 0);
     EXPECT_FALSE(config.closingTime);
     EXPECT_EQ(config.startMode, 0);
+    EXPECT_EQ(config.dataRoot, "");
     EXPECT_EQ(config.platformUiTimeoutSeconds, 10);
     EXPECT_FALSE(config.advertizeSound);
     EXPECT_TRUE(qx::arcadelib::Credit_isFreePlay());

@@ -3,7 +3,7 @@
 
 #include "engine/core/RByteWriter.h"
 #include "tests/support/MsAdpcmEncoder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ AudioFormat pcmFormat(uint16_t channels, uint16_t bits)
     return f;
 }
 
-std::vector<uint8_t> bytesOf(const std::vector<int16_t>& samples) { return qx::test::WaveWriter::pcm16Bytes(samples); }
+std::vector<uint8_t> bytesOf(const std::vector<int16_t>& samples) { return qx::tools::WaveWriter::pcm16Bytes(samples); }
 
 class AudioVoiceTest : public ::testing::Test {
 protected:
@@ -135,7 +135,7 @@ TEST_F(AudioVoiceTest, MsAdpcmPlaysAsItsReferenceDecode)
 {
     for (uint16_t channels : {1, 2}) {
         SCOPED_TRACE(channels);
-        const auto source = qx::test::sineWave(3000, channels, 440.0, kRate, 0.8);
+        const auto source = qx::tools::sineWave(3000, channels, 440.0, kRate, 0.8);
         const auto encoded = qx::test::encodeMsAdpcm(source, channels, 500);
         AudioFormat f;
         f.encoding = AudioFormat::Encoding::MsAdpcm;

@@ -1,10 +1,10 @@
-#include "tests/support/WaveWriter.h"
+#include "tools/sound/WaveWriter.h"
 
 #include "engine/core/RByteWriter.h"
 
 #include <cmath>
 
-namespace qx::test {
+namespace qx::tools {
 
 namespace {
 
@@ -144,6 +144,15 @@ std::vector<uint8_t> WaveWriter::bytes(const std::string& form) const
 std::vector<uint8_t> WaveWriter::pcm16Wave(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples)
 {
     return WaveWriter().chunk("fmt ", fmtPcm(channels, rate, 16)).chunk("data", pcm16Bytes(samples)).bytes();
+}
+
+std::vector<uint8_t> WaveWriter::tone(uint32_t rate, uint32_t frames, double hertz, bool looped)
+{
+    WaveWriter wave;
+    wave.chunk("fmt ", fmtPcm(1, rate, 16));
+    if (looped && frames > 0)
+        wave.chunk("smpl", smpl(0, frames - 1, 0));
+    return wave.chunk("data", pcm16Bytes(sineWave(frames, 1, hertz, rate, 0.25))).bytes();
 }
 
 std::vector<int16_t> sineWave(uint32_t frames, uint16_t channels, double hertz, uint32_t rate, double amplitude)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace qx::test {
+namespace qx::tools {
 
-// Builds RIFF files chunk by chunk for the sound tests. Sizes are written as
+// Builds RIFF files chunk by chunk for the sound tests and seeds. Sizes are written as
 // the chunks hold them; badChunk writes a header whose size is a lie.
 class WaveWriter {
 public:
@@ -29,6 +29,9 @@ public:
 
     // A complete 16-bit PCM WAVE of interleaved samples.
     static std::vector<uint8_t> pcm16Wave(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
+    // A mono 16-bit sine tone at a quarter of full scale; looped, a "smpl"
+    // chunk repeats all of it for ever.
+    static std::vector<uint8_t> tone(uint32_t rate, uint32_t frames, double hertz, bool looped);
 
 private:
     std::vector<uint8_t> m_body;

@@ -169,6 +169,11 @@ float FontData::getGlyphHeight(int32_t index) const
     return glyph(index).height * m_scale.inverseY;
 }
 
+RPointT<float> FontData::getGlyphSize(int32_t index) const
+{
+    return {getGlyphAdvance(index), getGlyphHeight(index)};
+}
+
 rs_ptr<RTexture> FontData::getTexture() const
 {
     return m_pages.empty() ? nullptr : m_pages.front();

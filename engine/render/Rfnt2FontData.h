@@ -31,6 +31,7 @@ public:
     float getCellHeight() const override;
     float getGlyphAdvance(int32_t index) const override;
     float getGlyphHeight(int32_t index) const override;
+    RPointT<float> getGlyphSize(int32_t index) const override;
     rs_ptr<RTexture> getTexture() const override;
     rs_ptr<RTexture> getGlyphTexture(int32_t index) const override;
     void setTextureFilter(RTextureFilter mode) override;

@@ -2,6 +2,8 @@
 
 #include "engine/core/RMathUtil.h"
 
+#include <xmmintrin.h>
+
 #include <numbers>
 
 void RMatrix34::setIdentity() { *this = RMatrix34{}; }
@@ -47,16 +49,22 @@ void RMatrix34::scale(float sx, float sy, float sz) {
 }
 
 void RMatrix34::multiply(const RMatrix34& a, const RMatrix34& b) {
-    RMatrix34 out;
+    // Row by row as four lanes: each lane sums in the order of the written
+    // product (a0 b0c + a1 b1c + a2 b2c), and adding -0 leaves a sum as it
+    // is, so only the last column gains the translation and the result is
+    // the scalar one bit for bit.
+    const __m128 b0 = _mm_loadu_ps(b.m);
+    const __m128 b1 = _mm_loadu_ps(b.m + 4);
+    const __m128 b2 = _mm_loadu_ps(b.m + 8);
+    __m128 rows[3];
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float v = a.m[4 * r + 0] * b.m[c] + a.m[4 * r + 1] * b.m[4 + c] + a.m[4 * r + 2] * b.m[8 + c];
-            if (c == 3)
-                v += a.m[4 * r + 3];
-            out.m[4 * r + c] = v;
-        }
+        const float* row = a.m + 4 * r;
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(row[0]), b0), _mm_mul_ps(_mm_set1_ps(row[1]), b1)),
+                                      _mm_mul_ps(_mm_set1_ps(row[2]), b2));
+        rows[r] = _mm_add_ps(sum, _mm_setr_ps(-0.0f, -0.0f, -0.0f, row[3]));
     }
-    *this = out;
+    for (int r = 0; r < 3; ++r)
+        _mm_storeu_ps(m + 4 * r, rows[r]);
 }
 
 void RMatrix34::inverse(const RMatrix34& src) {

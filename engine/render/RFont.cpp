@@ -97,7 +97,7 @@ rs_ptr<RFont> RFont::createDefaultFont()
     return font->loadFnt(texture, u"/spec_win/font/higago_b.fnt", RFileMode::kLoader) ? font : nullptr;
 }
 
-int32_t RFont::getGlyphIndex(uint16_t character)
+int32_t RFont::lookUpGlyphIndex(uint16_t character)
 {
     if (!m_data)
         return -1;

@@ -56,8 +56,12 @@ public:
     static rs_ptr<RFont> createDefaultFont();
 
     // The glyph index of the character, else of the fallback character when
-    // fallback is on; -1 for none.
-    int32_t getGlyphIndex(uint16_t character);
+    // fallback is on; -1 for none. Text repeats characters, so the last
+    // answer is kept and given here without a call.
+    int32_t getGlyphIndex(uint16_t character)
+    {
+        return m_cacheValid && character == m_cachedCharacter ? m_cachedIndex : lookUpGlyphIndex(character);
+    }
 
     // A visible sprite of the character's glyph (a custom glyph first) on
     // the screen with that id, at the pen; null without a glyph or screen.
@@ -116,6 +120,9 @@ public:
     void setFontData(std::unique_ptr<RFontData> data);
 
 private:
+    // getGlyphIndex past its kept answer.
+    int32_t lookUpGlyphIndex(uint16_t character);
+
     static constinit RFont* s_head;
 
     RFont* m_previous = nullptr;

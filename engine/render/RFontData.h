@@ -26,8 +26,9 @@ public:
     virtual float getCellHeight() const = 0;
     virtual float getGlyphAdvance(int32_t index) const = 0;
     virtual float getGlyphHeight(int32_t index) const = 0;
-    // (advance, height) of the index.
-    RPointT<float> getGlyphSize(int32_t index) const { return {getGlyphAdvance(index), getGlyphHeight(index)}; }
+    // (advance, height) of the index, in one call for text's per-character
+    // loop.
+    virtual RPointT<float> getGlyphSize(int32_t index) const { return {getGlyphAdvance(index), getGlyphHeight(index)}; }
     // The first page.
     virtual rs_ptr<RTexture> getTexture() const = 0;
     // The glyph's page, or null.

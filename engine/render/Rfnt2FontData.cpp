@@ -31,6 +31,7 @@ std::u16string pagePath(int32_t page)
 
 FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
 {
+    m_rowOf.fill(-1);
     RFileLoadOptions options;
     options.document = m_package;
     const rs_ptr<RMemBlock> document = RFile::loadWhole(options, u"fontdata.rson");
@@ -41,29 +42,6 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
         return;
     m_valid = true;
     const RJsonValue baseInfo = root.get(u"baseInfo");
-    // Every element takes at least a byte of the document, so no count
-    // beyond its size is believed.
-    const int32_t elementLimit = document->size();
-    const RJsonValue glyphInfo = root.get(u"gryphInfo");
-    m_glyphs.resize(static_cast<size_t>(std::clamp(glyphInfo.count(), 0, elementLimit)));
-    const RJsonValue charToIndex = root.get(u"charToIndex");
-    if (charToIndex.type() == RJsonValue::Table) {
-        auto it = charToIndex.tableBegin();
-        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it) {
-            // Only one-character keys can ever be asked for, and only a
-            // glyph of the document is a glyph: anything else is none.
-            const RJsonValue value = it.value();
-            const bool glyph = value.type() == RJsonValue::Int && value.toInt() >= 0
-                               && static_cast<size_t>(value.toInt()) < m_glyphs.size();
-            if (it.key().size() == 1)
-                m_charToIndex.emplace(it.key()[0], glyph ? value.toInt() : -1);
-        }
-    }
-    for (size_t i = 0; i < m_glyphs.size(); ++i) {
-        const RJsonValue entry = glyphInfo.at(static_cast<int32_t>(i));
-        for (size_t field = 0; field < m_glyphs[i].size(); ++field)
-            m_glyphs[i][field] = entry.at(static_cast<int32_t>(field)).toInt();
-    }
     m_charWidth = baseInfo.get(u"charWidth").toInt();
     m_charHeight = baseInfo.get(u"charHeight").toInt();
     m_charaCount = baseInfo.get(u"charaCount").toInt();
@@ -71,6 +49,38 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
     m_offsetY = baseInfo.get(u"offsetY").toInt();
     m_paddingRight = baseInfo.get(u"paddingRight").toInt();
     m_paddingBottom = baseInfo.get(u"paddingBottom").toInt();
+    m_missing = makeGlyph({});
+    // Every element takes at least a byte of the document, so no count
+    // beyond its size is believed.
+    const int32_t elementLimit = document->size();
+    const RJsonValue glyphInfo = root.get(u"gryphInfo");
+    const int32_t glyphCount = std::clamp(glyphInfo.count(), 0, elementLimit);
+    m_glyphs.reserve(static_cast<size_t>(glyphCount));
+    for (int32_t i = 0; i < glyphCount; ++i) {
+        const RJsonValue entry = glyphInfo.at(i);
+        std::array<int32_t, 8> fields{};
+        for (size_t field = 0; field < fields.size(); ++field)
+            fields[field] = entry.at(static_cast<int32_t>(field)).toInt();
+        m_glyphs.push_back(makeGlyph(fields));
+    }
+    const RJsonValue charToIndex = root.get(u"charToIndex");
+    if (charToIndex.type() == RJsonValue::Table) {
+        // The first entry of a character holds, as in a map.
+        std::vector<bool> mapped(size_t{1} << 16);
+        auto it = charToIndex.tableBegin();
+        for (int32_t i = std::min(charToIndex.count(), elementLimit); i > 0; --i, ++it) {
+            // Only one-character keys can ever be asked for, and only a
+            // glyph of the document is a glyph: anything else is none.
+            const RJsonValue value = it.value();
+            const bool glyph = value.type() == RJsonValue::Int && value.toInt() >= 0
+                               && static_cast<size_t>(value.toInt()) < m_glyphs.size();
+            if (it.key().size() != 1 || mapped[it.key()[0]])
+                continue;
+            mapped[it.key()[0]] = true;
+            if (glyph)
+                mapCharacter(it.key()[0], value.toInt());
+        }
+    }
     // A page is an entry of the package, so no more pages than entries are
     // looked for, whatever the count says.
     const int32_t pages = std::min(baseInfo.get(u"textureCount").toInt(), RMemfsArchive::entryCount(m_package));
@@ -78,9 +88,29 @@ FontData::FontData(rs_ptr<RMemBlock> package) : m_package(std::move(package))
         m_pages.push_back(RTexture::requestFromFile(pagePath(page), m_package, nullptr, 0));
 }
 
-int32_t FontData::glyphField(int32_t index, int32_t field) const
+FontData::Glyph FontData::makeGlyph(const std::array<int32_t, 8>& fields) const
 {
-    return index >= 0 && static_cast<size_t>(index) < m_glyphs.size() ? m_glyphs[static_cast<size_t>(index)][static_cast<size_t>(field)] : 0;
+    Glyph glyph;
+    glyph.page = fields[0];
+    glyph.x = static_cast<float>(fields[1]);
+    glyph.y = static_cast<float>(fields[2]);
+    glyph.cellWidth = static_cast<float>(fields[3]);
+    glyph.cellHeight = static_cast<float>(fields[4]);
+    glyph.advance = sum(fields[5], m_paddingRight);
+    glyph.height = sum(fields[4], m_paddingBottom);
+    glyph.offsetX = sum(fields[6], m_offsetX);
+    glyph.offsetY = sum(fields[7], m_offsetY);
+    return glyph;
+}
+
+void FontData::mapCharacter(char16_t character, int32_t index)
+{
+    int32_t& row = m_rowOf[character >> 8];
+    if (row < 0) {
+        row = static_cast<int32_t>(m_rows.size());
+        m_rows.emplace_back().fill(-1);
+    }
+    m_rows[static_cast<size_t>(row)][character & 0xff] = index;
 }
 
 bool FontData::isValid() const
@@ -90,29 +120,29 @@ bool FontData::isValid() const
 
 int32_t FontData::getGlyphIndex(uint16_t character) const
 {
-    const auto found = m_charToIndex.find(static_cast<char16_t>(character));
-    return found != m_charToIndex.end() ? found->second : -1;
+    const int32_t row = m_rowOf[character >> 8];
+    return row < 0 ? -1 : m_rows[static_cast<size_t>(row)][character & 0xff];
 }
 
 RPointT<float> FontData::getGlyphPos(int32_t index) const
 {
     if (index == -1)
         return {};
-    return m_scale.apply(static_cast<float>(glyphField(index, 1)), static_cast<float>(glyphField(index, 2)));
+    return m_scale.apply(glyph(index).x, glyph(index).y);
 }
 
 RPointT<float> FontData::getGlyphCellSize(int32_t index) const
 {
     if (index == -1)
         return {};
-    return m_scale.apply(static_cast<float>(glyphField(index, 3)), static_cast<float>(glyphField(index, 4)));
+    return m_scale.apply(glyph(index).cellWidth, glyph(index).cellHeight);
 }
 
 RPointT<float> FontData::getGlyphOffset(int32_t index) const
 {
     if (index == -1)
         return {};
-    return m_scale.apply(sum(glyphField(index, 6), m_offsetX), sum(glyphField(index, 7), m_offsetY));
+    return m_scale.apply(glyph(index).offsetX, glyph(index).offsetY);
 }
 
 float FontData::getCellWidth() const
@@ -129,14 +159,19 @@ float FontData::getGlyphAdvance(int32_t index) const
 {
     if (index == -1)
         return getCellWidth();
-    return sum(glyphField(index, 5), m_paddingRight) * m_scale.inverseX;
+    return glyph(index).advance * m_scale.inverseX;
 }
 
 float FontData::getGlyphHeight(int32_t index) const
 {
     if (index == -1)
         return getCellHeight();
-    return sum(glyphField(index, 4), m_paddingBottom) * m_scale.inverseY;
+    return glyph(index).height * m_scale.inverseY;
+}
+
+RPointT<float> FontData::getGlyphSize(int32_t index) const
+{
+    return {getGlyphAdvance(index), getGlyphHeight(index)};
 }
 
 rs_ptr<RTexture> FontData::getTexture() const
@@ -148,7 +183,7 @@ rs_ptr<RTexture> FontData::getGlyphTexture(int32_t index) const
 {
     if (index == -1)
         return nullptr;
-    const int32_t page = glyphField(index, 0);
+    const int32_t page = glyph(index).page;
     return page >= 0 && static_cast<size_t>(page) < m_pages.size() ? m_pages[static_cast<size_t>(page)] : nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/RMemBlock.h"
@@ -32,6 +31,7 @@ public:
     float getCellHeight() const override;
     float getGlyphAdvance(int32_t index) const override;
     float getGlyphHeight(int32_t index) const override;
+    RPointT<float> getGlyphSize(int32_t index) const override;
     rs_ptr<RTexture> getTexture() const override;
     rs_ptr<RTexture> getGlyphTexture(int32_t index) const override;
     void setTextureFilter(RTextureFilter mode) override;
@@ -42,19 +42,41 @@ public:
     int32_t glyphCount() const { return m_charaCount; }
 
 private:
-    // The eight "gryphInfo" fields of a glyph: 0 page, 1-2 cell corner,
-    // 3-4 cell size, 5 advance, 6-7 offset.
-    using GlyphFields = std::array<int32_t, 8>;
+    // A glyph's "gryphInfo" fields (0 page, 1-2 cell corner, 3-4 cell size,
+    // 5 advance, 6-7 offset) with the base paddings and offsets already
+    // added: text asks for them per character.
+    struct Glyph {
+        int32_t page = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float cellWidth = 0.0f;
+        float cellHeight = 0.0f;
+        float advance = 0.0f;
+        float height = 0.0f;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+    };
+    // Glyph indices of one run of 256 characters.
+    using IndexRow = std::array<int32_t, 256>;
 
-    // The glyph's field; 0 for anything missing.
-    int32_t glyphField(int32_t index, int32_t field) const;
+    Glyph makeGlyph(const std::array<int32_t, 8>& fields) const;
+    void mapCharacter(char16_t character, int32_t index);
+
+    // The glyph, or one of all-zero fields for an index the document does
+    // not hold.
+    const Glyph& glyph(int32_t index) const
+    {
+        return index >= 0 && static_cast<size_t>(index) < m_glyphs.size() ? m_glyphs[static_cast<size_t>(index)] : m_missing;
+    }
 
     rs_ptr<RMemBlock> m_package;
     bool m_valid = false;
-    // "charToIndex" and "gryphInfo", decoded once: text asks for them per
-    // character.
-    std::unordered_map<char16_t, int32_t> m_charToIndex;
-    std::vector<GlyphFields> m_glyphs;
+    // "charToIndex" as a two-level table by the character's high and low
+    // byte: m_rowOf holds the row in m_rows, -1 for a run with no glyph.
+    std::array<int32_t, 256> m_rowOf;
+    std::vector<IndexRow> m_rows;
+    std::vector<Glyph> m_glyphs;
+    Glyph m_missing;
     int32_t m_charWidth = 0;
     int32_t m_charHeight = 0;
     int32_t m_charaCount = 0;

@@ -116,10 +116,12 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
         return;
     }
 
-    RMatrix34 m;
+    // Made in place: a copy into the node at the end would read back
+    // lanes just written one by one, which stalls.
+    RMatrix34& m = worldMatrix;
+    m = m_parent ? m_parent->getWorldMatrix() : RMatrix34();
     RVector3 s = scale;
     if (m_parent) {
-        m = m_parent->getWorldMatrix();
         if (flags & kFlagNoScaleInherit) {
             const float lengths[3] = {columnLength(m, 0), columnLength(m, 1), columnLength(m, 2)};
             if (lengths[0] != 0.0f)
@@ -141,12 +143,15 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
         m.scale(s.x, s.y, s.z);
 
     if ((flags & kFlagBillboard) && camera) {
-        // Turn the node to face the camera about the chosen axes only.
+        // Turn the node to face the camera about the chosen axes only. A
+        // camera below this node refreshes this node's matrix on its own,
+        // so the placement so far is kept aside.
+        const RMatrix34 placed = m;
         RMatrix34 cameraWorld;
         cameraWorld.inverse(camera->getViewMatrix());
         const RMatrix34 facing = rotationOf(cameraWorld.getEulerAngles());
         RMatrix34 relative;
-        relative.inverse(m);
+        relative.inverse(placed);
         relative.multiply(relative, facing);
         RVector3 turn = relative.getEulerAngles();
         if (!(flags & kFlagBillboardX))
@@ -155,10 +160,9 @@ void RNode::updateTransform(bool withBounds, RCameraNode* camera)
             turn.y = 0.0f;
         if (!(flags & kFlagBillboardZ))
             turn.z = 0.0f;
-        m.multiply(m, rotationOf(turn));
+        m.multiply(placed, rotationOf(turn));
     }
 
-    worldMatrix = m;
     flags &= ~kFlagDirty;
     for (RNode* child = getFirstChild(); child; child = child->getNextSibling())
         child->flags |= kFlagDirty;

@@ -226,10 +226,16 @@ std::vector<std::optional<std::u16string>> readPathTable(const RJsonValue& value
         const RJsonValue entry = value.at(i);
         if (entry.type() != RJsonValue::String)
             continue;
-        if (entry.stringView() == u"null")
+        const std::u16string_view path = entry.stringView();
+        if (path == u"null") {
             table.emplace_back();
-        else
-            table.emplace_back(u"/spec_win" + std::u16string(entry.stringView()));
+            continue;
+        }
+        // Made in place, in one allocation.
+        constexpr std::u16string_view root = u"/spec_win";
+        std::u16string& full = table.emplace_back(std::in_place).value();
+        full.reserve(root.size() + path.size());
+        full.append(root).append(path);
     }
     table.emplace_back();
     table.emplace_back();

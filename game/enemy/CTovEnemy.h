@@ -12,6 +12,7 @@
 #include "engine/scene/RNode.h"
 #include "game/app/CTovModel.h"
 #include "game/enemy/TovEnemyBox.h"
+#include "game/enemy/TovEnemyMoveResult.h"
 #include "game/play/TovEffectLink.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/heroine/CTovPlayer.h"
@@ -80,6 +81,28 @@ public:
     void setRotation(float angle);
     void setRotationY(float angle);
     void localToWorld(TovEnemyBox& out, const TovEnemyBox& local, int32_t mode);
+    // Bounds {x0, y0, x1, y1} of the four corners turned by the basis.
+    void rotatedBounds(float* out, const float* bounds) const;
+    // The field outline from the kind's, turned (and mirrored when facing
+    // left) to the enemy's basis.
+    void updateCollision(int32_t mode);
+    void updateBoxes(int32_t mirrorMode, int32_t bodyMode);
+    void updateLureBox();
+    bool hitTestBox(const TovEnemyBox& box) const;
+    // Stands the body solid for the heroine while her buff 16 runs.
+    void updateDynamicBox();
+
+    // Movement and ground.
+    // Collide-and-slide of the position by the velocity; the result flags.
+    uint16_t moveWithCollision(TovEnemyMoveResult* out, const TovColPolygon& polygon, uint8_t rayFlags, float bounce);
+    bool findGround(float x, float y, const TovColPolygon& polygon, TovEnemyMoveResult* out);
+    // True when a ledge comes before the point distance ahead of the move's
+    // ground contact.
+    bool probeGround(float distance, const TovEnemyMoveResult& result, uint16_t facing) const;
+    void brakeX(float factor, float deceleration);
+    void relaxHook();
+    // Counts the down state; true on the frame it ends.
+    bool tickDownState();
 
     // Effects, sound, life.
     bool spawnEffect(float x, float y, int32_t kind, float effectScale);
@@ -97,6 +120,17 @@ public:
     CTovFieldWorld* getFieldWorld() const;
     bool inUse() const { return flags & kInUse; }
     bool facingLeft() const { return flags & kFacingLeft; }
+    // Sight of the heroine within range; the angle atan2(dx, dy) goes to
+    // out when she is within range, else -2 pi.
+    bool lookForPlayer(float range, float* out) const;
+    float distanceSqToPlayer() const;
+    bool castRay(float range, float angle, TovColHit* out) const;
+    bool isArmouredKind() const;
+    void setMaskBit(uint32_t n);
+    bool testMaskBit(uint32_t n) const;
+    // The segment and the line p-q separate each other's ends.
+    static bool segmentsCross(const float* segment, float px, float py, float qx, float qy);
+    static bool segmentHitsBox(const float* rect, float px, float py, float qx, float qy);
 
     rs_ptr<CTovModel> model;
     CTovEffect* attachedEffect = nullptr;
@@ -170,6 +204,9 @@ public:
     CTovEnemyResource* resource = nullptr;
     CTovLure* lureHolder = nullptr;
     CTovEnemy* next = nullptr;
+    // In the manager's active list (also after a release, until the walk
+    // unlinks it).
+    bool linked = false;
     ContactPoint contactPoint;
     TovEnemyBox lureBox;
     TovEnemyBox bodyBox;

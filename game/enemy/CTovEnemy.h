@@ -126,6 +126,8 @@ public:
     float distanceSqToPlayer() const;
     bool castRay(float range, float angle, TovColHit* out) const;
     bool isArmouredKind() const;
+    // The share of the line's pull that goes to the creature's end.
+    float ropeBias() const;
     void setMaskBit(uint32_t n);
     bool testMaskBit(uint32_t n) const;
     // The segment and the line p-q separate each other's ends.

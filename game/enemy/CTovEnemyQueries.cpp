@@ -3,6 +3,7 @@
 
 #include "game/enemy/CTovEnemy.h"
 #include "game/enemy/CTovEnemyManager.h"
+#include "game/enemy/CTovEnemyResource.h"
 #include "game/play/collision/CTovFieldCol.h"
 
 namespace {
@@ -72,6 +73,14 @@ bool CTovEnemy::castRay(float range, float angle, TovColHit* out) const
     if (out)
         *out = hit;
     return blocked;
+}
+
+float CTovEnemy::ropeBias() const
+{
+    // A body that is always touchable takes the whole pull.
+    if (flags & kAlwaysTouchable)
+        return 1.0f;
+    return resource ? resource->ropeAccBias : 0.5f;
 }
 
 bool CTovEnemy::isArmouredKind() const

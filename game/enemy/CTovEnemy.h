@@ -11,6 +11,7 @@
 #include "engine/core/rs_ptr.h"
 #include "engine/scene/RNode.h"
 #include "game/app/CTovModel.h"
+#include "game/enemy/TovAnimEntry.h"
 #include "game/enemy/TovEnemyBox.h"
 #include "game/enemy/TovEnemyMoveResult.h"
 #include "game/play/TovEffectLink.h"
@@ -104,9 +105,21 @@ public:
     // Counts the down state; true on the frame it ends.
     bool tickDownState();
 
+    // Animation. Status bits: kAnimEnded the clip reached its end this
+    // frame, kAnimWrapped it looped.
+    static constexpr int32_t kAnimEnded = 2;
+    static constexpr int32_t kAnimWrapped = 8;
+    int32_t playAnimation(const TovAnimEntry& entry);
+    rs_ptr<RNode> getBoneNode(std::u16string_view name) const;
+    // The named bone becomes the node the model's clips are applied to.
+    void setModelBone(std::u16string_view name);
+
     // Effects, sound, life.
     bool spawnEffect(float x, float y, int32_t kind, float effectScale);
+    CTovEffect* spawnEffectAtBone(int32_t kind, std::u16string_view bone, bool facing, float effectScale);
     bool playSe(int32_t id, int32_t delay);
+    // The red flash of a hit while flashOn is set, and its end.
+    void updateHitFlash();
     void vanish(int32_t effectKind, int32_t reason);
     void vanishIf(int32_t effectKind, int32_t reason);
     void die(int32_t effectKind, int32_t reason);

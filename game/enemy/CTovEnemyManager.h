@@ -7,6 +7,7 @@
 #include "engine/core/rs_ptr.h"
 #include "game/enemy/CTovEnemyResource.h"
 #include "game/enemy/TovEnemyBox.h"
+#include "game/enemy/TovEnemySpawnDef.h"
 #include "game/enemy/TovEnemyLoader.h"
 
 class CTovEnemy;
@@ -56,6 +57,9 @@ public:
     // The end of a capture; the item result of the backpack.
     int32_t onEnemyCaptured(CTovEnemy* enemy);
     bool isInViewBox(const CTovEnemy& enemy) const;
+    // Whether the spawner may release its first related kind as the
+    // definition says, and where; false while the way there is blocked.
+    bool canSpawnAt(CTovEnemy& spawner, const TovEnemySpawnDef& definition, float& outX, float& outY);
     // The capture arc's point at t (clamped to 0..1) into captureArc; t is
     // kept as the capture progress the caught enemy reads.
     void calcCaptureArc(float t);

@@ -357,3 +357,37 @@ TEST_F(CTovEnemyManagerTest, ClearEmptiesThePoolAndStartsTheLoadOver)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CTovEnemyManagerTest, ASpawnerReleasesItsChildOnlyWhereTheWayIsFree)
+{
+    EnemySetupBuilder table;
+    RJsonValue spawner = table.add(2);
+    EnemySetupBuilder::numbers(spawner, u"FldCollPar", {-0.5f, -0.1f, 0.5f, 0.5f});
+    EnemySetupBuilder::integers(spawner, u"pRelatedID", {3, -1});
+    RJsonValue orphan = table.add(5);
+    EnemySetupBuilder::integers(orphan, u"pRelatedID", {4, -1});
+    RJsonValue stranger = table.add(6);
+    EnemySetupBuilder::integers(stranger, u"pRelatedID", {50, -1});
+    RJsonValue child = table.add(3);
+    EnemySetupBuilder::numbers(child, u"FldCollPar", {-0.25f, 0.0f, 0.25f, 0.5f});
+    EnemySetupBuilder::numbers(child, u"StdCollPar", {0.0f, 0.25f, 0.25f, 0.25f});
+    load(table, {{0.0f, -40.0f, {}, 3, 2}, {0.0f, -40.0f, {}, 3, 5}, {0.0f, -40.0f, {}, 3, 6}});
+    ASSERT_EQ(m_manager.pool.size(), 3u);
+    CTovEnemy& e = *m_manager.pool[0];
+    ASSERT_EQ(e.getEnemyId(), 2);
+    ASSERT_TRUE(e.facingLeft());
+
+    float x = 0.0f, y = 0.0f;
+    EXPECT_TRUE(m_manager.canSpawnAt(e, {1.0f, 0.0f, u""}, x, y));
+    EXPECT_FLOAT_EQ(x, -1.0f);
+    EXPECT_FLOAT_EQ(y, e.position.y + 1.0f);
+    // Into the floor.
+    EXPECT_FALSE(m_manager.canSpawnAt(e, {1.0f, -3.0f, u""}, x, y));
+    // The first related kind has no record, or lies outside the table.
+    EXPECT_FALSE(m_manager.canSpawnAt(*m_manager.pool[1], {1.0f, 0.0f, u""}, x, y));
+    EXPECT_FALSE(m_manager.canSpawnAt(*m_manager.pool[2], {1.0f, 0.0f, u""}, x, y));
+}
+
+} // namespace

@@ -89,7 +89,12 @@ public:
     void updateCollision(int32_t mode);
     void updateBoxes(int32_t mirrorMode, int32_t bodyMode);
     void updateLureBox();
-    bool hitTestBox(const TovEnemyBox& box) const;
+    bool hitTestBox(const TovEnemyBox& box) const
+    {
+        const float dx = bodyBox.x - box.x, dy = bodyBox.y - box.y;
+        return (dx < 0.0f ? -dx : dx) <= bodyBox.halfWidth + box.halfWidth &&
+               (dy < 0.0f ? -dy : dy) <= bodyBox.halfHeight + box.halfHeight;
+    }
     // Stands the body solid for the heroine while her buff 16 runs.
     void updateDynamicBox();
 

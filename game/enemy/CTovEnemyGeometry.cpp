@@ -156,12 +156,6 @@ void CTovEnemy::updateLureBox()
         localToWorld(lureBox, resource->lureCollPar, 2);
 }
 
-bool CTovEnemy::hitTestBox(const TovEnemyBox& box) const
-{
-    return std::fabs(bodyBox.x - box.x) <= bodyBox.halfWidth + box.halfWidth &&
-           std::fabs(bodyBox.y - box.y) <= bodyBox.halfHeight + box.halfHeight;
-}
-
 void CTovEnemy::updateDynamicBox()
 {
     const CTovPlayer* heroine = getPlayer();

@@ -144,8 +144,10 @@ void CTovEnemyManager::unlinkEnemy(CTovEnemy* enemy)
 CTovEnemy* CTovEnemyManager::findTouchingEnemy(const TovEnemyBox& box, const CTovEnemy* after) const
 {
     for (CTovEnemy* e = after ? after->next : activeList; e; e = e->next) {
+        if (!e->hitTestBox(box))
+            continue;
         const bool plain = e->state == 0 || (e->flags & CTovEnemy::kAlwaysTouchable);
-        if ((plain ? e->touchReaction : e->touchReactionOther) != 0 && e->hitTestBox(box))
+        if ((plain ? e->touchReaction : e->touchReactionOther) != 0)
             return e;
     }
     return nullptr;

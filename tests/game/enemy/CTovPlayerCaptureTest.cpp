@@ -167,10 +167,12 @@ TEST_F(CTovPlayerCaptureTest, ACaughtCreatureIsReeledInAndGivesItsItems)
         run(0, 1);
         progress.push_back(player->captureProgress);
         ++frames;
-        if (frames == 9)
+        if (frames == 9) {
             EXPECT_EQ(effects(kReelHalfEffect), 0);
-        if (frames == 11)
+        }
+        if (frames == 11) {
             EXPECT_EQ(effects(kReelHalfEffect), 1);
+        }
     }
     EXPECT_NEAR(frames, 20, 1);
     EXPECT_NEAR(progress[0], 0.05f, 1e-6f);

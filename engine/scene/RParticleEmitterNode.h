@@ -53,6 +53,7 @@ public:
     void releaseBuffers();
 
     void setTexture(const rs_ptr<RTexture>& texture);
+    const rs_ptr<RTexture>& texture() const { return m_texture; }
     void setMaterial(const rs_ptr<RMaterial>& material);
     // On this emitter and every emitter below it.
     void setFollowEmitter(bool follow);

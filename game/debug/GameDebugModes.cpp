@@ -5,6 +5,9 @@
 #include "game/debug/LGameMode_debug_languageSelect.h"
 #include "game/debug/LGameMode_test_001.h"
 #include "game/debug/LGameMode_test_morin.h"
+#include "game/debug/LGameMode_test_opx3_cardAccessCodeDisp.h"
+#include "game/debug/LGameMode_test_opx3_cardReader.h"
+#include "game/debug/LGameMode_test_opx3_ranking.h"
 #include "game/debug/LGameMode_test_preview_ssdata.h"
 #include "game/debug/LGameMode_test_ruvel.h"
 #include "game/debug/LGameMode_test_scenario.h"
@@ -33,6 +36,9 @@ void GameDebugModes::install()
     LGameMode::registerCreator(kGameModeDebugLanguageSelect, create<LGameMode_debug_languageSelect>);
     LGameMode::registerCreator(kGameModeTest001, create<LGameMode_test_001>);
     LGameMode::registerCreator(kGameModeTestMorin, create<LGameMode_test_morin>);
+    LGameMode::registerCreator(kGameModeTestOpx3CardAccessCodeDisp, create<LGameMode_test_opx3_cardAccessCodeDisp>);
+    LGameMode::registerCreator(kGameModeTestOpx3CardReader, create<LGameMode_test_opx3_cardReader>);
+    LGameMode::registerCreator(kGameModeTestOpx3Ranking, create<LGameMode_test_opx3_ranking>);
     LGameMode::registerCreator(kGameModeTestPreviewSsdata, create<LGameMode_test_preview_ssdata>);
     LGameMode::registerCreator(kGameModeTestRuvel, create<LGameMode_test_ruvel>);
     LGameMode::registerCreator(kGameModeTestScenario, create<LGameMode_test_scenario>);

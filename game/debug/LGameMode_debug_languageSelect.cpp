@@ -7,6 +7,7 @@
 #include "game/debug/DebugFadeSteps.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
+#include "game/screens/LSubMode_saveData_confData.h"
 #include "layout/LListUtil.h"
 #include "script/TatManager.h"
 
@@ -79,6 +80,8 @@ int32_t LGameMode_debug_languageSelect::update()
         scanPlayers();
         break;
     case 200:
+        // The save flow runs over this mode, which goes on once it has closed.
+        LSubMode_saveData_confData::open();
         m_step = 1000;
         break;
     case 1000:

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-// The language select: A sets the game language, 0x4 backs out; either
-// returns to the previous mode. Every player is read in turn.
+// The language select: A stores the text language, saves the system data
+// and then sets the game language; 0x4 backs out. Either returns to the
+// previous mode. Every player is read in turn.
 class LGameMode_debug_languageSelect final : public LGameMode {
 public:
     static constexpr int32_t kItemCount = 4;

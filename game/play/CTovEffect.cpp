@@ -62,7 +62,6 @@ int32_t CTovEffect::play(RNode* root, EffectLoader* loader, const RVector3& posi
     case 3:
     case 5:
     case 6:
-        m_follow = &position;
         m_offset.y = kind == 5 ? 0.0f : kDustOffsetY;
         placeNode(position + m_offset);
         m_behaviour = &CTovEffect::behaveTimedDust;
@@ -142,7 +141,6 @@ int32_t CTovEffect::play(RNode* root, EffectLoader* loader, const RVector3& posi
         m_behaviour = &CTovEffect::behaveOneShot;
         break;
     default:
-        m_follow = &position;
         m_behaviour = &CTovEffect::behaveOneShot;
         setLocalPosition(position);
         break;
@@ -195,7 +193,6 @@ void CTovEffect::setupTimed(const RVector3& position)
 {
     m_behaviour = &CTovEffect::behaveTimed;
     m_release = &CTovEffect::releaseTimed;
-    m_follow = &position;
     placeNode(position + m_offset);
     m_counter = 0;
 }

@@ -39,9 +39,10 @@ public:
     using Behaviour = int32_t (CTovEffect::*)();
     using Release = int32_t (CTovEffect::*)(int32_t how);
 
-    // Starts the effect at position, which it may follow (the spawner keeps
-    // the record alive while the effect plays). 0 only when kind 31 gets no
-    // node.
+    // Starts the effect at position. The following kinds (4, 10, 20, 29, 31,
+    // 50) keep a pointer to it, so their spawner keeps the record alive while
+    // the effect plays; the others read it only here, so a temporary serves.
+    // 0 only when kind 31 gets no node.
     int32_t play(RNode* root, EffectLoader* loader, const RVector3& position, bool facingLeft, int32_t kind,
                  float scale, const TovEffectHit& hit);
     // Takes the node out of the root, drops it and every callback; the next

@@ -5,6 +5,7 @@
 #include "game/app/GameModeStack.h"
 #include "game/app/TextTable.h"
 #include "game/debug/GameDebugModes.h"
+#include "game/play/LGameMode_GamePlay.h"
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
@@ -36,6 +37,7 @@ int main()
     LGameMode_opx3_cardReader::install();
     LGameMode_opx3_cardAccessCodeConfirm::install();
     LGameMode_topMenu::install();
+    LGameMode_GamePlay::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());

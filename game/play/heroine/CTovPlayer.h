@@ -10,6 +10,7 @@
 #include "engine/core/rs_ptr.h"
 #include "game/app/CTovModel.h"
 #include "game/play/TovEffectLink.h"
+#include "game/play/TovPlayContext.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
 #include "game/play/heroine/CTovLure.h"
@@ -67,11 +68,6 @@ struct TovPlayerContactInfo {
     float anchorFraction = 0.0f;
 };
 
-// What the play hands her at set-up.
-struct TovPlayContext {
-    CTovFieldWorld* world = nullptr;
-};
-
 // The heroine of one field's play: model, physics, reactions and buffs.
 class CTovPlayer {
 public:
@@ -124,6 +120,10 @@ public:
     void moveWithCollision(TovGroundContact& contact, int32_t h, float (CTovPlayer::*step)(TovGroundContact&, float));
     void applyTrampolinePush(TovGroundContact& contact, float previousX, float previousY);
     void updateWalk(int32_t h, int32_t v);
+    // The held frame of the swing clip from the rope's segment at her hand.
+    float swingPose() const;
+    // The fastened line's pull on her speed along its segment at her end.
+    void applyLinePull();
     void playFootstep(float volume, uint16_t code);
     void updateOnLadder(int32_t h, int32_t v);
     int32_t climbLadder(float step, TovAnimRequest& request);

@@ -174,11 +174,14 @@ void CTovPlayer::updateWalk(int32_t h, int32_t v)
         else if (h == 1 && speedX <= 0.04f)
             speedX += 0.0015f;
         dragAndGravity();
-        if (request.id != 3 && request.clip != u"play_fry_re")
+        if (groundAir <= -15 && !lineIdle(line) && line.rope.count >= 2)
+            requestAnim(8, 1.0f, swingPose());
+        else if (request.id != 3 && request.clip != u"play_fry_re")
             requestAnim(3);
         if (character == 2 && hoverFrames > 0 && !hoverEndShown)
             requestAnim(hoverFrames <= 21 ? 33 : hoverFrames < 60 ? 34 : 35);
     }
+    applyLinePull();
     const bool wasGround = state & kGround;
     TovGroundContact contact;
     moveWithCollision(contact, walkInput, &CTovPlayer::speedStep);
@@ -216,6 +219,32 @@ void CTovPlayer::updateWalk(int32_t h, int32_t v)
         if (isStretchClip())
             stretchShown = 1;
     }
+}
+
+float CTovPlayer::swingPose() const
+{
+    const TovRopePoint& hand = line.rope.points[line.rope.count - 1];
+    const TovRopePoint& next = line.rope.points[line.rope.count - 2];
+    const float dx = facingLeft() ? hand.x - next.x : next.x - hand.x;
+    // A half turn of the segment runs the pose out and back.
+    float t = std::fmod((std::atan2(next.y - hand.y, dx) + 3.926991f) * 0.63661975f, 2.0f);
+    if (t < 0.0f)
+        t += 2.0f;
+    return t >= 1.0f ? 2.0f - t : t;
+}
+
+void CTovPlayer::applyLinePull()
+{
+    // Walking on the ground she leans against the line and it pulls less,
+    // least when it pulls against her facing.
+    float factor = 1.0f;
+    if ((state & kGround) && walkInput != 0 && (timers[5] || !underWater)) {
+        float dx = 0.0f, dy = 0.0f, strength = 0.0f;
+        line.getRopeTension(&dx, &dy, &strength, 0);
+        factor = (facingLeft() ? dx > 0.0f : dx < 0.0f) ? 0.3f : 0.4f;
+    }
+    TovRopePull pull;
+    line.applyRopePull(pull, &speedX, &speedY, 0, factor, 0.05f);
 }
 
 void CTovPlayer::enterMarkers(float fromX, int32_t v)

@@ -3,7 +3,11 @@
 #include "game/debug/LGameMode_test_tel_DynamicText.h"
 #include "game/debug/LGameMode_test_tel_SwitchParticelTexture.h"
 #include "game/debug/LGameMode_test_tel_WaterRipple.h"
+#include "engine/scene/RParticleEmitterNode.h"
 #include "tests/game/debug/DebugModeFixture.h"
+#include "tools/anime/LAnimeDataWriter.h"
+#include "tools/model/RscnWriter.h"
+#include "tools/model/RxSceneBuilder.h"
 
 #include <cmath>
 #include <numbers>
@@ -102,6 +106,38 @@ TEST_F(OrbitTestModesTest, ParticleTextNamesTheEntryInACycleOfFourEvenWithoutEmi
         EXPECT_EQ(mode->info()->text(), std::u16string(u"Texture name : ") + name + u"\n");
     }
     EXPECT_EQ(mode->emitter(0), nullptr) << "no scene in this tree";
+    mode->exit();
+}
+
+// With the scene's first emitter only, the odd presses (the second
+// emitter's entries) change nothing; each even press hands its entry's
+// texture to the first.
+TEST_F(OrbitTestModesTest, EachPressHandsItsEntrysTextureToItsEmitter)
+{
+    RJsonValue scene = RxSceneBuilder::node(u"SCENE", u"PT_test");
+    RxSceneBuilder::addChild(scene, RxSceneBuilder::emitter(u"PT_test_01", 1.0f));
+    putPackage("/spec_win/effect/pt_test/PT_test.rscn",
+               RscnWriter::package(RxSceneBuilder::binary(RxSceneBuilder::document(scene)), {}));
+    for (const char* name : {"PT_A", "PT_B", "PT_C", "PT_D"}) {
+        const std::vector<uint8_t> bytes =
+            qx::tools::LAnimeDataWriter::rtexAtlas(4, 4, [](int32_t, int32_t) { return 0xFFFFFFFFu; });
+        put(std::string("/spec_win/effect/pt_test/") + name + ".rtex", std::string(bytes.begin(), bytes.end()));
+    }
+    using Mode = LGameMode_test_tel_SwitchParticelTexture;
+    std::unique_ptr<Mode> mode = make<Mode>(kGameModeTestTelSwitchParticleTexture);
+    mode->enter();
+    reachMain(*mode);
+    ASSERT_NE(mode->emitter(0), nullptr);
+    ASSERT_EQ(mode->emitter(1), nullptr);
+    for (const auto& entry : Mode::textures)
+        ASSERT_NE(entry.texture, nullptr) << "every entry's texture loads";
+    const rs_ptr<RTexture> before = mode->emitter(0)->texture();
+    const int32_t expected[] = {0, 0, 2, 2, 0};
+    for (int32_t index : expected) {
+        press(*mode, 0x1);
+        EXPECT_EQ(mode->emitter(0)->texture().get(), Mode::textures[size_t(index)].texture.get());
+    }
+    EXPECT_NE(before.get(), Mode::textures[0].texture.get());
     mode->exit();
 }
 

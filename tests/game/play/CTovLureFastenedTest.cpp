@@ -313,4 +313,86 @@ TEST_F(CTovLureFastenedTest, RetractingOverAWrappedCornerWithTheButtonHeldFasten
     }
 }
 
+// The ceiling in section 0, the floor she casts from in section 1, which
+// then goes away: she swings and bounces on the line about the point below
+// the anchor where .016 x stretch^2 balances the gravity of .0075 (the air
+// drag, quadratic in her speed, hardly damps a slow swing).
+TEST_F(CTovLureFastenedTest, HangingSheSwingsAboutTheStretchThatBalancesHerWeight)
+{
+    ColBuilder col;
+    col.bounds = {-50.0f, -50.0f, 50.0f, 50.0f};
+    col.sections.push_back({});
+    col.sections[0].shapes.push_back(block(-20.0f, 3.0f, 20.0f, 4.0f));
+    col.sections.push_back({});
+    col.sections[1].shapes.push_back(block(-20.0f, -1.0f, 20.0f, 0.0f));
+    fastenOn(col);
+    ASSERT_EQ(line().anchor.section, 0);
+    world->hitMap().setSectionEnabled(1, false);
+    constexpr int32_t kFrames = 3000, kSettle = 1000;
+    int32_t mostPoints = 0;
+    double stretch = 0.0, offset = 0.0;
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        player->update(kCast);
+        mostPoints = std::max<int32_t>(mostPoints, line().rope.count);
+        ASSERT_EQ(line().state, CTovLure::kFastened) << frame;
+        if (frame >= kSettle) {
+            stretch += line().rope.stretched - line().rope.natural;
+            offset += player->x - line().x;
+        }
+    }
+    EXPECT_NEAR(stretch / (kFrames - kSettle), std::sqrt(0.0075 / 0.016), 0.05);
+    EXPECT_NEAR(offset / (kFrames - kSettle), 0.0, 0.2) << "about the point below the anchor";
+    EXPECT_LE(mostPoints, int32_t(CTovRope::kMaxPoints));
+    EXPECT_EQ(player->request.id, 8) << "the swing pose";
+}
+
+// The swing pose runs 0 to 1 as the segment at her hand turns from up-left
+// over straight up to up-right, mirrored when she faces left.
+TEST_F(CTovLureTest, TheSwingPoseFollowsTheSegmentAtHerHand)
+{
+    struct Case {
+        float dx, dy;
+        bool facingLeft;
+        float pose;
+    } cases[] = {{-1.0f, 1.0f, false, 0.0f}, {0.0f, 1.0f, false, 0.5f}, {1.0f, 1.0f, false, 1.0f},
+                 {1.0f, 1.0f, true, 0.0f},   {0.0f, -1.0f, false, 0.5f}, {1.0f, 0.0f, false, 0.5f}};
+    for (const Case& c : cases) {
+        CTovRope& rope = line().rope;
+        rope.count = 2;
+        rope.points[1].x = 2.0f;
+        rope.points[1].y = 1.0f;
+        rope.points[0].x = 2.0f + c.dx;
+        rope.points[0].y = 1.0f + c.dy;
+        player->state = c.facingLeft ? CTovPlayer::kFacingLeft : 0;
+        EXPECT_NEAR(player->swingPose(), c.pose, 1e-5f) << c.dx << " " << c.dy << " " << c.facingLeft;
+    }
+}
+
+// On the ground a walk leans against the line: its pull on her speed is .4
+// of the full one, .3 when it pulls against her facing.
+TEST_F(CTovLureFastenedTest, WalkingOnTheGroundTheLinePullsLess)
+{
+    struct Case {
+        bool facingLeft;
+        uint16_t walk;
+        float factor;
+    } cases[] = {{false, CTovPlayer::kRight, 0.4f}, {true, CTovPlayer::kLeft, 0.3f}};
+    for (const Case& c : cases) {
+        player = std::make_unique<CTovPlayer>();
+        fastenOn(ceilingMap());
+        line().rope.natural = line().rope.stretched - 1.0f;
+        player->state = CTovPlayer::kGround | (c.facingLeft ? CTovPlayer::kFacingLeft : 0);
+        player->walkInput = int16_t(c.facingLeft ? -1 : 1);
+        player->speedX = 0.0f;
+        player->speedY = 0.0f;
+        TovRopePull full;
+        float x = 0.0f, y = 0.0f;
+        line().applyRopePull(full, &x, &y, 0, 1.0f, 0.05f);
+        player->applyLinePull();
+        EXPECT_NEAR(player->speedX, x * c.factor, 1e-6f) << c.factor;
+        EXPECT_NEAR(player->speedY, y * c.factor, 1e-6f) << c.factor;
+        EXPECT_GT(std::hypot(x, y), 0.0f);
+    }
+}
+
 } // namespace

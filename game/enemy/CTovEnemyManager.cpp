@@ -35,6 +35,7 @@ CTovFieldCol* CTovEnemyManager::getFieldCol() const
 int32_t CTovEnemyManager::load(const TovPlayContext& context)
 {
     fieldWorld = context.world;
+    player = context.player;
     loader = rs_ptr<TovEnemyLoader>(new TovEnemyLoader());
     drawStep = 0;
     if (loadStep == 0) {

@@ -34,7 +34,7 @@ protected:
         col.sections.push_back(section);
         m_col = col.write();
         ASSERT_TRUE(m_field->hitMap().parse(m_col.data(), m_col.size()));
-        EXPECT_EQ(m_manager.load({m_field.get()}), 1);
+        EXPECT_EQ(m_manager.load({m_field.get(), nullptr, &m_player, &m_manager}), 1);
     }
 
     std::vector<std::u16string> model()
@@ -189,7 +189,7 @@ TEST_F(CTovEnemyManagerTest, KindRecordsAndMarksStayBelowTheKindCount)
 
 TEST_F(CTovEnemyManagerTest, AMissingTableLoadsNoKind)
 {
-    EXPECT_EQ(m_manager.load({m_field.get()}), 1);
+    EXPECT_EQ(m_manager.load({m_field.get(), nullptr, &m_player, &m_manager}), 1);
     EXPECT_EQ(m_manager.kindCount, 1);
     EXPECT_TRUE(m_manager.kindRecords.empty());
     EXPECT_EQ(m_manager.spawnEnemy(0, 0.0f, 0.0f, 0, -1, 0), nullptr);

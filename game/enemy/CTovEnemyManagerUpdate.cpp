@@ -33,9 +33,7 @@ bool CTovEnemyManager::updateCameraBoxes() const
     GameCamera* camera = fieldWorld ? fieldWorld->camera() : nullptr;
     if (!camera || !camera->node())
         return false;
-    const RVector3& c = camera->node()->getTargetPoint();
-    camera->viewBox = {c.x - 18.0f, c.y - 12.0f, c.x + 18.0f, c.y + 10.0f};
-    camera->activationBox = {c.x - 24.0f, c.y - 16.0f, c.x + 24.0f, c.y + 14.0f};
+    camera->updateBoxes();
     return true;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/core/rs_ptr.h"
 #include "engine/scene/RNode.h"
 #include "game/app/CTovModel.h"
+#include "game/enemy/TovAnimEntry.h"
 #include "game/enemy/TovEnemyBox.h"
+#include "game/enemy/TovEnemyMoveResult.h"
 #include "game/play/TovEffectLink.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/heroine/CTovPlayer.h"
@@ -80,10 +82,49 @@ public:
     void setRotation(float angle);
     void setRotationY(float angle);
     void localToWorld(TovEnemyBox& out, const TovEnemyBox& local, int32_t mode);
+    // Bounds {x0, y0, x1, y1} of the four corners turned by the basis.
+    void rotatedBounds(float* out, const float* bounds) const;
+    // The field outline from the kind's, turned (and mirrored when facing
+    // left) to the enemy's basis.
+    void updateCollision(int32_t mode);
+    void updateBoxes(int32_t mirrorMode, int32_t bodyMode);
+    void updateLureBox();
+    bool hitTestBox(const TovEnemyBox& box) const
+    {
+        const float dx = bodyBox.x - box.x, dy = bodyBox.y - box.y;
+        return (dx < 0.0f ? -dx : dx) <= bodyBox.halfWidth + box.halfWidth &&
+               (dy < 0.0f ? -dy : dy) <= bodyBox.halfHeight + box.halfHeight;
+    }
+    // Stands the body solid for the heroine while her buff 16 runs.
+    void updateDynamicBox();
+
+    // Movement and ground.
+    // Collide-and-slide of the position by the velocity; the result flags.
+    uint16_t moveWithCollision(TovEnemyMoveResult* out, const TovColPolygon& polygon, uint8_t rayFlags, float bounce);
+    bool findGround(float x, float y, const TovColPolygon& polygon, TovEnemyMoveResult* out);
+    // True when a ledge comes before the point distance ahead of the move's
+    // ground contact.
+    bool probeGround(float distance, const TovEnemyMoveResult& result, uint16_t facing) const;
+    void brakeX(float factor, float deceleration);
+    void relaxHook();
+    // Counts the down state; true on the frame it ends.
+    bool tickDownState();
+
+    // Animation. Status bits: kAnimEnded the clip reached its end this
+    // frame, kAnimWrapped it looped.
+    static constexpr int32_t kAnimEnded = 2;
+    static constexpr int32_t kAnimWrapped = 8;
+    int32_t playAnimation(const TovAnimEntry& entry);
+    rs_ptr<RNode> getBoneNode(std::u16string_view name) const;
+    // The named bone becomes the node the model's clips are applied to.
+    void setModelBone(std::u16string_view name);
 
     // Effects, sound, life.
     bool spawnEffect(float x, float y, int32_t kind, float effectScale);
+    CTovEffect* spawnEffectAtBone(int32_t kind, std::u16string_view bone, bool facing, float effectScale);
     bool playSe(int32_t id, int32_t delay);
+    // The red flash of a hit while flashOn is set, and its end.
+    void updateHitFlash();
     void vanish(int32_t effectKind, int32_t reason);
     void vanishIf(int32_t effectKind, int32_t reason);
     void die(int32_t effectKind, int32_t reason);
@@ -97,6 +138,19 @@ public:
     CTovFieldWorld* getFieldWorld() const;
     bool inUse() const { return flags & kInUse; }
     bool facingLeft() const { return flags & kFacingLeft; }
+    // Sight of the heroine within range; the angle atan2(dx, dy) goes to
+    // out when she is within range, else -2 pi.
+    bool lookForPlayer(float range, float* out) const;
+    float distanceSqToPlayer() const;
+    bool castRay(float range, float angle, TovColHit* out) const;
+    bool isArmouredKind() const;
+    // The share of the line's pull that goes to the creature's end.
+    float ropeBias() const;
+    void setMaskBit(uint32_t n);
+    bool testMaskBit(uint32_t n) const;
+    // The segment and the line p-q separate each other's ends.
+    static bool segmentsCross(const float* segment, float px, float py, float qx, float qy);
+    static bool segmentHitsBox(const float* rect, float px, float py, float qx, float qy);
 
     rs_ptr<CTovModel> model;
     CTovEffect* attachedEffect = nullptr;
@@ -170,6 +224,9 @@ public:
     CTovEnemyResource* resource = nullptr;
     CTovLure* lureHolder = nullptr;
     CTovEnemy* next = nullptr;
+    // In the manager's active list (also after a release, until the walk
+    // unlinks it).
+    bool linked = false;
     ContactPoint contactPoint;
     TovEnemyBox lureBox;
     TovEnemyBox bodyBox;

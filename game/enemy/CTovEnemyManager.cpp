@@ -1,6 +1,7 @@
 #include "game/enemy/CTovEnemyManager.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/fs/RResourceUtil.h"
 #include "game/enemy/CTovEnemy.h"
@@ -14,6 +15,9 @@ constexpr int32_t kFileHeap = 1;
 // the record's param is the enemy id.
 constexpr uint16_t kPlaceLeft = 3;
 constexpr uint16_t kPlaceRight = 4;
+// The kind whose placements alternate their model and are counted in the
+// capture mask.
+constexpr int32_t kMaskedKind = 8;
 
 } // namespace
 
@@ -31,6 +35,7 @@ CTovFieldCol* CTovEnemyManager::getFieldCol() const
 int32_t CTovEnemyManager::load(const TovPlayContext& context)
 {
     fieldWorld = context.world;
+    player = context.player;
     loader = rs_ptr<TovEnemyLoader>(new TovEnemyLoader());
     drawStep = 0;
     if (loadStep == 0) {
@@ -39,6 +44,8 @@ int32_t CTovEnemyManager::load(const TovPlayContext& context)
         for (int32_t id = 0; id < kindCount; ++id)
             neededKinds[uint16_t(id)] = 0;
         activeList = nullptr;
+        for (CTovEnemy* enemy : pool)
+            enemy->linked = false;
         if (CTovFieldCol* col = getFieldCol()) {
             TovColObjectCursor cursor;
             while (const TovColObject* object = col->nextObject(cursor)) {
@@ -56,12 +63,53 @@ int32_t CTovEnemyManager::load(const TovPlayContext& context)
             if (id < kindCount && needed != neededKinds.end() && needed->second)
                 kindRecords[id].load(*record);
         }
+        loadStep = 2;
+    }
+    if (loadStep == 2) {
+        placeFieldEnemies();
         loadStep = 3;
     }
     dizzySeChannel = -1;
     captureArc[0] = kArcStartX;
     captureArc[1] = kArcStartY;
     return 1;
+}
+
+void CTovEnemyManager::placeFieldEnemies()
+{
+    captureMask = 0;
+    CTovFieldCol* col = getFieldCol();
+    if (!col)
+        return;
+    size_t index = 0;
+    int16_t placement = 0;
+    TovColObjectCursor cursor;
+    while (const TovColObject* object = col->nextObject(cursor)) {
+        if ((object->kind != kPlaceLeft && object->kind != kPlaceRight) || object->param >= kindCount)
+            continue;
+        if (index == pool.size())
+            createEnemyObject(kPoolEnemy);
+        CTovEnemy* enemy = pool[index];
+        CTovEnemyResource& kind = kindRecords[object->param];
+        // The body outline's bottom stands on the record's point.
+        const float y = object->y - kind.getFieldPolygon().minY;
+        const uint16_t facing = object->kind == kPlaceLeft ? CTovEnemy::kFacingLeft : 0;
+        if (enemy->init(&kind, object->x, y, facing, -1, std::bit_cast<int32_t>(object->floats[0]), 0.0f, 0.0f, 0)) {
+            linkEnemy(enemy);
+            if (object->param == kMaskedKind) {
+                enemy->workWords[0] = placement;
+                const int16_t modelIndex = placement % 2 == 0 ? 1 : 0;
+                if (modelIndex != enemy->modelIndex) {
+                    enemy->modelIndex = modelIndex;
+                    enemy->releaseModel();
+                    enemy->createModel(modelIndex);
+                }
+            }
+        }
+        ++index;
+        if (object->param == kMaskedKind)
+            ++placement;
+    }
 }
 
 void CTovEnemyManager::markRelatedKinds(int32_t id)
@@ -111,7 +159,9 @@ CTovEnemy* CTovEnemyManager::createEnemyObject(int32_t poolClass)
 CTovEnemy* CTovEnemyManager::acquireEnemy(int32_t poolClass)
 {
     for (CTovEnemy* enemy : pool) {
-        if (enemy->poolClass == poolClass && !enemy->inUse())
+        // A body released during the update walk stays linked until the walk
+        // passes it: handing it out then would cut or loop the list.
+        if (enemy->poolClass == poolClass && !enemy->inUse() && !enemy->linked)
             return enemy;
     }
     return createEnemyObject(poolClass);
@@ -126,9 +176,15 @@ CTovEnemy* CTovEnemyManager::spawnEnemy(int32_t id, float x, float y, uint16_t f
     CTovEnemy* enemy = acquireEnemy(poolClass);
     if (!enemy || !enemy->init(kind, x, y, flags, lifetime, 0, 0.0f, 0.0f, 0))
         return nullptr;
-    enemy->next = activeList;
-    activeList = enemy;
+    linkEnemy(enemy);
     return enemy;
+}
+
+void CTovEnemyManager::linkEnemy(CTovEnemy* enemy)
+{
+    enemy->next = activeList;
+    enemy->linked = true;
+    activeList = enemy;
 }
 
 void CTovEnemyManager::calcCaptureArc(float t)

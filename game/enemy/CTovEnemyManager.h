@@ -6,6 +6,8 @@
 
 #include "engine/core/rs_ptr.h"
 #include "game/enemy/CTovEnemyResource.h"
+#include "game/enemy/TovEnemyBox.h"
+#include "game/enemy/TovEnemySpawnDef.h"
 #include "game/enemy/TovEnemyLoader.h"
 
 class CTovEnemy;
@@ -39,11 +41,34 @@ public:
     CTovEnemy* acquireEnemy(int32_t poolClass);
     CTovEnemy* createEnemyObject(int32_t poolClass);
     CTovEnemy* spawnEnemy(int32_t id, float x, float y, uint16_t flags, int16_t lifetime, int32_t poolClass);
+    // Puts the enemy at the head of the active list.
+    void linkEnemy(CTovEnemy* enemy);
+    // Takes the enemy out of the active list when it is there and releases
+    // it in every case.
+    void unlinkEnemy(CTovEnemy* enemy);
+    // One play step of every enemy in play.
+    void update();
+    void draw();
+    // Removes every enemy and the kinds' models; the next load starts over.
+    void clear();
+    // The first enemy after `after` (from the head when null) that reacts to
+    // a touch in its state and whose body overlaps the box.
+    CTovEnemy* findTouchingEnemy(const TovEnemyBox& box, const CTovEnemy* after) const;
+    // The end of a capture; the item result of the backpack.
+    int32_t onEnemyCaptured(CTovEnemy* enemy);
+    bool isInViewBox(const CTovEnemy& enemy) const;
+    // Whether the spawner may release its first related kind as the
+    // definition says, and where; false while the way there is blocked.
+    bool canSpawnAt(CTovEnemy& spawner, const TovEnemySpawnDef& definition, float& outX, float& outY);
     // The capture arc's point at t (clamped to 0..1) into captureArc; t is
     // kept as the capture progress the caught enemy reads.
     void calcCaptureArc(float t);
     CTovFieldWorld* getFieldWorld() const { return fieldWorld; }
     CTovFieldCol* getFieldCol() const;
+
+    // The camera's view and activation boxes around its look-at target,
+    // stored into the camera; false without a camera.
+    bool updateCameraBoxes() const;
 
     std::map<uint16_t, uint8_t> neededKinds;
     std::map<uint16_t, CTovEnemyResource> kindRecords;
@@ -54,6 +79,8 @@ public:
     int32_t dizzySeChannel = -1;
     float captureArc[2] = {kArcStartX, kArcStartY};
     float captureProgress = 0.0f;
+    // Bit n: the kind-8 enemy of placement n was captured.
+    uint32_t captureMask = 0;
     uint16_t loadStep = 0;
     uint16_t kindCount = 0;
     int32_t drawStep = 0;
@@ -61,4 +88,6 @@ public:
 
 private:
     void markRelatedKinds(int32_t id);
+    void placeFieldEnemies();
+    void updateDizzySound(int32_t count, float nearest);
 };

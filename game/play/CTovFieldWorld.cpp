@@ -32,11 +32,6 @@ constexpr float kScreenHeight = 720.0f;
 // Emitters that play wherever the camera is.
 constexpr const char16_t* kAlwaysPlaying[] = {u"tanpopo", u"cloud_01", u"cloud_02"};
 constexpr const char16_t* kCampPointName = u"camp_point";
-// The view box around the camera's look-at target.
-constexpr float kViewLeft = 18.0f;
-constexpr float kViewRight = 18.0f;
-constexpr float kViewBelow = 12.0f;
-constexpr float kViewAbove = 10.0f;
 // Sounds are heard at full volume within this dead zone around the camera.
 constexpr float kDeadZoneX = 4.0f;
 constexpr float kDeadZoneY = 3.0f;
@@ -198,9 +193,8 @@ void CTovFieldWorld::updateEmitters()
 {
     if (!m_camera || !m_camera->node() || m_emitters.empty())
         return;
-    const RVector3& target = m_camera->node()->getTargetPoint();
-    GameCamera::Box& box = m_camera->viewBox;
-    box = {target.x - kViewLeft, target.y - kViewBelow, target.x + kViewRight, target.y + kViewAbove};
+    m_camera->updateBoxes();
+    const GameCamera::Box& box = m_camera->viewBox;
     for (const RWeakPtr<RNode>& weak : m_emitters) {
         const rs_ptr<RNode> node = weak.lock();
         if (!node)

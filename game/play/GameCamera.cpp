@@ -204,6 +204,13 @@ float GameCamera::shakeEnvelope(int32_t total, int32_t left)
     return float(left) / float(rise);
 }
 
+void GameCamera::updateBoxes()
+{
+    const RVector3& c = m_node->getTargetPoint();
+    viewBox = {c.x - 18.0f, c.y - 12.0f, c.x + 18.0f, c.y + 10.0f};
+    activationBox = {c.x - 24.0f, c.y - 16.0f, c.x + 24.0f, c.y + 14.0f};
+}
+
 int32_t GameCamera::requestShake(int32_t kind, int32_t steps, float value)
 {
     switch (kind) {

@@ -62,8 +62,9 @@ public:
     const ScreenFogSprite& verticalFog() const { return *m_fogs[0]; }
     const ScreenFogSprite& horizontalFog() const { return *m_fogs[1]; }
 
-    // Written by the field world and the enemy manager around the node's
-    // look-at target.
+    // The view and activation boxes around the node's look-at target; the
+    // field world and the enemy manager test against them.
+    void updateBoxes();
     Box viewBox;
     Box activationBox;
 

@@ -128,6 +128,8 @@ void LGameMode_GamePlay::exit()
     if (data && data->gamePlay == this)
         data->gamePlay = nullptr;
     m_player.releaseModels();
+    // The creatures' stars live in the world's effect pools.
+    m_enemies.clear();
     m_world.clear();
     GameSound::stopBgm(kMusicStopMs);
 }
@@ -171,4 +173,5 @@ std::vector<int16_t> LGameMode_GamePlay::factoryValues(std::u16string_view) cons
 void LGameMode_GamePlay::prepareDraw()
 {
     m_player.draw();
+    m_enemies.draw();
 }

@@ -86,6 +86,7 @@ int32_t LGameMode_GamePlay::updatePlay()
 
     const uint16_t bits = m_endingCountdown == 0 && m_startCountdown == 0 ? m_player.updateControls() : 0;
     m_player.update(bits);
+    m_enemies.update();
 
     if (m_startCountdown && --m_startCountdown == 0)
         m_playFlags &= uint16_t(~kPlayFrozen);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovEffect.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/collision/CTovFieldCol.h"
@@ -138,6 +139,10 @@ void CTovLure::cast(const TovLineCast::Start& start)
     hooked = nullptr;
     rope.clear();
     playClip(u"play_attack");
+    // A creature hooked by this cast is reeled in along the arc from its
+    // start.
+    if (owner && owner->enemies)
+        owner->enemies->calcCaptureArc(0.0f);
 }
 
 void CTovLure::update(uint16_t actionBits)
@@ -163,7 +168,7 @@ void CTovLure::update(uint16_t actionBits)
     const bool cannotHold = owner->state & CTovPlayer::kLineFree;
     if (state == kFlying || state == kFastened) {
         if (cannotHold || !lureHeld || (flags & kForced)) {
-            hooked = nullptr;
+            putDownHooked();
             state = kRetracting;
             playClip(u"play_attack");
             if (flags & kForced)
@@ -195,7 +200,7 @@ void CTovLure::release(bool withTrace, bool resetRope)
     speedX = u.x * 0.1f;
     speedY = u.y * 0.2f + 0.2f;
     flags = speedX < 0.0f ? uint16_t(flags | kSpinLeft) : uint16_t(flags & ~kSpinLeft);
-    hooked = nullptr;
+    putDownHooked();
     flags |= kSpinning;
     spinFrames = kSpinFrames;
     if (resetRope) {
@@ -249,8 +254,7 @@ void CTovLure::applyRopePull(TovRopePull& pull, float* px, float* py, int32_t en
     pull = {*px, *py, *px, *py, 0.0f, 0.0f, 0.0f};
     if (state != kFastened)
         return;
-    // A line fastened to the hit map puts all of its pull on her.
-    const float bias = 1.0f;
+    const float bias = ropeBias();
     rope.calcTension((end == 1 ? 1.0f - bias : bias) * factor, pull, end, cap);
     *px = pull.x;
     *py = pull.y;

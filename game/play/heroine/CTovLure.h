@@ -119,6 +119,16 @@ private:
     void setAim(int16_t step);
     void playClip(const char16_t* clip);
     void playSe(int32_t id);
+    // The creature hooks: the nearest whose lure box holds the flying lure;
+    // true when one was hooked.
+    bool hookNearestEnemy();
+    // The lure rides on the hooked creature's lure box.
+    void followHooked();
+    // A creature let go lies down for its down time.
+    void putDownHooked();
+    // How much of the pull goes to the hooked end: all of it without a
+    // creature.
+    float ropeBias() const;
     int32_t stepRope(int32_t mode, bool resetPrevious);
     // The fastened line lets go of its anchor and comes back.
     void retractFromAnchor(bool bounced);

@@ -39,7 +39,7 @@ TovColTransform poseAt(const TovColSectionState& state, float time)
 void CTovLure::updateFixed(uint16_t actionBits)
 {
     TovColHit hit;
-    const bool carried = followMovingSection(&hit);
+    const bool carried = !hooked && followMovingSection(&hit);
     if (carried && TovColVec{hit.normalX, hit.normalY}.dot({offsetX, offsetY}) > 0.0f) {
         const bool bounced = hit.code & kBounceBit;
         if (bounced || !insideField(hit.pointX, hit.pointY)) {
@@ -134,6 +134,10 @@ void CTovLure::attachToEdge(const TovColHit& hit)
 
 bool CTovLure::followAnchor(bool carried)
 {
+    if (hooked) {
+        followHooked();
+        return true;
+    }
     CTovFieldCol* col = hitMap();
     if (!col)
         return false;

@@ -69,8 +69,7 @@ void CTovLure::updateShot()
     } else {
         x += step.x;
         y += step.y;
-        // Creatures in reach are hooked here once the play has them.
-        if (full) {
+        if (!hookNearestEnemy() && full) {
             state = kRetracting;
             playClip(u"play_attack");
         }

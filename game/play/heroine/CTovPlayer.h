@@ -17,6 +17,7 @@
 
 class CTovEffect;
 class CTovEnemy;
+class CTovEnemyManager;
 class CTovFieldCol;
 class CTovFieldWorld;
 class RSprite;
@@ -273,6 +274,15 @@ public:
     uint16_t wigglePhase = 0;
     uint8_t armPointed = 0;
     float captureProgress = 0.0f;
+    // The creatures she touches and catches; set by the play.
+    CTovEnemyManager* enemies = nullptr;
+    // The creature being reeled in, and whether its item has been shown.
+    CTovEnemy* captured = nullptr;
+    uint8_t itemShown = 0;
+    void updateCaptureReel();
+    // Catches the hooked creature that reaches her, then takes the touches.
+    void scanEnemies();
+    void finishCapture();
     // Her pointed polygon overlapped the map after her own ladder step.
     bool ladderInside = false;
     bool ladderOverlaps();

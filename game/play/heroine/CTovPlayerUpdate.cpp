@@ -27,6 +27,8 @@ void CTovPlayer::startReaction()
     }
     state = uint16_t((state | kHit) & ~kLedge);
     if (reactionCode == 0x1001) {
+        if (state & kReeling)
+            finishCapture();
         hitStun = 120;
     } else {
         hitStun = timers[3] ? 40 : 90;
@@ -74,9 +76,12 @@ void CTovPlayer::update(uint16_t actionBits)
     if ((reactionCode & 0x1000) && !(state & kHit))
         startReaction();
     if (!(state & kDying) && (reactionCode & 0x2000)) {
+        if (state & kReeling)
+            finishCapture();
         state = uint16_t((state | kDying) & ~kLedge);
         playSe(reactionCode == 0x2003 ? 23 : 22);
     }
+    updateCaptureReel();
     if (state & kDoor)
         updateWarp();
     else if (state & kDying)
@@ -93,6 +98,7 @@ void CTovPlayer::update(uint16_t actionBits)
     line.update(actions);
     updateArm();
     line.mesh.update(line.rope);
+    scanEnemies();
     checkFallOut();
     placeDizzy();
     updateRunDust();

@@ -14,6 +14,7 @@
 #include "tests/game/enemy/EnemyTestWorld.h"
 #include "tests/support/EnemyModelFixture.h"
 #include "tests/support/EnemySetupBuilder.h"
+#include "tests/support/RecordingSound.h"
 
 namespace {
 
@@ -406,6 +407,111 @@ TEST_F(CTovEnemyTest, TheCaptureArcIsClampedToItsEnds)
         EXPECT_FLOAT_EQ(m_manager.captureArc[0], c.x) << c.t;
         EXPECT_FLOAT_EQ(m_manager.captureArc[1], c.y) << c.t;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CTovEnemyTest, PlayAnimationStartsAClipOnceAndReportsItsEnd)
+{
+    CTovEnemyResource kind;
+    loadSceneKind(kind, 30);
+    CTovEnemy& e = spawn(kind);
+    e.createModel(0);
+    TovAnimEntry swim;
+    swim.assign({1, u"swim"}, 1.0f, 0, 4);
+    EXPECT_EQ(e.playAnimation(swim), 0);
+    const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = e.model->getCurrentAnimation();
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(e.animName, u"swim");
+    EXPECT_EQ(adapter->fadeTotal, 4);
+    EXPECT_FALSE(adapter->loop);
+    for (int32_t frame = 0; frame < 5; ++frame)
+        adapter->update();
+    const float time = adapter->time;
+    ASSERT_GT(time, 0.0f);
+    // The same clip again goes on where it is.
+    e.playAnimation(swim);
+    EXPECT_FLOAT_EQ(adapter->time, time);
+    int32_t status = 0;
+    for (int32_t frame = 0; frame < 30 && !(status & CTovEnemy::kAnimEnded); ++frame) {
+        adapter->update();
+        status = e.playAnimation(swim);
+    }
+    EXPECT_EQ(status & CTovEnemy::kAnimEnded, CTovEnemy::kAnimEnded);
+
+    // Looping, it wraps instead.
+    TovAnimEntry looping;
+    looping.assign({1, u"swim"}, 1.0f, 1, 0);
+    adapter->setTime(0.0f);
+    status = 0;
+    for (int32_t frame = 0; frame < 30 && !(status & CTovEnemy::kAnimWrapped); ++frame) {
+        adapter->update();
+        status = e.playAnimation(looping);
+    }
+    EXPECT_EQ(status & CTovEnemy::kAnimWrapped, CTovEnemy::kAnimWrapped);
+
+    TovAnimEntry held;
+    held.assignFrame({1, u"swim"}, 0.5f, 0);
+    e.playAnimation(held);
+    EXPECT_FLOAT_EQ(adapter->speed, 0.0f);
+    EXPECT_FLOAT_EQ(e.animSpeed, 0.0f);
+    EXPECT_EQ(e.animLoop, 1);
+
+    e.releaseModel();
+    EXPECT_EQ(e.playAnimation(swim), 0);
+    EXPECT_EQ(e.getBoneNode(u"B:mouth"), nullptr);
+}
+
+TEST_F(CTovEnemyTest, BonesAreFoundByNameAndCarryEffects)
+{
+    CTovEnemyResource kind;
+    loadSceneKind(kind, 30);
+    CTovEnemy& e = spawn(kind);
+    e.createModel(0);
+    EXPECT_NE(e.getBoneNode(u"B:mouth"), nullptr);
+    EXPECT_EQ(e.getBoneNode(u"B:none"), nullptr);
+    e.setModelBone(u"B:mouth");
+    EXPECT_EQ(e.model->snapNode.lock(), e.getBoneNode(u"B:mouth"));
+    EXPECT_NE(e.spawnEffectAtBone(CTovEnemy::kDeathEffect, u"B:mouth", false, 1.0f), nullptr);
+    EXPECT_EQ(e.spawnEffectAtBone(CTovEnemy::kDeathEffect, u"B:none", false, 1.0f), nullptr);
+    EXPECT_EQ(e.spawnEffectAtBone(CTovEnemy::kDeathEffect, u"", false, 1.0f), nullptr);
+}
+
+TEST_F(CTovEnemyTest, TheHitFlashRunsItsPhasesAndEndsOnce)
+{
+    qx::test::RecordingSound sound(root());
+    CTovEnemyResource kind;
+    loadSceneKind(kind, 30);
+    CTovEnemy& e = spawn(kind);
+    e.createModel(0);
+    e.flashOn = 1;
+    std::vector<int32_t> phases;
+    for (int32_t frame = 0; frame < 1 + 10 + 60 + 20 + 1; ++frame) {
+        e.updateHitFlash();
+        if (phases.empty() || phases.back() != e.flashPhase)
+            phases.push_back(e.flashPhase);
+    }
+    EXPECT_EQ(phases, (std::vector<int32_t>{1, 2, 3, 1}));
+    sound.take();
+    e.flashOn = 0;
+    e.updateHitFlash();
+    EXPECT_EQ(e.flashPhase, 0);
+    EXPECT_EQ(sound.take(), std::vector<int32_t>{213});
+    EXPECT_EQ(deathEffects(), 0) << "the end effect is its own kind";
+    e.updateHitFlash();
+    EXPECT_TRUE(sound.take().empty());
+
+    // A fresh hit holds phase 4; its end shows nothing.
+    e.hp = 10.0f;
+    e.wasHit = 1;
+    e.updateHitFlash();
+    EXPECT_EQ(e.flashPhase, 4);
+    e.wasHit = 0;
+    e.updateHitFlash();
+    EXPECT_EQ(e.flashPhase, 0);
+    EXPECT_TRUE(sound.take().empty());
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "engine/fs/RPackageCache.h"
 #include "engine/fs/RPathResolver.h"
 #include "game/app/SystemSaveData.h"
+#include "game/enemy/CTovEnemy.h"
 #include "game/play/CTovEffectManager.h"
 #include "game/play/TovFieldLoader.h"
 #include "game/play/collision/TovColQuery.h"
@@ -273,6 +275,17 @@ void PlaySim::record()
         checkInvariants(*m);
     }
     std::string text = line;
+    if (m) {
+        // Every enemy in play; the walk stops at the pool size so that a
+        // broken list (an invariant failure) cannot hang the trace.
+        size_t left = m->enemies().pool.size();
+        for (const CTovEnemy* e = m->enemies().activeList; e && left > 0; e = e->next, --left) {
+            char enemy[96];
+            std::snprintf(enemy, sizeof enemy, " e %d %d %d %08x %08x %.1f %04x", e->getEnemyId(), e->act, e->state,
+                          bitsOf(e->position.x), bitsOf(e->position.y), double(e->hp), e->flags);
+            text += enemy;
+        }
+    }
     if (m_sound) {
         for (int32_t id : m_sound->take())
             text += " se " + std::to_string(id);
@@ -299,6 +312,15 @@ void PlaySim::checkInvariants(const LGameMode_GamePlay& constMode)
     for (int32_t kind = 0; kind < CTovEffectManager::kKindCount; ++kind) {
         if (effects.freeCount(kind) + effects.activeCount(kind) != effects.poolSize(kind))
             failures.push_back(at + "effect pool " + std::to_string(kind) + " lost an effect");
+    }
+    std::set<const CTovEnemy*> listed;
+    for (const CTovEnemy* e = m.enemies().activeList; e; e = e->next) {
+        if (!listed.insert(e).second) {
+            failures.push_back(at + "an enemy twice in the active list, or a cycle");
+            break;
+        }
+        if (!(e->flags & CTovEnemy::kInUse))
+            failures.push_back(at + "a released enemy in the active list");
     }
     if (m.state() >= LGameMode_GamePlay::kStateOpen && p.hitMap && p.polygon.vertexCount > 0) {
         TovColRay ray;

@@ -1,5 +1,6 @@
 #include "game/debug/LGameMode_test_scenario.h"
 
+#include "engine/core/RSystem.h"
 #include "engine/fs/RResourceUtil.h"
 #include "engine/input/RInputUtil.h"
 #include "game/app/GameApp.h"
@@ -7,6 +8,7 @@
 #include "game/debug/DebugInput.h"
 #include "game/debug/ScenarioScriptTable.h"
 #include "layout/LListUtil.h"
+#include "layout/LSsLayer.h"
 #include "script/TatManager.h"
 
 #include <algorithm>
@@ -32,9 +34,12 @@ void LGameMode_test_scenario::enter()
     m_title = new LTextLayer(0, 100, 1, 0, 0);
     m_title->setColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
     m_title->setPosition(kListX, kListY - 3.0f * float(m_list->rowHeight()));
-    m_title->setTextf(u"スクリプト実行テスト\n%ls", app ? app->version() : std::u16string());
-    if (app)
+    m_title->setTextf(u"スクリプト実行テスト\n%ls %ls", RSystem::title(), app ? app->version() : std::u16string());
+    if (app) {
         app->fadeIn(1, 0);
+        if (const rs_ptr<LSsLayer>& transition = app->transition().layer)
+            transition->stop();
+    }
 }
 
 void LGameMode_test_scenario::exit()

@@ -24,6 +24,7 @@ public:
     int32_t step() const { return m_step; }
     int32_t cursor() const { return m_cursor; }
     const std::vector<rs_ptr<LTextLayer>>& rows() const { return m_list->rows(); }
+    const rs_ptr<LTextLayer>& title() const { return m_title; }
 
 private:
     int32_t scanPlayer();

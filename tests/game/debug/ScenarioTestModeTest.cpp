@@ -1,3 +1,4 @@
+#include "engine/core/RSystem.h"
 #include "game/debug/DebugInput.h"
 #include "game/debug/DebugModeIds.h"
 #include "game/debug/LGameMode_test_scenario.h"
@@ -50,6 +51,11 @@ protected:
 
     std::unique_ptr<LGameMode_test_scenario> mode;
 };
+
+TEST_F(ScenarioTestModeTest, TheTitleNamesTheApplicationAndItsVersion)
+{
+    EXPECT_EQ(mode->title()->text(), u"スクリプト実行テスト\n" + RSystem::title() + u" " + app->version());
+}
 
 TEST_F(ScenarioTestModeTest, UpWrapsOnlyOnANewPressAndRightStopsOnTheLast)
 {

@@ -120,6 +120,8 @@ public:
     void moveWithCollision(TovGroundContact& contact, int32_t h, float (CTovPlayer::*step)(TovGroundContact&, float));
     void applyTrampolinePush(TovGroundContact& contact, float previousX, float previousY);
     void updateWalk(int32_t h, int32_t v);
+    // The ground clip of a walk step h (-1, 0, 1).
+    void groundAnimation(int32_t h);
     // The held frame of the swing clip from the rope's segment at her hand.
     float swingPose() const;
     // The fastened line's pull on her speed along its segment at her end.
@@ -303,7 +305,6 @@ private:
     void dragAndGravity();
     void jumpFromGround();
     void land(const TovGroundContact& contact);
-    void groundAnimation(int32_t h);
     void enterMarkers(float fromX, int32_t v);
     void startReaction();
     void spawnEffect(int32_t kind, float atX, float atY, float scale);

@@ -84,8 +84,14 @@ void CTovPlayer::land(const TovGroundContact& contact)
 void CTovPlayer::groundAnimation(int32_t h)
 {
     if (h != 0) {
-        state = h < 0 ? (state | kFacingLeft) : (state & ~kFacingLeft);
-        const float speed = std::clamp(12.5f * std::fabs(speedX), 1.0f, 3.0f);
+        float speed = 0.0f;
+        if (state & kReeling) {
+            // Reeling a catch in she keeps facing it while she walks.
+            speed = std::clamp(12.5f * speedX, 1.0f, 3.0f) * float(h) * (facingLeft() ? -1.0f : 1.0f);
+        } else {
+            state = h < 0 ? (state | kFacingLeft) : (state & ~kFacingLeft);
+            speed = std::clamp(12.5f * std::fabs(speedX), 1.0f, 3.0f);
+        }
         requestAnim(2, speed);
         stepAccumulator += speed;
         if (std::fabs(stepAccumulator) >= 17.0f) {
@@ -105,6 +111,11 @@ void CTovPlayer::groundAnimation(int32_t h)
         requestAnim(kThrowAnim[throwCode & 7], 1.0f, t < 1.0f ? t : t < 2.0f ? 1.0f : 3.0f - t);
         if (t < 1.0f)
             state |= kPosing;
+        return;
+    }
+    if (state & kReeling) {
+        requestAnim(24, 1.0f, captureProgress);
+        state |= kPosing;
         return;
     }
     if (!lineIdle(line))

@@ -598,4 +598,32 @@ TEST_F(CTovPlayerTest, ALedgeClimbDrawsHerAtHerHead)
     EXPECT_EQ(p.climbProgress, 40);
 }
 
+// Reeling a catch in she keeps her facing while she walks, the run clip's
+// speed signed by the walk (mirrored facing left); standing, she holds the
+// reel pose at the capture's progress.
+TEST_F(CTovPlayerTest, ReelingACatchSheWalksWithoutTurningAndHoldsTheReelPose)
+{
+    load(floorMap());
+    struct Case {
+        bool facingLeft;
+        int32_t h;
+        float speedX, clipSpeed;
+    } cases[] = {{false, 1, 0.2f, 2.5f}, {false, -1, -0.1f, -1.0f}, {true, 1, 0.2f, -2.5f}, {true, -1, 0.0f, 1.0f}};
+    CTovPlayer& p = *m_player;
+    for (const Case& c : cases) {
+        p.state = CTovPlayer::kGround | CTovPlayer::kReeling | (c.facingLeft ? CTovPlayer::kFacingLeft : 0);
+        p.speedX = c.speedX;
+        p.groundAnimation(c.h);
+        EXPECT_EQ(p.request.id, 2);
+        EXPECT_FLOAT_EQ(p.request.speed, c.clipSpeed) << c.h << " " << c.facingLeft;
+        EXPECT_EQ(bool(p.state & CTovPlayer::kFacingLeft), c.facingLeft) << "the facing stays";
+    }
+    p.state = CTovPlayer::kGround | CTovPlayer::kReeling;
+    p.captureProgress = 0.4f;
+    p.groundAnimation(0);
+    EXPECT_EQ(p.request.id, 24);
+    EXPECT_FLOAT_EQ(p.request.startTime, 0.4f);
+    EXPECT_TRUE(p.state & CTovPlayer::kPosing);
+}
+
 } // namespace

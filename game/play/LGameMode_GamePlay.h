@@ -9,6 +9,7 @@
 #include "game/app/GamePlayLink.h"
 #include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovFieldWorld.h"
+#include "game/play/HudPanel.h"
 #include "game/play/TovPlayContext.h"
 #include "game/play/heroine/CTovPlayer.h"
 #include "layout/LGameMode.h"
@@ -91,6 +92,7 @@ public:
     CTovFieldWorld& world() { return m_world; }
     CTovEnemyManager& enemies() { return m_enemies; }
     TovPlayContext context();
+    const GamePlay::HudPanel& hud() const { return m_hud; }
 
 private:
     // The answer of update in each state; every path that answers 0 after
@@ -108,14 +110,15 @@ private:
     // A field that can never load ends in the top menu.
     void failLoad();
     void placeCampFire();
-    // The HUD's own step: for now the drain of the status gauges.
-    void updateHudPanel();
+    // The HUD is built once, at its load stage or at its first update.
+    void buildHud(LGameData& data);
 
     int32_t m_loadStage = 0;
     int32_t m_state = kStateStart;
     CTovPlayer m_player;
     CTovFieldWorld m_world;
     CTovEnemyManager m_enemies;
+    GamePlay::HudPanel m_hud;
     uint16_t m_fieldNumber = 0;
     uint16_t m_entryNumber = 0;
     uint16_t m_startCountdown = 0;

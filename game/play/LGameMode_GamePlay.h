@@ -105,6 +105,10 @@ private:
     void resetRestartHold();
     bool tryPause();
     int32_t startFieldExit();
+    // Sets the first goal once every item the quest asks for is held.
+    void updateItemGoal(LGameData& data);
+    // After the transition: the quest again from its start field.
+    int32_t restartQuest();
     int32_t leaveField();
     int32_t finishLoad();
     // A field that can never load ends in the top menu.

@@ -122,6 +122,8 @@ int32_t LGameMode_GamePlay::updateState()
             app->requestChangeMode(kModeId);
         m_state = kStateFinished;
         return 1;
+    case kStateQuestRestart:
+        return restartQuest();
     case kStateFinished:
         return 1;
     case kStateFieldExit:
@@ -179,8 +181,9 @@ int32_t LGameMode_GamePlay::updateInPlay()
 {
     const int32_t before = m_state;
     updatePlay();
-    if (m_state == before && !updateRestartGauge())
-        tryPause();
+    LGameData* data = LGameData::instance();
+    if (m_state == before && !updateRestartGauge() && !tryPause() && data && data->questRunning)
+        updateItemGoal(*data);
     prepareDraw();
     return 0;
 }

@@ -36,6 +36,14 @@ void LGameMode_GamePlay::updateItemGoal(LGameData& data)
     data.goalA = 1;
 }
 
+void LGameMode_GamePlay::updateQuestProgress(LGameData& data)
+{
+    updateItemGoal(data);
+    // The clear comes first: a camp reached with the last goal is not asked.
+    if (!data.isQuestCleared() && data.getRestartCamp() >= 0)
+        m_state = kStateCampDialog;
+}
+
 int32_t LGameMode_GamePlay::restartQuest()
 {
     const GameApp* shown = GameApp::instance();

@@ -92,6 +92,14 @@ int32_t LGameMode_GamePlay::updateState()
     case kStateAfterPause:
         m_state = kStatePlay;
         break;
+    case kStateCampDialog:
+        openCampDialog();
+        prepareDraw();
+        return 0;
+    case kStateCampResult:
+        applyCampResult();
+        prepareDraw();
+        return 0;
     case kStateAfterCamp:
         if (held(kButtonA | kButtonB))
             return 0;
@@ -183,7 +191,7 @@ int32_t LGameMode_GamePlay::updateInPlay()
     updatePlay();
     LGameData* data = LGameData::instance();
     if (m_state == before && !updateRestartGauge() && !tryPause() && data && data->questRunning)
-        updateItemGoal(*data);
+        updateQuestProgress(*data);
     prepareDraw();
     return 0;
 }

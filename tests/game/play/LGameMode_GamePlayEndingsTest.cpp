@@ -82,10 +82,10 @@ TEST(LGameMode_GamePlayEndingsTest, AQuestRestartBeginsTheQuestAgainFromItsStart
         ASSERT_TRUE(sim.runToCountdown(0));
         Mode* first = sim.mode();
         sim.data.questClock = 500;
-        sim.data.campRecord.valid = 1;
         for (int32_t i = 0; i < 31; ++i)
             sim.step(PlaySim::kPadSelect);
         ASSERT_EQ(first->state(), Mode::kStateRestart);
+        sim.data.campRecord.valid = 1;
         bool finished = false;
         for (int32_t i = 0; i < 300 && !finished; ++i) {
             sim.step();

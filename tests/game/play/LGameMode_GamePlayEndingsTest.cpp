@@ -86,10 +86,13 @@ TEST(LGameMode_GamePlayEndingsTest, AQuestRestartBeginsTheQuestAgainFromItsStart
             sim.step(PlaySim::kPadSelect);
         ASSERT_EQ(first->state(), Mode::kStateRestart);
         sim.data.campRecord.valid = 1;
+        // The old mode ends, then a new one (maybe at the same address) runs.
+        bool ended = false;
         bool finished = false;
         for (int32_t i = 0; i < 300 && !finished; ++i) {
             sim.step();
-            finished = sim.mode() && sim.mode() != first;
+            ended = ended || sim.mode() != first;
+            finished = ended && sim.mode();
         }
         ASSERT_TRUE(finished) << "mode 6 again";
         EXPECT_EQ(sim.currentMode(), Mode::kModeId);

@@ -72,6 +72,7 @@ public:
     void setPartOverride(uint16_t cell, const rs_ptr<RTexture>& texture);
     void setPartOverrideByName(int16_t anime, std::string_view name, const rs_ptr<RTexture>& texture);
     void clearPartOverrides();
+    const std::vector<PartOverride>& partOverrides() const { return m_overrides; }
     void resetParts();
 
     void update() override;

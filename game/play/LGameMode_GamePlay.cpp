@@ -7,7 +7,6 @@
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/TovPlayTables.h"
-#include "game/play/HudGaugeDrain.h"
 #include "game/play/TovMathUtil.h"
 
 namespace {
@@ -156,13 +155,19 @@ void LGameMode_GamePlay::setPlayerTimer(int32_t timer, int32_t value)
 
 void LGameMode_GamePlay::updateHud()
 {
-    updateHudPanel();
+    LGameData* data = LGameData::instance();
+    if (!data)
+        return;
+    buildHud(*data);
+    m_hud.update(*data, m_world.effects(), m_player);
+    m_hud.animeLayer(0)->setVisible(false);
+    m_hud.updateQuestWindow(true, *data);
 }
 
-void LGameMode_GamePlay::updateHudPanel()
+void LGameMode_GamePlay::buildHud(LGameData& data)
 {
-    if (LGameData* data = LGameData::instance())
-        GamePlay::drainStatusGauges(*data, m_world.effects(), m_player);
+    if (!m_hud.built())
+        m_hud.build(data);
 }
 
 std::vector<int16_t> LGameMode_GamePlay::factoryValues(std::u16string_view) const

@@ -9,8 +9,10 @@
 #include "game/app/GamePlayLink.h"
 #include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovFieldWorld.h"
+#include "game/play/HudPanel.h"
 #include "game/play/TovPlayContext.h"
 #include "game/play/heroine/CTovPlayer.h"
+#include "layout/LDialogListener.h"
 #include "layout/LGameMode.h"
 #include "layout/LImageLayer.h"
 
@@ -19,7 +21,7 @@
 // a restart, a field exit or the restart sub-mode after a death or a door.
 // A new field is always a new instance: the mode stores the next field in
 // the play data, requests mode 6 again and finishes.
-class LGameMode_GamePlay final : public LGameMode, public GamePlayLink {
+class LGameMode_GamePlay final : public LGameMode, public GamePlayLink, public LDialogListener {
 public:
     enum State : int32_t {
         kStateStart = 0,
@@ -28,6 +30,8 @@ public:
         kStateUncover = 3,
         kStatePlay = 100,
         kStateAfterPause = 101,
+        kStateCampDialog = 130,
+        kStateCampResult = 135,
         kStateAfterCamp = 199,
         kStateRestartCamp = 200,
         kStateRestart = 300,
@@ -77,6 +81,8 @@ public:
     void setPlayerTimer(int32_t timer, int32_t value) override;
     void updateHud() override;
     std::vector<int16_t> factoryValues(std::u16string_view name) const override;
+    // The camp question's answer: yes is button 0.
+    void onDialogResult(int32_t choice) override;
 
     int32_t state() const { return m_state; }
     int32_t loadStage() const { return m_loadStage; }
@@ -91,6 +97,7 @@ public:
     CTovFieldWorld& world() { return m_world; }
     CTovEnemyManager& enemies() { return m_enemies; }
     TovPlayContext context();
+    const GamePlay::HudPanel& hud() const { return m_hud; }
 
 private:
     // The answer of update in each state; every path that answers 0 after
@@ -103,19 +110,29 @@ private:
     void resetRestartHold();
     bool tryPause();
     int32_t startFieldExit();
+    // Sets the first goal once every item the quest asks for is held.
+    void updateItemGoal(LGameData& data);
+    // The quest's part of a step in play: its goals and an armed camp.
+    void updateQuestProgress(LGameData& data);
+    // The camp's question, or its message when the heroine cannot pay.
+    void openCampDialog();
+    void applyCampResult();
+    // After the transition: the quest again from its start field.
+    int32_t restartQuest();
     int32_t leaveField();
     int32_t finishLoad();
     // A field that can never load ends in the top menu.
     void failLoad();
     void placeCampFire();
-    // The HUD's own step: for now the drain of the status gauges.
-    void updateHudPanel();
+    // The HUD is built once, at its load stage or at its first update.
+    void buildHud(LGameData& data);
 
     int32_t m_loadStage = 0;
     int32_t m_state = kStateStart;
     CTovPlayer m_player;
     CTovFieldWorld m_world;
     CTovEnemyManager m_enemies;
+    GamePlay::HudPanel m_hud;
     uint16_t m_fieldNumber = 0;
     uint16_t m_entryNumber = 0;
     uint16_t m_startCountdown = 0;
@@ -125,6 +142,7 @@ private:
     uint16_t m_playFlags = 0;
     int16_t m_holdCounter = 0;
     uint8_t m_holdArmed = 0;
+    uint8_t m_dialogAnswer = 0;
     std::array<rs_ptr<LImageLayer>, 2> m_restartGauge;
     float m_lastCampFireX = -99999.0f;
     float m_lastCampFireY = -99999.0f;

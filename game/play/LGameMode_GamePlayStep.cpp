@@ -53,6 +53,8 @@ int32_t LGameMode_GamePlay::loadStep()
             m_loadStage = kLoadCampValues;
         return 0;
     case kLoadHud:
+        if (LGameData* data = LGameData::instance())
+            buildHud(*data);
         ++m_loadStage;
         return 0;
     case kLoadFinished:
@@ -80,7 +82,7 @@ void LGameMode_GamePlay::failLoad()
 int32_t LGameMode_GamePlay::updatePlay()
 {
     LGameData* data = LGameData::instance();
-    updateHudPanel();
+    updateHud();
     if (data)
         data->gamePlayState = m_startCountdown;
 

@@ -92,6 +92,14 @@ int32_t LGameMode_GamePlay::updateState()
     case kStateAfterPause:
         m_state = kStatePlay;
         break;
+    case kStateCampDialog:
+        openCampDialog();
+        prepareDraw();
+        return 0;
+    case kStateCampResult:
+        applyCampResult();
+        prepareDraw();
+        return 0;
     case kStateAfterCamp:
         if (held(kButtonA | kButtonB))
             return 0;
@@ -122,6 +130,8 @@ int32_t LGameMode_GamePlay::updateState()
             app->requestChangeMode(kModeId);
         m_state = kStateFinished;
         return 1;
+    case kStateQuestRestart:
+        return restartQuest();
     case kStateFinished:
         return 1;
     case kStateFieldExit:
@@ -179,8 +189,9 @@ int32_t LGameMode_GamePlay::updateInPlay()
 {
     const int32_t before = m_state;
     updatePlay();
-    if (m_state == before && !updateRestartGauge())
-        tryPause();
+    LGameData* data = LGameData::instance();
+    if (m_state == before && !updateRestartGauge() && !tryPause() && data && data->questRunning)
+        updateQuestProgress(*data);
     prepareDraw();
     return 0;
 }

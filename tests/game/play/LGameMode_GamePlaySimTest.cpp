@@ -150,7 +150,7 @@ const Scenario kScenarios[] = {
     // over the gap; letting go of the button lets the line go.
     {"cast_swing_release_over_the_gap", gapField, "125-131 hold up; 125-200 hold right; 126-200 hold lure", 260,
      [](const PlaySim& s) { return sawHangingOffTheGround(s) && sawText(s, "ln 3 0004"); }},
-    {"restart_hold", iceField, "140-175 hold select", 200,
+    {"restart_hold", iceField, "140-170 hold select", 172,
      [](const PlaySim& s) { return s.mode()->state() == Mode::kStateQuestRestart; }},
     {"pause_and_back", iceField, "130 press start; 140 press start", 160,
      [](const PlaySim& s) { return s.screens.log.front() == "open pause_top" && s.mode()->state() == Mode::kStatePlay; }},

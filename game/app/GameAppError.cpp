@@ -13,7 +13,7 @@ void GameApp::showError(const std::u16string& caption, const std::u16string& tex
     if (m_fade.isCovered())
         m_fade.lift();
     if (GameDialogService* dialog = GameDialogSlot::get())
-        dialog->openMessage(kErrorDialogType, text);
+        dialog->openMessage(kErrorDialogType, text, 0);
 }
 
 GameErrorHook::~GameErrorHook()

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/RStringUtil.h"
+#include "game/app/GameDialogService.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
 #include "game/play/TovCampPrice.h"
-#include "game/play/TovPlayDialogs.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int32_t kCursorNo = 1;
 
 void openMessage(const std::u16string& text)
 {
-    if (TovPlayDialogs* dialogs = TovPlayDialogsSlot::get())
+    if (GameDialogService* dialogs = GameDialogSlot::get())
         dialogs->openMessage(kDialogStandard, text, 0);
 }
 
@@ -52,7 +52,7 @@ void LGameMode_GamePlay::openCampDialog()
         affordable = data->money >= price;
     }
     if (affordable) {
-        if (TovPlayDialogs* dialogs = TovPlayDialogsSlot::get())
+        if (GameDialogService* dialogs = GameDialogSlot::get())
             dialogs->openYesNo(this, text + TextTable::getUiText(u"GAMEDIALOG:CAMP_SAVE_CONFIRM"), kCursorNo);
     } else {
         openMessage(text);

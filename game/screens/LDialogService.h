@@ -6,6 +6,7 @@
 // `LSubMode_dialog`; install() puts it in the application's slot.
 class LDialogService final : public GameDialogService {
 public:
-    void openMessage(int32_t type, const std::u16string& text) override;
+    void openMessage(int32_t type, const std::u16string& text, int32_t frames) override;
+    void openYesNo(LDialogListener* listener, const std::u16string& text, int32_t cursor) override;
     static void install();
 };

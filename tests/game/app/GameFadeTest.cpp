@@ -103,10 +103,11 @@ namespace {
 
 class RecordingDialogs final : public GameDialogService {
 public:
-    void openMessage(int32_t type, const std::u16string& text) override
+    void openMessage(int32_t type, const std::u16string& text, int32_t) override
     {
         opened.emplace_back(type, text);
     }
+    void openYesNo(LDialogListener*, const std::u16string&, int32_t) override {}
     std::vector<std::pair<int32_t, std::u16string>> opened;
 };
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameDialogService.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
 #include "game/play/TovCampPrice.h"
-#include "game/play/TovPlayDialogs.h"
 #include "tests/support/playsim/PlaySim.h"
 #include "tests/support/playsim/PlaySimMaps.h"
 
@@ -16,7 +16,7 @@ using qx::test::PlaySim;
 using Mode = LGameMode_GamePlay;
 
 // Records every dialog the mode opens.
-struct RecordingDialogs final : TovPlayDialogs {
+struct RecordingDialogs final : GameDialogService {
     struct Opened {
         bool question = false;
         int32_t type = -1;
@@ -42,7 +42,7 @@ class CampTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TovPlayDialogsSlot::install(&dialogs);
+        GameDialogSlot::install(&dialogs);
         quest.id = u"QUEST_001";
         quest.itemGoal[0] = {5, 99};
         TovQuestTable::setRows(std::span<const TovQuestInfo>(&quest, 1));
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        TovPlayDialogsSlot::install(nullptr);
+        GameDialogSlot::install(nullptr);
         TovQuestTable::setRows({});
     }
     // Arms the pending point of that camp and steps into the camp dialog.

@@ -302,15 +302,25 @@ TEST_F(DialogTest, AnEmptyMaskStackOnExitLeavesTheMask)
     EXPECT_EQ(g_activeViewMask, before);
 }
 
-TEST_F(DialogTest, TheApplicationsErrorDialogIsAnUntimedTypeOneMessage)
+TEST_F(DialogTest, TheServiceOpensMessagesWithTheirLimitAndYesNoQuestions)
 {
     LDialogService::install();
-    GameDialogSlot::get()->openMessage(1, u"broken");
-    ASSERT_EQ(bench->subModes(), 1);
-    const auto* dialog = dynamic_cast<const LSubMode_dialog*>(bench->app.modes().topMode());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->type, 1);
-    EXPECT_EQ(dialog->frameLimit, 0);
+    struct Case {
+        int32_t type, frames;
+    };
+    int32_t opened = 0;
+    const auto top = [&] { return dynamic_cast<const LSubMode_dialog*>(bench->app.modes().topMode()); };
+    for (const Case& c : {Case{1, 0}, Case{2, 600}}) {
+        GameDialogSlot::get()->openMessage(c.type, u"broken", c.frames);
+        ASSERT_EQ(bench->subModes(), ++opened);
+        ASSERT_NE(top(), nullptr);
+        EXPECT_EQ(top()->type, c.type);
+        EXPECT_EQ(top()->frameLimit, c.frames);
+    }
+    GameDialogSlot::get()->openYesNo(nullptr, u"sure?", 1);
+    ASSERT_EQ(bench->subModes(), ++opened);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->type, LSubMode_dialog::kButtonRow);
     GameDialogSlot::install(nullptr);
 }
 

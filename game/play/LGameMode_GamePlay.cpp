@@ -68,7 +68,7 @@ LGameMode_GamePlay::~LGameMode_GamePlay()
 
 TovPlayContext LGameMode_GamePlay::context()
 {
-    return {&m_world, this, &m_player, &m_enemies, nullptr};
+    return {&m_world, this, &m_player, &m_enemies, &m_gimmicks};
 }
 
 void LGameMode_GamePlay::enter()
@@ -128,6 +128,7 @@ void LGameMode_GamePlay::exit()
     if (data && data->gamePlay == this)
         data->gamePlay = nullptr;
     m_player.releaseModels();
+    m_gimmicks.releaseAll();
     m_world.clear();
     GameSound::stopBgm(kMusicStopMs);
 }

@@ -10,6 +10,7 @@
 #include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovPlayContext.h"
+#include "game/play/gimmick/CTovGimmickManager.h"
 #include "game/play/heroine/CTovPlayer.h"
 #include "layout/LGameMode.h"
 #include "layout/LImageLayer.h"
@@ -90,6 +91,7 @@ public:
     CTovPlayer& player() { return m_player; }
     CTovFieldWorld& world() { return m_world; }
     CTovEnemyManager& enemies() { return m_enemies; }
+    CTovGimmickManager& gimmicks() { return m_gimmicks; }
     TovPlayContext context();
 
 private:
@@ -116,6 +118,7 @@ private:
     CTovPlayer m_player;
     CTovFieldWorld m_world;
     CTovEnemyManager m_enemies;
+    CTovGimmickManager m_gimmicks;
     uint16_t m_fieldNumber = 0;
     uint16_t m_entryNumber = 0;
     uint16_t m_startCountdown = 0;

@@ -1,0 +1,85 @@
+#include "game/play/gimmick/CTovWater.h"
+
+#include <cmath>
+
+#include "game/play/CTovFieldWorld.h"
+#include "game/play/gimmick/CTovGimmickManager.h"
+#include "game/play/heroine/CTovPlayer.h"
+
+namespace {
+
+constexpr int32_t kSplashEffect = 1;
+
+// The ripple's strength from how fast the body crosses.
+float crossingStrength(float speed)
+{
+    const float magnitude = std::fabs(speed);
+    if (magnitude < 0.01f)
+        return 0.15f;
+    if (magnitude > 0.18f)
+        return 1.0f;
+    return 0.5f;
+}
+
+} // namespace
+
+void CTovWater::setup(float x, float y, float halfW, float halfH, int16_t sectionIndex, uint16_t param,
+                      TovColObject* objectRecord)
+{
+    centreX = x;
+    centreY = y;
+    halfWidth = halfW;
+    halfHeight = halfH;
+    section = sectionIndex;
+    parameter = param;
+    record = objectRecord;
+    active = 1;
+    state = kOutside;
+}
+
+bool CTovWater::contains(float x, float y) const
+{
+    return std::fabs(x - centreX) <= halfWidth && std::fabs(y - centreY) <= halfHeight;
+}
+
+int32_t CTovWater::update()
+{
+    CTovPlayer* heroine = manager ? manager->heroine() : nullptr;
+    if (active != 1 || !heroine)
+        return 1;
+    if (contains(heroine->drawX, heroine->drawY)) {
+        heroineInside = 1;
+        heroine->underWaterBefore = heroine->underWater;
+        heroine->underWater = 1;
+        state = state == kEntered ? kInside : state == kInside ? kInside : kEntered;
+        return 1;
+    }
+    heroineInside = 0;
+    if (state == kEntered || state == kInside) {
+        state = kLeft;
+        return 1;
+    }
+    if (state == kLeft) {
+        bool handedOver = false;
+        for (CTovGimmickBase* other = manager->nextOfKind(nullptr, kWater); other && !handedOver;
+             other = manager->nextOfKind(other, kWater)) {
+            const auto* water = static_cast<CTovWater*>(other);
+            handedOver = water != this && water->section == section && water->heroineInside;
+        }
+        if (!handedOver) {
+            heroine->underWaterBefore = heroine->underWater;
+            heroine->underWater = 0;
+        }
+    }
+    state = kOutside;
+    return 1;
+}
+
+void CTovWater::startRipple(CTovWater* water, float speed, float x, float y, float z, int32_t type)
+{
+    if (!water || !water->isRipple())
+        return;
+    const float strength = crossingStrength(speed);
+    if (type == 1 && water->world)
+        water->world->effects().spawn(kSplashEffect, RVector3{x, y, z}, false, strength * 0.5f);
+}

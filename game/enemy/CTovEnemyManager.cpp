@@ -31,6 +31,7 @@ CTovFieldCol* CTovEnemyManager::getFieldCol() const
 int32_t CTovEnemyManager::load(const TovPlayContext& context)
 {
     fieldWorld = context.world;
+    gimmicks = context.gimmicks;
     loader = rs_ptr<TovEnemyLoader>(new TovEnemyLoader());
     drawStep = 0;
     if (loadStep == 0) {

@@ -13,6 +13,7 @@
 #include "game/play/TovPlayContext.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
+#include "game/play/gimmick/TovWaterContact.h"
 #include "game/play/heroine/CTovLure.h"
 
 class CTovEffect;
@@ -210,6 +211,7 @@ public:
     // The stars over her head while she is dazed; bound to the world at
     // every reset.
     std::optional<TovEffectLink> dizzy;
+    TovWaterContact waterContact;
     float stepAccumulator = 0.0f;
     CTovLure line;
     uint16_t groundCode = 0;
@@ -237,6 +239,8 @@ public:
     void updateArm();
     void checkFallOut();
     void placeDizzy();
+    // Her splash as she crosses a water surface, at her drawn position.
+    void updateWaterContact();
     void updateRunDust();
     void updateBuffEffects();
     bool isStretchClip() const;

@@ -54,6 +54,15 @@ void CTovPlayer::placeDizzy()
     }
 }
 
+void CTovPlayer::updateWaterContact()
+{
+    float body[16] = {};
+    body[0] = body[5] = body[10] = body[15] = 1.0f;
+    body[12] = drawX;
+    body[13] = drawY;
+    waterContact.update(speedY, body, 1);
+}
+
 void CTovPlayer::updateRunDust()
 {
     const bool onGround = (state & kGround) && !(state & (kLadder | kLedge));

@@ -94,6 +94,7 @@ void CTovPlayer::update(uint16_t actionBits)
     updateArm();
     line.mesh.update(line.rope);
     checkFallOut();
+    updateWaterContact();
     placeDizzy();
     updateRunDust();
     updateBuffEffects();

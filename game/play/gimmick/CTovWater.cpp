@@ -47,7 +47,7 @@ int32_t CTovWater::update()
     CTovPlayer* heroine = manager ? manager->heroine() : nullptr;
     if (active != 1 || !heroine)
         return 1;
-    if (contains(heroine->drawX, heroine->drawY)) {
+    if (contains(heroine->x, heroine->modelY())) {
         heroineInside = 1;
         heroine->underWaterBefore = heroine->underWater;
         heroine->underWater = 1;

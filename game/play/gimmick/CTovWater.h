@@ -14,7 +14,7 @@ public:
 
     void setup(float centreX, float centreY, float halfWidth, float halfHeight, int16_t section, uint16_t parameter,
                TovColObject* record);
-    // Her under-water bytes follow her drawn position; leaving into a
+    // Her under-water bytes follow her model's position; leaving into a
     // touching water of the same section keeps her under water.
     int32_t update() override;
 

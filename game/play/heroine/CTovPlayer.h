@@ -239,8 +239,10 @@ public:
     void updateArm();
     void checkFallOut();
     void placeDizzy();
-    // Her splash as she crosses a water surface, at her drawn position.
+    // Her splash as she crosses a water surface, at her model's position.
     void updateWaterContact();
+    // Where her model stands: x and this.
+    float modelY() const;
     void updateRunDust();
     void updateBuffEffects();
     bool isStretchClip() const;

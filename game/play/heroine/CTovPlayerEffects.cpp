@@ -58,8 +58,8 @@ void CTovPlayer::updateWaterContact()
 {
     float body[16] = {};
     body[0] = body[5] = body[10] = body[15] = 1.0f;
-    body[12] = drawX;
-    body[13] = drawY;
+    body[12] = x;
+    body[13] = modelY();
     waterContact.update(speedY, body, 1);
 }
 

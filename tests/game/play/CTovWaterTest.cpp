@@ -72,11 +72,11 @@ protected:
         return out;
     }
 
-    // The heroine drawn at (x, y) for one gimmick step.
+    // The heroine at (x, y) for one gimmick step.
     uint8_t stepAt(float x, float y)
     {
-        player->drawX = x;
-        player->drawY = y;
+        player->x = x;
+        player->y = y;
         gimmicks->updateAll();
         return player->underWater;
     }
@@ -215,6 +215,26 @@ TEST_F(CTovWaterTest, SplashNeedsSpeedAndCoolsDown)
 
     TovWaterContact unbound;
     EXPECT_EQ(cross(unbound, 0.5f, 0.5f, -0.5f, 0.2f), 0);
+}
+
+TEST_F(CTovWaterTest, SheSplashesIntoWaterAndLosesOxygenThere)
+{
+    col.sections[0].objects = {record(kWaterRecord, 0.0f, -10.0f, 4.0f, 8.0f)};
+    load();
+    ASSERT_EQ(player->setup({world.get(), nullptr, player.get(), nullptr, gimmicks.get()}, 0), 1);
+    player->x = 0.0f;
+    player->y = 1.0f;
+    sound->take();
+    int32_t splashes = 0, frames = 0;
+    for (; frames < 120 && player->y > -10.0f; ++frames) {
+        player->update(0);
+        gimmicks->updateAll();
+        const std::vector<int32_t> ids = sound->take();
+        splashes += int32_t(std::count(ids.begin(), ids.end(), 13));
+    }
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(player->underWater, 1);
+    EXPECT_LT(player->oxygen, 1200);
 }
 
 } // namespace

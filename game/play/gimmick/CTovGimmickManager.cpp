@@ -2,6 +2,7 @@
 
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovPlayContext.h"
+#include "game/play/gimmick/CTovFldOut.h"
 #include "game/play/gimmick/CTovWater.h"
 
 namespace {
@@ -16,6 +17,7 @@ enum LoadStep : uint16_t {
 };
 
 constexpr uint16_t kRecordDoor = 0;
+constexpr uint16_t kRecordFieldExit = 10;
 constexpr uint16_t kRecordWater = 34;
 
 } // namespace
@@ -93,6 +95,11 @@ void CTovGimmickManager::createAll()
             water->kindCode = CTovGimmickBase::kWater;
             water->setup(record->x, record->y, record->floats[0], record->floats[1], section, record->param, record);
             push(water);
+        } else if (record->kind == kRecordFieldExit) {
+            auto* exit = new CTovFldOut;
+            exit->kindCode = CTovGimmickBase::kArea;
+            exit->setup(record->x, record->y, record->floats[0], record->floats[1], section, record->param, record);
+            push(exit);
         }
     }
 }

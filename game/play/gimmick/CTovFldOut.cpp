@@ -1,0 +1,44 @@
+#include "game/play/gimmick/CTovFldOut.h"
+
+#include <cmath>
+
+#include "game/app/LGameData.h"
+#include "game/play/gimmick/CTovGimmickManager.h"
+#include "game/play/heroine/CTovPlayer.h"
+
+void CTovFldOut::setup(float x, float y, float halfW, float halfH, int16_t sectionIndex, uint16_t param,
+                       TovColObject* objectRecord)
+{
+    centreX = x;
+    centreY = y;
+    halfWidth = halfW;
+    halfHeight = halfH;
+    section = sectionIndex;
+    parameter = param;
+    record = objectRecord;
+    active = 1;
+}
+
+int32_t CTovFldOut::update()
+{
+    const CTovPlayer* heroine = manager ? manager->heroine() : nullptr;
+    LGameData* data = LGameData::instance();
+    if (active != 1 || !heroine || !data)
+        return 1;
+    TovPlayerContactInfo info;
+    heroine->getContactInfo(info);
+    if (info.lineState == CTovLure::kFlying || info.lineState == CTovLure::kFastened)
+        return 1;
+    if (std::fabs(heroine->x - centreX) > halfWidth || std::fabs(heroine->y - centreY) > halfHeight)
+        return 1;
+    data->nextFacing = heroine->state & CTovPlayer::kFacingLeft;
+    data->nextFieldNumber = parameter >> 8;
+    data->nextEntryNumber = parameter & 0xff;
+    data->nextEntryX = (heroine->x - (centreX - halfWidth)) / (2.0f * halfWidth);
+    data->nextEntryY = (heroine->y - (centreY - halfHeight)) / (2.0f * halfHeight);
+    data->tableExit = 0;
+    data->fieldChangeRequested = 1;
+    data->restoreFlag = 0;
+    active = 0;
+    return 1;
+}

@@ -2,6 +2,7 @@
 
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovPlayContext.h"
+#include "game/play/gimmick/CTovDoor.h"
 #include "game/play/gimmick/CTovFldOut.h"
 #include "game/play/gimmick/CTovWater.h"
 
@@ -19,6 +20,8 @@ enum LoadStep : uint16_t {
 constexpr uint16_t kRecordDoor = 0;
 constexpr uint16_t kRecordFieldExit = 10;
 constexpr uint16_t kRecordWater = 34;
+constexpr int32_t kUnlockEffect = 15;
+constexpr int32_t kUnlockSe = 29;
 
 } // namespace
 
@@ -90,6 +93,10 @@ void CTovGimmickManager::createAll()
             if (doors < m_doorParameters.size())
                 m_doorParameters[doors] = record->param;
             ++doors;
+            auto* door = new CTovDoor;
+            door->kindCode = CTovGimmickBase::kDoor;
+            push(door);
+            door->setup(record->x, record->y, section, record->param, record);
         } else if (record->kind == kRecordWater) {
             auto* water = new CTovWater;
             water->kindCode = CTovGimmickBase::kWater;
@@ -102,6 +109,36 @@ void CTovGimmickManager::createAll()
             push(exit);
         }
     }
+}
+
+void CTovGimmickManager::openDoor(const TovColObject* record)
+{
+    for (CTovGimmickBase* g = nextOfKind(nullptr, CTovGimmickBase::kDoor); g; g = nextOfKind(g, CTovGimmickBase::kDoor)) {
+        auto* door = static_cast<CTovDoor*>(g);
+        if (door->record == record)
+            door->open();
+    }
+}
+
+int32_t CTovGimmickManager::updateDoorEffects(int32_t, int32_t)
+{
+    int32_t fired = 0;
+    for (CTovGimmickBase* g = nextOfKind(nullptr, CTovGimmickBase::kDoor); g; g = nextOfKind(g, CTovGimmickBase::kDoor)) {
+        auto* door = static_cast<CTovDoor*>(g);
+        if (door->record)
+            door->record->param &= uint16_t(~CTovDoor::kLocked);
+        if (!(door->flags & CTovDoor::kPending))
+            continue;
+        door->flags &= uint16_t(~CTovDoor::kPending);
+        float at[16];
+        door->makeSectionMatrix(door->x, door->y, at, 0.0f, door->section);
+        if (m_world) {
+            m_world->effects().spawn(kUnlockEffect, RVector3{at[12], at[13] + 1.0f, 0.0f}, false, 1.0f);
+            m_world->playSeAt(at[12], at[13], kUnlockSe);
+        }
+        ++fired;
+    }
+    return fired;
 }
 
 void CTovGimmickManager::push(CTovGimmickBase* gimmick)

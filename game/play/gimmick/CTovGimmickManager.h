@@ -9,6 +9,7 @@ class CTovGimmickBase;
 class CTovPlayer;
 class CTovWater;
 class LGameMode_GamePlay;
+struct TovColObject;
 struct TovPlayContext;
 
 // Makes the field's gimmicks from the object records of its hit map, keeps
@@ -38,6 +39,11 @@ public:
     CTovGimmickBase* nextOfKind(CTovGimmickBase* after, int32_t kindCode) const;
     // The first water whose box holds the point, borders included.
     CTovWater* findWaterAt(float x, float y) const;
+    // The heroine entered this door record: its door opens.
+    void openDoor(const TovColObject* record);
+    // Every door record unlocked; each pending door shows its unlock smoke
+    // and sound. The count of those; the arguments are unused.
+    int32_t updateDoorEffects(int32_t, int32_t);
 
     // The needed-set bits of an object record kind.
     static uint32_t neededBits(uint16_t recordKind);

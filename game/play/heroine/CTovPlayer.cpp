@@ -50,6 +50,7 @@ int32_t CTovPlayer::setup(const TovPlayContext& context, int32_t startIndex)
 {
     if (setupStep == 0) {
         world = context.world;
+        gimmicks = context.gimmicks;
         waterContact = {context.world, context.gimmicks};
         loadModels();
     } else if (setupStep == 1) {

@@ -160,6 +160,7 @@ public:
     int32_t oxygen = 1200;
     CTovEnemy* groundCarrier = nullptr;
     CTovFieldWorld* world = nullptr;
+    CTovGimmickManager* gimmicks = nullptr;
     CTovFieldCol* hitMap = nullptr;
     float drawX = 0.0f;
     float drawY = 0.0f;

@@ -1,18 +1,12 @@
 #include "game/play/gimmick/CTovFldOut.h"
 
-#include <cmath>
-
 #include "game/app/LGameData.h"
 #include "game/play/gimmick/CTovGimmickManager.h"
 #include "game/play/heroine/CTovPlayer.h"
 
-void CTovFldOut::setup(float x, float y, float halfW, float halfH, int16_t sectionIndex, uint16_t param,
-                       TovColObject* objectRecord)
+void CTovFldOut::setup(const TovGimmickBox& area, int16_t sectionIndex, uint16_t param, TovColObject* objectRecord)
 {
-    centreX = x;
-    centreY = y;
-    halfWidth = halfW;
-    halfHeight = halfH;
+    box = area;
     section = sectionIndex;
     parameter = param;
     record = objectRecord;
@@ -29,13 +23,13 @@ int32_t CTovFldOut::update()
     heroine->getContactInfo(info);
     if (info.lineState == CTovLure::kFlying || info.lineState == CTovLure::kFastened)
         return 1;
-    if (std::fabs(heroine->x - centreX) > halfWidth || std::fabs(heroine->y - centreY) > halfHeight)
+    if (!box.contains(heroine->x, heroine->y))
         return 1;
     data->nextFacing = heroine->state & CTovPlayer::kFacingLeft;
     data->nextFieldNumber = parameter >> 8;
     data->nextEntryNumber = parameter & 0xff;
-    data->nextEntryX = (heroine->x - (centreX - halfWidth)) / (2.0f * halfWidth);
-    data->nextEntryY = (heroine->y - (centreY - halfHeight)) / (2.0f * halfHeight);
+    data->nextEntryX = (heroine->x - (box.centreX - box.halfWidth)) / (2.0f * box.halfWidth);
+    data->nextEntryY = (heroine->y - (box.centreY - box.halfHeight)) / (2.0f * box.halfHeight);
     data->tableExit = 0;
     data->fieldChangeRequested = 1;
     data->restoreFlag = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/play/gimmick/CTovGimmickBase.h"
+#include "game/play/gimmick/TovGimmickBox.h"
 
 struct TovColObject;
 
@@ -10,14 +11,10 @@ struct TovColObject;
 // and low byte) once she is inside with her line at rest; it fires once.
 class CTovFldOut : public CTovGimmickBase {
 public:
-    void setup(float centreX, float centreY, float halfWidth, float halfHeight, int16_t section, uint16_t parameter,
-               TovColObject* record);
+    void setup(const TovGimmickBox& box, int16_t section, uint16_t parameter, TovColObject* record);
     int32_t update() override;
 
-    float centreX = 0.0f;
-    float centreY = 0.0f;
-    float halfWidth = 0.0f;
-    float halfHeight = 0.0f;
+    TovGimmickBox box;
     int16_t section = 0;
     uint16_t parameter = 0;
     TovColObject* record = nullptr;

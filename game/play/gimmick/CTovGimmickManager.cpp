@@ -23,6 +23,11 @@ constexpr uint16_t kRecordWater = 34;
 constexpr int32_t kUnlockEffect = 15;
 constexpr int32_t kUnlockSe = 29;
 
+TovGimmickBox boxOf(const TovColObject& record)
+{
+    return {record.x, record.y, record.floats[0], record.floats[1]};
+}
+
 } // namespace
 
 uint32_t CTovGimmickManager::neededBits(uint16_t recordKind)
@@ -100,12 +105,12 @@ void CTovGimmickManager::createAll()
         } else if (record->kind == kRecordWater) {
             auto* water = new CTovWater;
             water->kindCode = CTovGimmickBase::kWater;
-            water->setup(record->x, record->y, record->floats[0], record->floats[1], section, record->param, record);
+            water->setup(boxOf(*record), section, record->param, record);
             push(water);
         } else if (record->kind == kRecordFieldExit) {
             auto* exit = new CTovFldOut;
             exit->kindCode = CTovGimmickBase::kArea;
-            exit->setup(record->x, record->y, record->floats[0], record->floats[1], section, record->param, record);
+            exit->setup(boxOf(*record), section, record->param, record);
             push(exit);
         }
     }
@@ -192,7 +197,7 @@ CTovWater* CTovGimmickManager::findWaterAt(float x, float y) const
     for (CTovGimmickBase* gimmick = nextOfKind(nullptr, CTovGimmickBase::kWater); gimmick;
          gimmick = nextOfKind(gimmick, CTovGimmickBase::kWater)) {
         auto* water = static_cast<CTovWater*>(gimmick);
-        if (water->contains(x, y))
+        if (water->box.contains(x, y))
             return water;
     }
     return nullptr;

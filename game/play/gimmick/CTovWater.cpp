@@ -23,13 +23,9 @@ float crossingStrength(float speed)
 
 } // namespace
 
-void CTovWater::setup(float x, float y, float halfW, float halfH, int16_t sectionIndex, uint16_t param,
-                      TovColObject* objectRecord)
+void CTovWater::setup(const TovGimmickBox& area, int16_t sectionIndex, uint16_t param, TovColObject* objectRecord)
 {
-    centreX = x;
-    centreY = y;
-    halfWidth = halfW;
-    halfHeight = halfH;
+    box = area;
     section = sectionIndex;
     parameter = param;
     record = objectRecord;
@@ -37,17 +33,12 @@ void CTovWater::setup(float x, float y, float halfW, float halfH, int16_t sectio
     state = kOutside;
 }
 
-bool CTovWater::contains(float x, float y) const
-{
-    return std::fabs(x - centreX) <= halfWidth && std::fabs(y - centreY) <= halfHeight;
-}
-
 int32_t CTovWater::update()
 {
     CTovPlayer* heroine = manager ? manager->heroine() : nullptr;
     if (active != 1 || !heroine)
         return 1;
-    if (contains(heroine->x, heroine->modelY())) {
+    if (box.contains(heroine->x, heroine->modelY())) {
         heroineInside = 1;
         heroine->underWaterBefore = heroine->underWater;
         heroine->underWater = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/play/gimmick/CTovGimmickBase.h"
+#include "game/play/gimmick/TovGimmickBox.h"
 
 struct TovColObject;
 
@@ -12,23 +13,18 @@ class CTovWater : public CTovGimmickBase {
 public:
     enum State : int32_t { kOutside = 0, kEntered = 1, kInside = 2, kLeft = 3 };
 
-    void setup(float centreX, float centreY, float halfWidth, float halfHeight, int16_t section, uint16_t parameter,
-               TovColObject* record);
+    void setup(const TovGimmickBox& box, int16_t section, uint16_t parameter, TovColObject* record);
     // Her under-water bytes follow her model's position; leaving into a
     // touching water of the same section keeps her under water.
     int32_t update() override;
 
-    bool contains(float x, float y) const;
     bool isRipple() const { return parameter == 0; }
-    float surfaceY() const { return centreY + halfHeight; }
+    float surfaceY() const { return box.centreY + box.halfHeight; }
     // A body crossing the surface at speed: its splash effect (type 1) and
     // its ripple; plate water takes neither.
     static void startRipple(CTovWater* water, float speed, float x, float y, float z, int32_t type);
 
-    float centreX = 0.0f;
-    float centreY = 0.0f;
-    float halfWidth = 0.0f;
-    float halfHeight = 0.0f;
+    TovGimmickBox box;
     int16_t section = 0;
     uint16_t parameter = 0;
     TovColObject* record = nullptr;

@@ -24,7 +24,7 @@ int32_t TovWaterContact::update(float speedY, const float* matrix, int32_t splas
     if (CTovWater* found = gimmicks->findWaterAt(x, y))
         lastWater = found;
     CTovWater* water = lastWater;
-    if (!water || std::fabs(x - water->centreX) > water->halfWidth)
+    if (!water || std::fabs(x - water->box.centreX) > water->box.halfWidth)
         return 0;
     const float surface = water->surfaceY();
     const float newSide = y - surface;

@@ -17,13 +17,11 @@ int32_t CTovFldOut::update()
 {
     const CTovPlayer* heroine = manager ? manager->heroine() : nullptr;
     LGameData* data = LGameData::instance();
-    if (active != 1 || !heroine || !data)
+    if (active != 1 || !heroine || !data || !box.contains(heroine->x, heroine->y))
         return 1;
     TovPlayerContactInfo info;
     heroine->getContactInfo(info);
     if (info.lineState == CTovLure::kFlying || info.lineState == CTovLure::kFastened)
-        return 1;
-    if (!box.contains(heroine->x, heroine->y))
         return 1;
     data->nextFacing = heroine->state & CTovPlayer::kFacingLeft;
     data->nextFieldNumber = parameter >> 8;

@@ -107,6 +107,7 @@ void CTovGimmickManager::createAll()
             water->kindCode = CTovGimmickBase::kWater;
             water->setup(boxOf(*record), section, record->param, record);
             push(water);
+            m_waters.insert(m_waters.begin(), water);
         } else if (record->kind == kRecordFieldExit) {
             auto* exit = new CTovFldOut;
             exit->kindCode = CTovGimmickBase::kArea;
@@ -161,8 +162,7 @@ void CTovGimmickManager::releaseAll()
         return;
     while (CTovGimmickBase* gimmick = m_head) {
         m_head = gimmick->next;
-        gimmick->release();
-        delete gimmick;
+        destroy(gimmick);
     }
     m_loadStep = kStart;
     m_heroine = nullptr;
@@ -177,8 +177,7 @@ void CTovGimmickManager::updateAll()
             link = &gimmick->next;
         } else {
             *link = gimmick->next;
-            gimmick->release();
-            delete gimmick;
+            destroy(gimmick);
         }
     }
 }
@@ -194,11 +193,16 @@ CTovGimmickBase* CTovGimmickManager::nextOfKind(CTovGimmickBase* after, int32_t 
 
 CTovWater* CTovGimmickManager::findWaterAt(float x, float y) const
 {
-    for (CTovGimmickBase* gimmick = nextOfKind(nullptr, CTovGimmickBase::kWater); gimmick;
-         gimmick = nextOfKind(gimmick, CTovGimmickBase::kWater)) {
-        auto* water = static_cast<CTovWater*>(gimmick);
+    for (CTovWater* water : m_waters) {
         if (water->box.contains(x, y))
             return water;
     }
     return nullptr;
+}
+
+void CTovGimmickManager::destroy(CTovGimmickBase* gimmick)
+{
+    std::erase(m_waters, gimmick);
+    gimmick->release();
+    delete gimmick;
 }

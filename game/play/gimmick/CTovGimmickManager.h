@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CTovEnemyManager;
 class CTovFieldWorld;
@@ -39,6 +40,8 @@ public:
     CTovGimmickBase* nextOfKind(CTovGimmickBase* after, int32_t kindCode) const;
     // The first water whose box holds the point, borders included.
     CTovWater* findWaterAt(float x, float y) const;
+    // The waters in list order: every body asks for them each frame.
+    const std::vector<CTovWater*>& waters() const { return m_waters; }
     // The heroine entered this door record: its door opens.
     void openDoor(const TovColObject* record);
     // Every door record unlocked; each pending door shows its unlock smoke
@@ -56,12 +59,14 @@ public:
 
 private:
     void push(CTovGimmickBase* gimmick);
+    void destroy(CTovGimmickBase* gimmick);
 
     LGameMode_GamePlay* m_mode = nullptr;
     CTovPlayer* m_heroine = nullptr;
     CTovEnemyManager* m_enemies = nullptr;
     CTovFieldWorld* m_world = nullptr;
     CTovGimmickBase* m_head = nullptr;
+    std::vector<CTovWater*> m_waters;
     uint16_t m_loadStep = 0;
     uint32_t m_needed = 0;
     std::array<uint16_t, 4> m_doorParameters{};

@@ -1,5 +1,6 @@
 #include "game/play/gimmick/CTovWater.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/play/CTovFieldWorld.h"
@@ -51,12 +52,10 @@ int32_t CTovWater::update()
         return 1;
     }
     if (state == kLeft) {
-        bool handedOver = false;
-        for (CTovGimmickBase* other = manager->nextOfKind(nullptr, kWater); other && !handedOver;
-             other = manager->nextOfKind(other, kWater)) {
-            const auto* water = static_cast<CTovWater*>(other);
-            handedOver = water != this && water->section == section && water->heroineInside;
-        }
+        const std::vector<CTovWater*>& waters = manager->waters();
+        const bool handedOver = std::any_of(waters.begin(), waters.end(), [this](const CTovWater* water) {
+            return water != this && water->section == section && water->heroineInside;
+        });
         if (!handedOver) {
             heroine->underWaterBefore = heroine->underWater;
             heroine->underWater = 0;

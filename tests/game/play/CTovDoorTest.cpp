@@ -48,6 +48,33 @@ TEST_F(CTovDoorTest, FiveDoorsExistAndOpenOnceWithOneSoundEachWay)
     }
 }
 
+TEST_F(CTovDoorTest, SheOpensTheDoorSheEntersButNoLockedOne)
+{
+    col.sections[0].shapes.push_back({{{-20.0f, 0.0f}, {20.0f, 0.0f}, {20.0f, -1.0f}, {-20.0f, -1.0f}}, 0, 0xFFFFFFFFu});
+    col.sections[0].objects = {record(kDoorRecord, 1.0f, 0.0f, 0.0f, 0.0f, 0x0001),
+                               record(kDoorRecord, 5.0f, 0.0f, 0.0f, 0.0f, 0x0012)};
+    load();
+    ASSERT_EQ(player->setup({world.get(), nullptr, player.get(), nullptr, gimmicks.get()}, 0), 1);
+    const std::vector<CTovDoor*> list = doors(*gimmicks);
+    ASSERT_EQ(list.size(), 2u);
+    CTovDoor* locked = list[0];
+    CTovDoor* open = list[1];
+    auto tryDoorAt = [&](float x) {
+        player->x = x;
+        player->y = CTovPlayer::kFeet;
+        player->state = 0;
+        for (int32_t i = 0; i < 5; ++i)
+            player->update(0);
+        player->update(CTovPlayer::kUp);
+        return (player->state & CTovPlayer::kDoor) != 0;
+    };
+    EXPECT_FALSE(tryDoorAt(4.9f));
+    EXPECT_EQ(locked->flags, CTovDoor::kPending);
+    EXPECT_TRUE(tryDoorAt(0.9f));
+    EXPECT_EQ(open->flags, CTovDoor::kOpened);
+    EXPECT_EQ(open->frame, 0);
+}
+
 TEST_F(CTovDoorTest, LockedDoorsWaitForTheirUnlockEffect)
 {
     col.sections[0].objects = {record(kDoorRecord, 0.0f, 0.0f, 0.0f, 0.0f, 0x0011),

@@ -133,6 +133,7 @@ int32_t CTovEnemy::init(CTovEnemyResource* kind, float x, float y, uint16_t spaw
 
     CTovFieldWorld* world = getFieldWorld();
     effectLink.emplace(world ? &world->effects() : nullptr, true);
+    waterContact = {world, manager ? manager->gimmicks : nullptr};
     releaseModel();
 
     if (kind->procSetup)
@@ -201,6 +202,8 @@ void CTovEnemy::update()
         release(1);
         return;
     }
+    if (resource->splashType >= 0)
+        waterContact.update(velocity.y, modelMatrix, resource->splashType);
     if (effectLink) {
         const auto& p = resource->piyoPos;
         const float* m = modelMatrix;

@@ -16,6 +16,7 @@
 #include "game/enemy/TovEnemyMoveResult.h"
 #include "game/play/TovEffectLink.h"
 #include "game/play/collision/TovColQuery.h"
+#include "game/play/gimmick/TovWaterContact.h"
 #include "game/play/heroine/CTovPlayer.h"
 
 class CTovEffect;
@@ -157,6 +158,7 @@ public:
     float modelMatrix[16] = {};
     RVector3 position;
     Vec2 velocity;
+    TovWaterContact waterContact;
     Vec2 homePosition;
     Vec2 groundNormal{0.0f, 1.0f};
     Vec2 hookOffset;

@@ -36,6 +36,7 @@ int32_t CTovEnemyManager::load(const TovPlayContext& context)
 {
     fieldWorld = context.world;
     player = context.player;
+    gimmicks = context.gimmicks;
     loader = rs_ptr<TovEnemyLoader>(new TovEnemyLoader());
     drawStep = 0;
     if (loadStep == 0) {

@@ -13,6 +13,7 @@
 class CTovEnemy;
 class CTovFieldCol;
 class CTovFieldWorld;
+class CTovGimmickManager;
 class CTovPlayer;
 struct TovPlayContext;
 
@@ -74,6 +75,7 @@ public:
     std::map<uint16_t, CTovEnemyResource> kindRecords;
     std::vector<CTovEnemy*> pool;
     CTovPlayer* player = nullptr;
+    CTovGimmickManager* gimmicks = nullptr;
     CTovFieldWorld* fieldWorld = nullptr;
     CTovEnemy* activeList = nullptr;
     int32_t dizzySeChannel = -1;

@@ -67,7 +67,7 @@ LGameMode_GamePlay::~LGameMode_GamePlay()
 
 TovPlayContext LGameMode_GamePlay::context()
 {
-    return {&m_world, this, &m_player, &m_enemies, nullptr};
+    return {&m_world, this, &m_player, &m_enemies, &m_gimmicks};
 }
 
 void LGameMode_GamePlay::enter()
@@ -129,6 +129,7 @@ void LGameMode_GamePlay::exit()
     m_player.releaseModels();
     // The creatures' stars live in the world's effect pools.
     m_enemies.clear();
+    m_gimmicks.releaseAll();
     m_world.clear();
     GameSound::stopBgm(kMusicStopMs);
 }

@@ -11,6 +11,7 @@
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/HudPanel.h"
 #include "game/play/TovPlayContext.h"
+#include "game/play/gimmick/CTovGimmickManager.h"
 #include "game/play/heroine/CTovPlayer.h"
 #include "layout/LDialogListener.h"
 #include "layout/LGameMode.h"
@@ -96,6 +97,7 @@ public:
     CTovPlayer& player() { return m_player; }
     CTovFieldWorld& world() { return m_world; }
     CTovEnemyManager& enemies() { return m_enemies; }
+    CTovGimmickManager& gimmicks() { return m_gimmicks; }
     TovPlayContext context();
     const GamePlay::HudPanel& hud() const { return m_hud; }
 
@@ -132,6 +134,7 @@ private:
     CTovPlayer m_player;
     CTovFieldWorld m_world;
     CTovEnemyManager m_enemies;
+    CTovGimmickManager m_gimmicks;
     GamePlay::HudPanel m_hud;
     uint16_t m_fieldNumber = 0;
     uint16_t m_entryNumber = 0;

@@ -41,8 +41,8 @@ int32_t LGameMode_GamePlay::loadStep()
         return 0;
     }
     case kLoadGimmicks:
-        // The gimmick manager loads with the gimmicks of the field.
-        ++m_loadStage;
+        if (m_gimmicks.load(context()))
+            ++m_loadStage;
         return 0;
     case kLoadEnemies:
         if (m_enemies.load(context()))
@@ -89,6 +89,7 @@ int32_t LGameMode_GamePlay::updatePlay()
     const uint16_t bits = m_endingCountdown == 0 && m_startCountdown == 0 ? m_player.updateControls() : 0;
     m_player.update(bits);
     m_enemies.update();
+    m_gimmicks.updateAll();
 
     if (m_startCountdown && --m_startCountdown == 0)
         m_playFlags &= uint16_t(~kPlayFrozen);

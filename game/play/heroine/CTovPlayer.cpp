@@ -51,6 +51,8 @@ int32_t CTovPlayer::setup(const TovPlayContext& context, int32_t startIndex)
     if (setupStep == 0) {
         world = context.world;
         enemies = context.enemies;
+        gimmicks = context.gimmicks;
+        waterContact = {context.world, context.gimmicks};
         loadModels();
     } else if (setupStep == 1) {
         loadModels();
@@ -193,6 +195,15 @@ int32_t CTovPlayer::setAnimation(const TovAnimRequest& wanted)
     return (adapter->atEnd ? 8 : 0) | (adapter->speed != 0.0f && !adapter->atEnd ? 2 : 0);
 }
 
+float CTovPlayer::modelY() const
+{
+    // Her model stands at the physics position; while she climbs a ledge
+    // its feet stay on the ground even when the model is squashed.
+    if ((state & kLedge) && model && model->root)
+        return y - kFeet + (1.0f - model->root->scale.y / 0.19f) * kFeet;
+    return y;
+}
+
 void CTovPlayer::draw()
 {
     if (hitFlash > 0) {
@@ -206,13 +217,8 @@ void CTovPlayer::draw()
     line.draw();
     if (!model || !model->root)
         return;
-    // Her model stands at the physics position; while she climbs a ledge
-    // its feet stay on the ground even when the model is squashed.
-    float rootY = y;
-    if (state & kLedge)
-        rootY = rootY - kFeet + (1.0f - model->root->scale.y / 0.19f) * kFeet;
     model->root->setRotation({0.0f, facingLeft() ? -1.5707964f : 1.5707964f, 0.0f});
-    model->root->setPosition({x, rootY, 0.0f});
+    model->root->setPosition({x, modelY(), 0.0f});
     if (armPointed && model->additive)
         model->additive->update();
     else if (rs_ptr<RNodeUtil::RAnimationAdapter> adapter = model->getCurrentAnimation())

@@ -13,6 +13,7 @@
 #include "game/play/TovPlayContext.h"
 #include "game/play/collision/TovColQuery.h"
 #include "game/play/collision/TovColRecords.h"
+#include "game/play/gimmick/TovWaterContact.h"
 #include "game/play/heroine/CTovLure.h"
 
 class CTovEffect;
@@ -162,6 +163,7 @@ public:
     int32_t oxygen = 1200;
     CTovEnemy* groundCarrier = nullptr;
     CTovFieldWorld* world = nullptr;
+    CTovGimmickManager* gimmicks = nullptr;
     CTovFieldCol* hitMap = nullptr;
     float drawX = 0.0f;
     float drawY = 0.0f;
@@ -213,6 +215,7 @@ public:
     // The stars over her head while she is dazed; bound to the world at
     // every reset.
     std::optional<TovEffectLink> dizzy;
+    TovWaterContact waterContact;
     float stepAccumulator = 0.0f;
     CTovLure line;
     uint16_t groundCode = 0;
@@ -240,6 +243,10 @@ public:
     void updateArm();
     void checkFallOut();
     void placeDizzy();
+    // Her splash as she crosses a water surface, at her model's position.
+    void updateWaterContact();
+    // Where her model stands: x and this.
+    float modelY() const;
     void updateRunDust();
     void updateBuffEffects();
     bool isStretchClip() const;

@@ -54,6 +54,15 @@ void CTovPlayer::placeDizzy()
     }
 }
 
+void CTovPlayer::updateWaterContact()
+{
+    float body[16] = {};
+    body[0] = body[5] = body[10] = body[15] = 1.0f;
+    body[12] = x;
+    body[13] = modelY();
+    waterContact.update(speedY, body, 1);
+}
+
 void CTovPlayer::updateRunDust()
 {
     const bool onGround = (state & kGround) && !(state & (kLadder | kLedge));

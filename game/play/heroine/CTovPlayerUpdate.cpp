@@ -100,6 +100,7 @@ void CTovPlayer::update(uint16_t actionBits)
     line.mesh.update(line.rope);
     scanEnemies();
     checkFallOut();
+    updateWaterContact();
     placeDizzy();
     updateRunDust();
     updateBuffEffects();

@@ -3,6 +3,7 @@
 
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/collision/CTovFieldCol.h"
+#include "game/play/gimmick/CTovGimmickManager.h"
 #include "game/play/heroine/CTovPlayer.h"
 
 namespace {
@@ -277,6 +278,8 @@ void CTovPlayer::enterMarkers(float fromX, int32_t v)
         doorTimer = 0;
         doorSection = hit.contact.section;
         doorRecord = hit.contact.shape;
+        if (gimmicks)
+            gimmicks->openDoor(hitMap->getObject(doorSection, doorRecord));
         x = hit.pointX;
         y = hit.pointY + kFeet;
         speedX = speedY = 0.0f;

@@ -223,6 +223,27 @@ TEST(LGameMode_GamePlaySimTest, AFieldExitWaitsForSlowTransitionsIntoTheNextFiel
     expectGolden("field_exit_slow_transitions", sim);
 }
 
+TEST(LGameMode_GamePlaySimTest, AFieldExitRecordSendsHerToItsFieldAndEntry)
+{
+    ColBuilder first = iceField();
+    // An exit box round her start, to field 2, entry 0.
+    first.sections[0].objects.push_back({0.0f, 1.0f, {2.0f, 2.0f}, 10, 0x0200});
+    PlaySim sim;
+    sim.addField(1, first);
+    sim.addField(2, slopeField());
+    sim.start(1, 0);
+    ASSERT_TRUE(sim.runToPlay());
+    const Mode* before = sim.mode();
+    sim.run({}, 120);
+    expectNoFailures(sim);
+    ASSERT_NE(sim.mode(), nullptr);
+    EXPECT_NE(sim.mode(), before);
+    EXPECT_EQ(sim.mode()->fieldNumber(), 2);
+    EXPECT_EQ(sim.data.nextEntryNumber, 0);
+    EXPECT_EQ(sim.data.tableExit, 0);
+    EXPECT_EQ(sim.mode()->state(), Mode::kStatePlay);
+}
+
 TEST(LGameMode_GamePlaySimTest, TimelinesParseOrFailClearly)
 {
     struct Case {

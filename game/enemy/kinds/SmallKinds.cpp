@@ -1,10 +1,16 @@
 #include "game/enemy/kinds/SmallKinds.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/enemy/CTovEnemy.h"
 #include "game/enemy/CTovEnemyManager.h"
 #include "game/play/CTovEffect.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/collision/CTovFieldCol.h"
+#include "game/play/collision/TovColSectionState.h"
+#include "game/play/heroine/CTovLure.h"
+#include "game/play/heroine/CTovPlayer.h"
 
 namespace {
 
@@ -18,6 +24,29 @@ constexpr int32_t kHitEffect = 49;
 constexpr float kHitEffectScale = 0.75f;
 constexpr int32_t kHitSe = 215;
 constexpr int32_t kKillEffect = 48;
+
+constexpr float kDonguriBase = 0.025f;
+constexpr float kDonguriStartSpeed = 0.1f;
+constexpr float kDonguriDrag = 0.9975f;
+constexpr float kGravity = 0.009f;
+constexpr float kBigDonguriGravity = 0.35f * kGravity;
+constexpr float kDonguriGravity = 0.7f * kGravity;
+// A bounce keeps 70 % of the speed along the normal.
+constexpr float kBounce = 1.7f;
+constexpr int32_t kBounceSweeps = 4;
+constexpr int32_t kBounceSe = 203;
+constexpr int16_t kBounceSeCooldown = 15;
+constexpr int32_t kDonguriSmoke = 13;
+constexpr int32_t kDonguriVanish = 15;
+constexpr int32_t kDonguriSe = 101;
+constexpr int32_t kBigDonguriId = 22;
+constexpr int32_t kLineFramesWord = 0;
+constexpr int32_t kCooldownWord = 12;
+constexpr uint32_t kNoGravityBit = 4;
+constexpr float kTumbleStep = 0.3926991f;
+constexpr int16_t kBigDonguriRelaxFrames = 10;
+// The move's result bit of a body wedged in the field.
+constexpr uint16_t kStuck = 0x20;
 
 // The creatures a killing shot ends at once (with their death effect on the
 // next frame); the second list only when they were thrown in.
@@ -105,7 +134,23 @@ bool scanHits(CTovEnemy* bullet)
 
 namespace enemykinds {
 
-void SetupDonguri(CTovEnemy*, int32_t) {}
+void SetupDonguri(CTovEnemy* enemy, int32_t)
+{
+    enemy->createModel(0);
+    enemy->workFloat = kDonguriBase;
+    enemy->vanishAfterDown = 1;
+    const int32_t id = enemy->getEnemyId();
+    if (id == kBigDonguriId || id == kBigDonguriId + 1)
+        enemy->deathSe = kDonguriSe;
+    if (enemy->spawnByte == 0)
+        enemy->velocity = {enemy->facingLeft() ? -kDonguriStartSpeed : kDonguriStartSpeed, 0.0f};
+    enemy->deathEffect = id == kBigDonguriId ? kDonguriVanish : kDonguriSmoke;
+    enemy->touchReaction = 1;
+    if (enemy->effectLink)
+        enemy->effectLink->stop();
+    enemy->flags |= CTovEnemy::kHarmless;
+}
+
 void SetupHint(CTovEnemy*, int32_t) {}
 
 void SetupBullet(CTovEnemy* enemy, int32_t)
@@ -129,8 +174,113 @@ void SetupBullet(CTovEnemy* enemy, int32_t)
               : nullptr;
 }
 
-void MoveDonguri(CTovEnemy*) {}
-void MoveDonguriDownHook(CTovEnemy*) {}
+void MoveDonguri(CTovEnemy* enemy)
+{
+    CTovEnemy::Vec2 v{enemy->velocity.x * kDonguriDrag, enemy->velocity.y * kDonguriDrag};
+    if (!enemy->testMaskBit(kNoGravityBit))
+        v.y -= enemy->getEnemyId() == kBigDonguriId ? kBigDonguriGravity : kDonguriGravity;
+    // The same cap for every Donguri: the kind float is fixed.
+    const float limit = kDonguriBase * 8.0f;
+    const float speed = std::hypot(v.x, v.y);
+    if (speed >= limit) {
+        v.x *= limit / speed;
+        v.y *= limit / speed;
+    }
+    int16_t& cooldown = enemy->workWords[kCooldownWord];
+    if (cooldown != 0)
+        --cooldown;
+
+    CTovFieldCol* col = enemy->manager ? enemy->manager->getFieldCol() : nullptr;
+    const float startX = enemy->position.x, startY = enemy->position.y;
+    float endX = startX + v.x, endY = startY + v.y;
+    float used = 0.0f;
+    for (int32_t sweep = 0; col && sweep < kBounceSweeps; ++sweep) {
+        TovColRay ray;
+        ray.box = &enemy->fieldPolygon;
+        ray.startX = startX;
+        ray.startY = startY;
+        ray.endX = endX;
+        ray.endY = endY;
+        TovColHit hit;
+        if (!col->sweepBox(hit, ray))
+            break;
+        if (cooldown < 1) {
+            if (CTovFieldWorld* world = enemy->getFieldWorld())
+                world->playSeAt(enemy->position.x, enemy->position.y, kBounceSe);
+            cooldown = kBounceSeCooldown;
+        }
+        float mx = 0.0f, my = 0.0f;
+        if (const TovColSectionState* moving = col->getMovingSection(hit.contact.section)) {
+            float localX, localY;
+            moving->currentInverse.apply(hit.pointX, hit.pointY, localX, localY);
+            TovColSectionState::getFrameMotion(moving, localX, localY, mx, my);
+        }
+        used += (1.0f - used) * hit.fraction;
+        const float rx = v.x - mx, ry = v.y - my;
+        const float vn = rx * hit.normalX + ry * hit.normalY;
+        v = {rx - kBounce * vn * hit.normalX + mx, ry - kBounce * vn * hit.normalY + my};
+        endX = startX + (1.0f - used) * v.x;
+        endY = startY + (1.0f - used) * v.y;
+    }
+    enemy->position.x = endX;
+    enemy->position.y = endY;
+    enemy->velocity = v;
+
+    float angle = float(enemy->frameCount % 16) * kTumbleStep;
+    if (enemy->facingLeft())
+        angle = -angle;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float m[16] = {c, -s, 0.0f, 0.0f, s, c, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                         enemy->position.x, enemy->position.y, 0.0f, 1.0f};
+    std::copy(m, m + 16, enemy->modelMatrix);
+    enemy->updateBoxes(0, 0);
+}
+
+void MoveDonguriDownHook(CTovEnemy* enemy)
+{
+    if (enemy->lureHolder)
+        ++enemy->workWords[kLineFramesWord];
+    const bool gravity = !enemy->testMaskBit(kNoGravityBit);
+    if (enemy->flags & CTovEnemy::kOnGround) {
+        const float friction = 0.25f * enemy->workFloat;
+        enemy->velocity.x = enemy->velocity.x > 0.0f ? std::max(0.0f, enemy->velocity.x - friction)
+                                                     : std::min(0.0f, enemy->velocity.x + friction);
+        if (gravity) {
+            enemy->velocity.x -= enemy->groundNormal.x * kGravity;
+            enemy->velocity.y -= enemy->groundNormal.y * kGravity;
+        }
+    } else if (gravity) {
+        enemy->velocity.y -= kGravity;
+    }
+    const int32_t id = enemy->getEnemyId();
+    if (!enemy->lureHolder) {
+        // The line let go.
+        if (id == kBigDonguriId || id == kBigDonguriId + 1)
+            enemy->playSe(kDonguriSe, 0);
+        enemy->vanish(kDonguriVanish, 0);
+        return;
+    }
+    TovRopePull pull;
+    enemy->lureHolder->applyRopePull(pull, &enemy->velocity.x, &enemy->velocity.y, 1, 1.0f, 0.0f);
+    TovEnemyMoveResult result;
+    if (enemy->moveWithCollision(&result, enemy->fieldPolygon, TovColRay::kFieldWalls, 0.0f) & kStuck) {
+        enemy->vanish(kDonguriVanish, 1);
+        return;
+    }
+    enemy->buildMatrix(enemy->modelMatrix, enemy->facingLeft());
+    enemy->updateBoxes(0, 0);
+    enemy->relaxHook();
+    if (id == kBigDonguriId && enemy->workWords[kLineFramesWord] <= kBigDonguriRelaxFrames)
+        enemy->relaxHook();
+    if (enemy->state > 0 && --enemy->state == 0) {
+        if (enemy->restoreHpAfterDown)
+            enemy->hp = enemy->hpInit;
+        if (enemy->effectLink)
+            enemy->effectLink->release();
+        enemy->vanish(kDonguriVanish, 1);
+    }
+}
+
 void MoveHint(CTovEnemy*) {}
 
 void MoveBullet(CTovEnemy* enemy)
@@ -163,6 +313,14 @@ void MoveBullet(CTovEnemy* enemy)
 
 void MoveBulletDownHook(CTovEnemy* enemy) { enemy->release(0); }
 
-void TouchDonguri(CTovEnemy*, CTovPlayer*, int32_t) {}
+void TouchDonguri(CTovEnemy* enemy, CTovPlayer* heroine, int32_t)
+{
+    if (heroine && heroine->invincibility >= 1)
+        return;
+    if (enemy->getEnemyId() == kBigDonguriId)
+        enemy->vanish(kDonguriVanish, 0);
+    else
+        enemy->flags &= ~CTovEnemy::kInUse;
+}
 
 } // namespace enemykinds

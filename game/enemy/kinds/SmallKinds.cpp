@@ -48,6 +48,19 @@ constexpr int16_t kBigDonguriRelaxFrames = 10;
 // The move's result bit of a body wedged in the field.
 constexpr uint16_t kStuck = 0x20;
 
+constexpr float kHintDepth = 2.6f;
+constexpr uint16_t kHintFlags = 0x3c00;
+constexpr uint32_t kScrubBit = 0;
+constexpr float kHintReachSq = 4.5f * 4.5f;
+constexpr float kCrouchDrop = 0.095f;
+constexpr int32_t kHintShownFrames = 600;
+enum HintAct : int16_t { kHidden = 0, kRising = 1, kShown = 2, kSinking = 3 };
+enum HintClip : int32_t { kClipShown = 0, kClipIdle = 1, kClipSinking = 2, kClipRising = 3 };
+constexpr TovAnimClip kHintSceneClips[] = {
+    {1, u"play_td"}, {2, u"play_none_std"}, {3, u"play_Disappearance"}, {4, u"play_Emergence"}};
+constexpr TovAnimClip kHintDaxClips[] = {{0, u"None"}, {1, u"None"}, {2, u"None"}, {3, u"None"}};
+constexpr int32_t kHintActClip[] = {kClipIdle, kClipRising, kClipShown, kClipSinking};
+
 // The creatures a killing shot ends at once (with their death effect on the
 // next frame); the second list only when they were thrown in.
 bool diesAtOnce(int32_t id)
@@ -130,6 +143,56 @@ bool scanHits(CTovEnemy* bullet)
     return true;
 }
 
+bool hasScene(const CTovEnemy& enemy) { return enemy.model && enemy.model->scene; }
+
+rs_ptr<RNodeUtil::RAnimationAdapter> currentAdapter(const CTovEnemy& enemy)
+{
+    return enemy.model ? enemy.model->getCurrentAnimation() : nullptr;
+}
+
+const TovAnimClip& hintClip(const CTovEnemy& enemy, int32_t index)
+{
+    return (hasScene(enemy) ? kHintSceneClips : kHintDaxClips)[index];
+}
+
+bool HintIsPlayerNear(const CTovEnemy& enemy)
+{
+    const CTovPlayer* heroine = enemy.getPlayer();
+    if (!heroine)
+        return false;
+    const float dx = heroine->x - enemy.bodyBox.x;
+    const float dy = heroine->y - (heroine->crouch ? kCrouchDrop : 0.0f) - enemy.bodyBox.y;
+    return dx * dx + dy * dy <= kHintReachSq;
+}
+
+void HintSetAct(CTovEnemy& enemy, TovAnimEntry& entry, int16_t act)
+{
+    entry.assign(hintClip(enemy, kHintActClip[act]), 1.0f, 1, 0);
+    enemy.act = act;
+    if (const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = currentAdapter(enemy))
+        adapter->speed = 1.0f;
+    enemy.flagMask &= ~(uint64_t(1) << kScrubBit);
+}
+
+// One frame of the paused clip toward the end of the target act's clip (its
+// start when the clip is the other act's); there the target act takes over.
+void HintScrub(CTovEnemy& enemy, TovAnimEntry& entry, bool keep)
+{
+    const int16_t target = keep ? enemy.act : (HintIsPlayerNear(enemy) ? kRising : kSinking);
+    enemy.act = target;
+    const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = currentAdapter(enemy);
+    const float frames = adapter ? adapter->getFrameCount() : 0.0f;
+    float p = frames > 0.0f ? adapter->getCurrentFrame() / frames : 0.0f;
+    const float goal = (target == kRising) == (enemy.animName == hintClip(enemy, kClipRising).name) ? 1.0f : 0.0f;
+    if (p != goal && frames > 0.0f) {
+        const float step = 1.0f / frames;
+        p = p < goal ? std::min(goal, p + step) : std::max(goal, p - step);
+        entry.assignNamedFrame(enemy.animIndex, p, enemy.animName.c_str(), 0);
+    }
+    if (p == goal || frames <= 0.0f)
+        HintSetAct(enemy, entry, target == kRising ? kShown : kHidden);
+}
+
 } // namespace
 
 namespace enemykinds {
@@ -151,7 +214,32 @@ void SetupDonguri(CTovEnemy* enemy, int32_t)
     enemy->flags |= CTovEnemy::kHarmless;
 }
 
-void SetupHint(CTovEnemy*, int32_t) {}
+void SetupHint(CTovEnemy* enemy, int32_t)
+{
+    enemy->createModel(0);
+    enemy->homePosition = {enemy->position.x, enemy->position.y};
+    enemy->position.z = kHintDepth;
+    enemy->animName = u"None";
+    if (RNode* root = enemy->model ? enemy->model->root.get() : nullptr) {
+        const RVector3 turn{0.0f, -0.5f * float(M_PI), 0.0f};
+        if (root->preRotation != turn) {
+            root->preRotation = turn;
+            root->flags |= RNode::kFlagDirty;
+        }
+    }
+    enemy->workFloat = 0.0f;
+    enemy->flags |= kHintFlags;
+    enemy->touchReaction = 0;
+    enemy->act = kHidden;
+    enemy->animMap.clear();
+    for (int32_t i = 0; i < 4; ++i)
+        enemy->animMap[i] = hintClip(*enemy, i).name;
+    TovAnimEntry entry;
+    entry.assign(hintClip(*enemy, kClipIdle), 1.0f, 1, 0);
+    enemy->playAnimation(entry);
+    enemy->updateTransform(enemy->modelMatrix, enemy->facingLeft(), enemy->position.x, enemy->position.y, kHintDepth);
+}
+
 
 void SetupBullet(CTovEnemy* enemy, int32_t)
 {
@@ -281,7 +369,48 @@ void MoveDonguriDownHook(CTovEnemy* enemy)
     }
 }
 
-void MoveHint(CTovEnemy*) {}
+void MoveHint(CTovEnemy* enemy)
+{
+    TovAnimEntry entry;
+    entry.assignNamed(enemy->animIndex, 1.0f, enemy->animName.c_str(), enemy->animLoop, 0);
+    const int32_t status = enemy->playAnimation(entry);
+    if (enemy->testMaskBit(kScrubBit)) {
+        switch (enemy->act) {
+        case kRising: HintScrub(*enemy, entry, true); break;
+        case kShown: HintSetAct(*enemy, entry, kShown); break;
+        case kSinking: HintScrub(*enemy, entry, false); break;
+        default: HintSetAct(*enemy, entry, kHidden); break;
+        }
+        enemy->playAnimation(entry);
+    } else if (status & (CTovEnemy::kAnimEnded | CTovEnemy::kAnimWrapped)) {
+        switch (enemy->act) {
+        case kHidden:
+            if (HintIsPlayerNear(*enemy)) {
+                entry.assign(hintClip(*enemy, kClipRising), 1.0f, 1, 0);
+                enemy->act = kRising;
+            }
+            break;
+        case kRising: HintSetAct(*enemy, entry, kShown); break;
+        case kShown:
+            if (enemy->actTimer >= kHintShownFrames && !HintIsPlayerNear(*enemy)) {
+                entry.assign(hintClip(*enemy, kClipSinking), 1.0f, 1, 0);
+                enemy->act = kSinking;
+            }
+            break;
+        case kSinking: HintSetAct(*enemy, entry, kHidden); break;
+        default: enemy->act = kHidden; break;
+        }
+        enemy->playAnimation(entry);
+        enemy->buildMatrix(enemy->modelMatrix, enemy->facingLeft());
+    } else if (enemy->act == kSinking && HintIsPlayerNear(*enemy)) {
+        enemy->setMaskBit(kScrubBit);
+        if (const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = currentAdapter(*enemy))
+            adapter->speed = 0.0f;
+        HintScrub(*enemy, entry, false);
+        enemy->playAnimation(entry);
+    }
+}
+
 
 void MoveBullet(CTovEnemy* enemy)
 {

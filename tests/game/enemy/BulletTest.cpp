@@ -8,6 +8,7 @@
 #include "game/enemy/kinds/SmallKinds.h"
 #include "game/play/heroine/CTovLure.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
+#include "tests/game/enemy/KindTestField.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ protected:
         EnemyTestWorld::SetUp();
         m_bulletKind.id = kBulletId;
         m_bulletKind.stdCollPar = {0.0f, 0.0f, 0.1f, 0.1f};
-        m_bulletKind.fieldPolygon.minX = m_bulletKind.fieldPolygon.minY = -0.05f;
-        m_bulletKind.fieldPolygon.maxX = m_bulletKind.fieldPolygon.maxY = 0.05f;
-        m_bulletKind.fieldPolygon.vertexCount = 4;
-        m_bulletKind.fieldPolygon.vertices = {{{-0.05f, 0.05f}, {0.05f, 0.05f}, {0.05f, -0.05f}, {-0.05f, -0.05f}}};
+        m_bulletKind.fieldPolygon = kindtest::squareOutline(0.05f);
         m_bulletKind.procSetup = enemykinds::SetupBullet;
         m_bulletKind.procMove = enemykinds::MoveBullet;
     }
@@ -178,6 +176,18 @@ TEST_F(BulletTest, FliesUntilAWallEndsIt)
         enemykinds::MoveBullet(&shot);
     EXPECT_FALSE(shot.inUse());
     EXPECT_GT(shot.position.y, -40.0f);
+}
+
+TEST_F(BulletTest, ItsLifetimeEndsWithItsSound)
+{
+    CTovEnemy& shot = spawn(m_bulletKind, 0.0f, 0.0f, 3);
+    EXPECT_EQ(shot.deathSe, 216);
+    EXPECT_EQ(shot.deathEffect, 45);
+    for (int32_t frame = 0; frame < 4 && shot.inUse(); ++frame)
+        shot.update();
+    EXPECT_FALSE(shot.inUse());
+    // The death requested its sound, once.
+    EXPECT_EQ(shot.deathSe, 0);
 }
 
 } // namespace

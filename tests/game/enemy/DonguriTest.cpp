@@ -9,8 +9,8 @@
 #include "game/enemy/kinds/SmallKinds.h"
 #include "game/play/heroine/CTovLure.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
+#include "tests/game/enemy/KindTestField.h"
 #include "tests/support/RecordingSound.h"
-#include "tools/col/ColBuilder.h"
 
 namespace {
 
@@ -22,12 +22,7 @@ protected:
     {
         EnemyTestWorld::SetUp();
         // A floor close under the camera, so that its sounds are heard.
-        qx::tools::ColBuilder col;
-        col.bounds = {-100.0f, kBottom, 100.0f, 100.0f};
-        qx::tools::ColBuilder::Section section;
-        section.shapes.push_back({{{-5.0f, kFloorY}, {5.0f, kFloorY}, {5.0f, -3.0f}, {-5.0f, -3.0f}}, 0, 0xFFFFFFFFu});
-        col.sections.push_back(section);
-        m_floor = col.write();
+        m_floor = kindtest::fieldMap(kBottom, kFloorY);
         ASSERT_TRUE(m_field->hitMap().parse(m_floor.data(), m_floor.size()));
         kindOf(m_kind, 21);
         kindOf(m_bigKind, 22);
@@ -38,10 +33,7 @@ protected:
         kind.id = id;
         kind.stdCollPar = {0.0f, 0.0f, 0.1f, 0.1f};
         kind.lureCollPar = {0.0f, 0.0f, 0.1f, 0.1f};
-        kind.fieldPolygon.minX = kind.fieldPolygon.minY = -0.1f;
-        kind.fieldPolygon.maxX = kind.fieldPolygon.maxY = 0.1f;
-        kind.fieldPolygon.vertexCount = 4;
-        kind.fieldPolygon.vertices = {{{-0.1f, 0.1f}, {0.1f, 0.1f}, {0.1f, -0.1f}, {-0.1f, -0.1f}}};
+        kind.fieldPolygon = kindtest::squareOutline(0.1f);
         kind.procSetup = enemykinds::SetupDonguri;
     }
 

@@ -9,7 +9,7 @@
 #include "game/enemy/kinds/SuzumeKoi.h"
 #include "game/play/TovMathUtil.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
-#include "tools/col/ColBuilder.h"
+#include "tests/game/enemy/KindTestField.h"
 
 namespace {
 
@@ -37,13 +37,7 @@ protected:
     // The field (x from -100 to 100) with its object records.
     void field(const std::vector<qx::tools::ColBuilder::Object>& objects)
     {
-        qx::tools::ColBuilder col;
-        col.bounds = {-100.0f, kBottom, 100.0f, 100.0f};
-        qx::tools::ColBuilder::Section section;
-        section.shapes.push_back({{{-5.0f, -40.0f}, {5.0f, -40.0f}, {5.0f, -45.0f}, {-5.0f, -45.0f}}, 0, 0xFFFFFFFFu});
-        section.objects = objects;
-        col.sections.push_back(section);
-        m_map = col.write();
+        m_map = kindtest::fieldMap(kBottom, -40.0f, objects);
         ASSERT_TRUE(m_field->hitMap().parse(m_map.data(), m_map.size()));
     }
 

@@ -56,11 +56,15 @@ protected:
 
 TEST_F(HintTest, RisesNearTheHeroineAndSinksWhenSheStaysAway)
 {
+    m_player.x = 4.6f;
+    CTovEnemy& far = spawn(m_kind);
+    EXPECT_EQ(far.animName, u"play_none_std");
+    EXPECT_EQ(runUntil(far, 1, 120), -1) << "beyond 4.5 it stays hidden";
+    m_player.x = 4.4f;
     CTovEnemy& hint = spawn(m_kind);
-    EXPECT_EQ(hint.animName, u"play_none_std");
-    EXPECT_EQ(runUntil(hint, 1, 120), -1) << "far away it stays hidden";
-    m_player.x = 4.0f;
-    EXPECT_NE(runUntil(hint, 1, 30), -1);
+    // It rises once the idle clip has come round, not at once.
+    const int32_t rising = runUntil(hint, 1, 30);
+    EXPECT_GT(rising, 1);
     EXPECT_EQ(hint.animName, u"play_Emergence");
     EXPECT_NE(runUntil(hint, 2, 30), -1);
     EXPECT_EQ(hint.animName, u"play_td");

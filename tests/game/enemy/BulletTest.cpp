@@ -178,6 +178,23 @@ TEST_F(BulletTest, FliesUntilAWallEndsIt)
     EXPECT_GT(shot.position.y, -40.0f);
 }
 
+TEST_F(BulletTest, AShotAlongARowEndsAtItsFirstKill)
+{
+    CTovEnemy& last = target(40, 5.0f);
+    last.lureBox.x = 3.0f;
+    CTovEnemy& first = target(10, 1.0f);
+    for (CTovEnemy* e : {&last, &first})
+        e->alwaysUpdate = 1;
+    CTovEnemy& shot = bullet(-3.0f, 0.0f, 0.3f, 0.0f);
+    for (int32_t frame = 0; frame < 30; ++frame)
+        m_manager.update();
+    EXPECT_FALSE(shot.linked);
+    EXPECT_FALSE(first.inUse()) << "killed, it dies the next frame";
+    EXPECT_EQ(deathEffects(), 1);
+    EXPECT_TRUE(last.inUse());
+    EXPECT_FLOAT_EQ(last.hp, 5.0f);
+}
+
 TEST_F(BulletTest, ItsLifetimeEndsWithItsSound)
 {
     CTovEnemy& shot = spawn(m_bulletKind, 0.0f, 0.0f, 3);

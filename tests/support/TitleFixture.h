@@ -57,6 +57,11 @@ public:
     bool hasCredit() const override { return false; }
     void beginPlaySequence() override {}
     bool endPlay() override { return true; }
+    bool isOnlinePlay() const override { return false; }
+    bool requestSaveUser(const RJsonValue&) override { return false; }
+    bool isSaveRequestBusy() const override { return false; }
+    bool isSaveRequestFailed() const override { return false; }
+    void addRankingRecord(int32_t, int32_t, int32_t, int32_t, const std::u16string&) override {}
     bool isRankingRequestBusy() const override { return false; }
     bool isRankingRequestFailed() const override { return false; }
     void requestRankings(std::span<const int32_t>) override {}

@@ -9,12 +9,15 @@
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
+#include "game/screens/LGameMode_gameOver.h"
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_opx3_cardAccessCodeConfirm.h"
 #include "game/screens/LGameMode_opx3_cardReader.h"
+#include "game/screens/LGameMode_result.h"
 #include "game/screens/LGameMode_tat_event.h"
 #include "game/screens/LGameMode_title.h"
 #include "game/screens/LGameMode_topMenu.h"
+#include "game/screens/LPlayScreens.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "script/AdvPictureService.h"
 #include "script/TatManagerService.h"
@@ -27,6 +30,7 @@ int main()
     TovFieldService::install();
     TatManagerService::install();
     LDialogService::install();
+    LPlayScreens::install();
     ArcadeOverlays::install();
     static AdvPictureService pictures;
     AdvPictureService::install(&pictures);
@@ -38,6 +42,8 @@ int main()
     LGameMode_opx3_cardAccessCodeConfirm::install();
     LGameMode_topMenu::install();
     LGameMode_GamePlay::install();
+    LGameMode_result::install();
+    LGameMode_gameOver::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     GameMain::exitProcess(GameMain::run());

@@ -11,7 +11,8 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
-#include "game/screens/LSubMode_dialog.h"
+#include "game/screens/LMenuInput.h"
+#include "game/screens/LSaveUpload.h"
 #include "game/screens/LSubMode_restart_camp.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "layout/LLayerBehavior.h"
@@ -22,11 +23,9 @@
 namespace {
 
 constexpr uint32_t kCloseButtons = 0x80000001u;
-constexpr int32_t kSeEnter = 1;
 constexpr int32_t kGuideClose = 2;
 constexpr int32_t kFadeFrames = 30;
 constexpr int32_t kMusicFadeMs = 30;
-constexpr int32_t kNoticeFrames = 600;
 constexpr int32_t kTimesFrame = 54;
 constexpr int32_t kRewardsFrame = 74;
 constexpr int32_t kLogoFadeFrames = 20;
@@ -42,7 +41,6 @@ constexpr float kRowHeight = 32.0f;
 constexpr float kLabelRight = 632.0f;
 constexpr float kAmountRight = 780.0f;
 constexpr const char16_t* kTimeFormat = u"%02d:%02d:%02d.%02d";
-constexpr const char16_t* kUploadFailed = u"データアップロードに失敗しました";
 constexpr std::array<std::string_view, 4> kHiddenParts = {"tov_ui_result_txt_item", "tov_ui_result_txt_itembace",
                                                          "tov_ui_result_txtbace03", "tov_ui_result_txt_quest"};
 constexpr GameModeId kTopMenuMode = 3;
@@ -135,10 +133,8 @@ void LGameMode_result::enter()
     makeCounts(block * LSubMode_restart_camp::kQuestsPerCategory + data->questIndex);
     if (row->questType == 1 || row->questType == 3)
         payRewards(*data, *row);
-    if (GameCardScreens* cards = GameCardScreensSlot::get(); cards && cards->isOnlinePlay()) {
-        addRanking(*data, position);
-        cards->requestSaveUser(data->makeUserSaveData());
-    }
+    addRanking(*data, position);
+    LSaveUpload::send(*data);
     LSubMode_saveData_confData::open();
     data->questBonusMoney = 0;
     data->questBonusItemCount = 0;
@@ -237,7 +233,7 @@ void LGameMode_result::addRanking(const LGameData& data, int32_t position) const
 {
     const int32_t id = rankingId(data.questCounter, position);
     GameCardScreens* cards = GameCardScreensSlot::get();
-    if (id < 0 || !cards)
+    if (id < 0 || !cards || !cards->isOnlinePlay())
         return;
     cards->addRankingRecord(id, m_bestTime, data.questCounter - 1, position, LGameData::formatFrameTime(m_bestTime));
 }
@@ -312,7 +308,6 @@ void LGameMode_result::animateBoard()
 int32_t LGameMode_result::runStep(bool entering)
 {
     GameApp* app = GameApp::instance();
-    GameCardScreens* cards = GameCardScreensSlot::get();
     switch (m_steps.step()) {
     case kStart:
         startBoard();
@@ -321,17 +316,12 @@ int32_t LGameMode_result::runStep(bool entering)
         animateBoard();
         break;
     case kUpload:
-        if (cards && cards->isSaveRequestFailed()) {
-            cards->clearRequestSlot(0);
-            LSubMode_dialog::openMessage(LSubMode_dialog::kNotice, kUploadFailed, kNoticeFrames);
-        } else if (cards && cards->isSaveRequestBusy()) {
-            break;
-        }
-        m_steps.change(kWaitClose);
+        if (LSaveUpload::settled())
+            m_steps.change(kWaitClose);
         break;
     case kWaitClose:
         if (RInputUtil::isTriggered(RInputUtil::getActivePlayer(), kCloseButtons)) {
-            GameSound::playSe(kSeEnter, false);
+            GameSound::playSe(menuinput::kSeEnter, false);
             m_steps.change(kLeave);
         }
         break;

@@ -3,12 +3,13 @@
 #include "engine/input/RInputUtil.h"
 #include "engine/render/RGraphicContext.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameCardScreens.h"
 #include "game/app/GamePlayLink.h"
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
+#include "game/screens/LMenuInput.h"
+#include "game/screens/LSaveUpload.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_opx3_buttonSetting.h"
 #include "game/screens/LSubMode_restart_camp.h"
@@ -18,14 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kUp = 0x2000;
-constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kDecide = 0x1;
-constexpr uint32_t kCancel = 0x80000000u;
-constexpr int32_t kSeEnter = 1;
-constexpr int32_t kSeCancel = 2;
-constexpr int32_t kSeChime = 4;
-constexpr int32_t kSeSelectNew = 135;
+using namespace menuinput;
+
 constexpr int32_t kGuideBlank = 1;
 constexpr int32_t kGuideDefault = 6;
 constexpr int32_t kPlayMode = 6;
@@ -33,7 +28,6 @@ constexpr int32_t kGameOverMode = 12;
 constexpr int32_t kMosaic = 10;
 constexpr int32_t kMosaicMs = 1000;
 constexpr int32_t kCoverFrames = 20;
-constexpr int32_t kNoticeFrames = 600;
 constexpr int32_t kEntryStartFrame = 28;
 constexpr uint16_t kFont = 2;
 constexpr float kLight = 240.0f / 255.0f;
@@ -80,7 +74,6 @@ constexpr const char16_t* kGuideOffLabel = u"ガイドオフ";
 constexpr const char16_t* kGuideOnLabel = u"ガイドオン";
 constexpr const char16_t* kGameOverLabel = u"ゲームオーバー";
 constexpr const char16_t* kGiveUpQuestion = u"ゲームを終了してもよろしいですか？";
-constexpr const char16_t* kUploadFailed = u"データアップロードに失敗しました";
 
 void setGuideBar(int32_t guide)
 {
@@ -239,8 +232,7 @@ void LSubMode_pause_top::giveUp()
     if (!data)
         return;
     LSubMode_restart_camp::giveUpQuest(*data);
-    if (GameCardScreens* cards = GameCardScreensSlot::get(); cards && cards->isOnlinePlay())
-        cards->requestSaveUser(data->makeUserSaveData());
+    LSaveUpload::send(*data);
     data->showPlayTimer(false);
 }
 
@@ -253,7 +245,6 @@ int32_t LSubMode_pause_top::update()
         return 0;
     }
     GameApp* app = GameApp::instance();
-    GameCardScreens* cards = GameCardScreensSlot::get();
     switch (step) {
     case kOpen:
         showEntries();
@@ -352,13 +343,8 @@ int32_t LSubMode_pause_top::update()
         step = kWaitUpload;
         break;
     case kWaitUpload:
-        if (cards && cards->isSaveRequestFailed()) {
-            cards->clearRequestSlot(0);
-            LSubMode_dialog::openMessage(LSubMode_dialog::kNotice, kUploadFailed, kNoticeFrames);
-        } else if (cards && cards->isSaveRequestBusy()) {
-            break;
-        }
-        step = kGameOver;
+        if (LSaveUpload::settled())
+            step = kGameOver;
         break;
     case kGameOver:
         if (app)

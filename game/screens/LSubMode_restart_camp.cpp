@@ -8,6 +8,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
+#include "game/screens/LMenuInput.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "layout/LLayer.h"
 #include "layout/LLayerBehavior.h"
@@ -17,14 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kUp = 0x2000;
-constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kDecide = 0x1;
-constexpr uint32_t kCancel = 0x80000000u;
-constexpr int32_t kSeEnter = 1;
-constexpr int32_t kSeCancel = 2;
-constexpr int32_t kSeChime = 4;
-constexpr int32_t kSeSelectNew = 135;
+using namespace menuinput;
+
 constexpr int32_t kMusicId = 32;
 constexpr int32_t kGuideSelectDialog = 4;
 constexpr int32_t kStoryKind = 1;

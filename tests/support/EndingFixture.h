@@ -6,19 +6,25 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameAppCaches.h"
 #include "game/app/GameAppServices.h"
+#include "game/app/SystemSaveData.h"
+#include "game/screens/LSubMode_dialog.h"
 #include "game/app/GamePlayLink.h"
 #include "game/app/LGameData.h"
 #include "game/play/TovPlayScreens.h"
 #include "game/screens/LPlayScreens.h"
 #include "layout/LGameMode.h"
 #include "layout/LSsLayer.h"
+#include "tests/engine/fs/FsTestRoot.h"
+#include "tests/game/screens/CountingOverlays.h"
 #include "tests/support/ScreenTestHarness.h"
+#include "tests/support/TopMenuFixture.h"
 #include "tools/anime/LAnimeDataWriter.h"
 #include "tools/ss/LSsDataWriter.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,7 +143,7 @@ private:
 // The screens' bench over a written tree, with the quest rows, the play
 // screens and the stand-in play installed, the application's transition
 // layer made as the set-up makes it, and the overlays counting the
-// play-time limit's starts. Each frame runs the modes, the fade, the layer
+// play-time limit's calls. Each frame runs the modes, the fade, the layer
 // behaviours and the layers.
 class EndingBench {
 public:
@@ -149,11 +155,9 @@ public:
         bench.app.transition().layer = new LSsLayer(0, 1000, bench.app.getAnimeData(cells, 16), 10);
         LPlayScreens::install();
         StandInPlay::install();
-        GameOverlayServiceSlot::install(&overlays);
     }
     ~EndingBench()
     {
-        GameOverlayServiceSlot::install(nullptr);
         TovPlayScreensSlot::install(nullptr);
         bench.app.transition().layer = nullptr;
         bench.app.releaseCaches();
@@ -203,24 +207,51 @@ public:
     }
     GameModeId nextId() { return bench.app.modes().nextId(); }
 
-    // Counts the play-time limit's starts; the rest of the overlays is not there.
-    class Overlays final : public GameOverlayService {
-    public:
-        void setup() override {}
-        void teardown() override {}
-        void createCreditOverlay() override {}
-        void updateCreditOverlay() override {}
-        void updateCardServiceNotice() override {}
-        void updateClosingTimeNotice() override {}
-        void updatePlayTimeLimit() override {}
-        void applyContinueTimeSetting() override {}
-        void startPlayTimeLimit() override { ++starts; }
-        void clearPlayTimeLimit() override {}
-        int32_t starts = 0;
-    };
-
     ScreenTestHarness bench;
-    Overlays overlays;
+    CountingOverlays overlays;
+};
+
+// The offline tests of the end of an attempt: a fresh system save data,
+// the tree under the test root, the quest rows and the bench.
+class EndingTest : public FsTestRoot {
+protected:
+    void SetUp() override
+    {
+        FsTestRoot::SetUp();
+        QX_REQUIRE_GL_CONTEXT();
+        SystemSaveData::reset();
+        EndingTree::write(root());
+        reopen();
+    }
+    void TearDown() override
+    {
+        ending.reset();
+        SystemSaveData::reset();
+        FsTestRoot::TearDown();
+    }
+    // A new bench for the next case of a table.
+    void reopen()
+    {
+        ending.reset();
+        ending = std::make_unique<EndingBench>(root());
+    }
+    LGameData& data() { return ending->bench.playData; }
+    LSubMode_dialog* dialog() { return ending->top<LSubMode_dialog>(); }
+    // Waits for the open yes/no question (its cursor on No) and answers it.
+    void answer(bool yes)
+    {
+        static constexpr uint32_t kA = 0x1;
+        static constexpr uint32_t kLeft = 0x8000;
+        ASSERT_TRUE(ending->until(
+            [&] { return dialog() && dialog()->step == LSubMode_dialog::kChoosing && dialog()->wait == 0; }));
+        if (yes)
+            ending->press(kLeft);
+        ending->press(kA);
+        ASSERT_TRUE(ending->until([&] { return !dialog(); }));
+    }
+
+    TopMenuFixture quests;
+    std::unique_ptr<EndingBench> ending;
 };
 
 }

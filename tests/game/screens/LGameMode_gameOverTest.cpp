@@ -2,7 +2,6 @@
 
 #include "game/app/GameSoundState.h"
 
-#include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/EndingFixture.h"
 #include "tests/support/TitleFixture.h"
 
@@ -12,29 +11,23 @@
 
 namespace {
 
-using qx::test::EndingBench;
-using qx::test::EndingTree;
 using qx::test::FakeCardScreens;
 
 constexpr uint32_t kA = 0x1;
 constexpr uint32_t kStart = 0x800;
 
-class GameOverTest : public FsTestRoot {
+class GameOverTest : public qx::test::EndingTest {
 protected:
     void SetUp() override
     {
-        FsTestRoot::SetUp();
-        QX_REQUIRE_GL_CONTEXT();
-        EndingTree::write(root());
-        ending = std::make_unique<EndingBench>(root());
+        EndingTest::SetUp();
         GameCardScreensSlot::install(&cards);
         LGameMode_gameOver::install();
     }
     void TearDown() override
     {
         GameCardScreensSlot::install(nullptr);
-        ending.reset();
-        FsTestRoot::TearDown();
+        EndingTest::TearDown();
     }
     LGameMode_gameOver* mode() { return ending->current<LGameMode_gameOver>(); }
     // The mode made, before its first update.
@@ -55,7 +48,6 @@ protected:
     }
 
     FakeCardScreens cards;
-    std::unique_ptr<EndingBench> ending;
 };
 
 TEST_F(GameOverTest, WithoutACaptureThePictureShowsAtOnceThenThePlayEndsOnceTheSaveIsAnswered)
@@ -72,8 +64,7 @@ TEST_F(GameOverTest, WithoutACaptureThePictureShowsAtOnceThenThePlayEndsOnceTheS
     EXPECT_EQ(cards.endPlays, 0);
     for (const int32_t status : {0, 18, 19, 20}) {
         SCOPED_TRACE(status);
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         cards.status = status;
         cards.endPlays = 0;
         LGameMode_gameOver& again = enter();
@@ -93,8 +84,7 @@ TEST_F(GameOverTest, APressCountsOnlyOnceTheFirstSixtyFramesHavePassedAndWithout
     const Case cases[] = {{0, 300}, {kStart, 60}, {kA, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons);
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         LGameMode_gameOver& m = enter();
         ending->frames(2);
         ASSERT_EQ(m.step(), 2);

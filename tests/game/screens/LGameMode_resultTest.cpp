@@ -3,9 +3,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TovPlayTables.h"
 
-#include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/EndingFixture.h"
-#include "tests/support/TopMenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +11,25 @@
 
 namespace {
 
-using qx::test::EndingBench;
 using qx::test::EndingTree;
-using qx::test::TopMenuFixture;
 
 constexpr uint32_t kA = 0x1;
 constexpr uint32_t kB = 0x80000000u;
 constexpr int32_t kItem = 7;
 constexpr GameModeId kTopMenu = 3;
 
-class ResultTest : public FsTestRoot {
+class ResultTest : public qx::test::EndingTest {
 protected:
     void SetUp() override
     {
-        FsTestRoot::SetUp();
-        QX_REQUIRE_GL_CONTEXT();
-        SystemSaveData::reset();
-        EndingTree::write(root());
+        EndingTest::SetUp();
         LGameMode_result::install();
     }
-    void TearDown() override
-    {
-        ending.reset();
-        SystemSaveData::reset();
-        FsTestRoot::TearDown();
-    }
-
-    LGameData& data() { return ending->bench.playData; }
     // A fresh bench with the cleared quest: the first listed quest for a
     // time-table kind, else a row outside the list.
     int32_t clear(uint8_t kind, int32_t character, int32_t clock)
     {
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         const int32_t quest = TovQuestTable::questIds()[0];
         quests.addQuest(quest, kind);
         data().questIndex = quest;
@@ -60,9 +44,6 @@ protected:
         return *mode();
     }
     LGameMode_result* mode() { return ending->current<LGameMode_result>(); }
-
-    TopMenuFixture quests;
-    std::unique_ptr<EndingBench> ending;
 };
 
 TEST_F(ResultTest, TheBestTimeKeepsTheBetterOneAndMarksANewRecord)
@@ -161,7 +142,7 @@ TEST_F(ResultTest, AOrBAfterTheBoardLeadsToTheTopMenuWithThePlayTimeLimitRearmed
         SCOPED_TRACE(button);
         clear(1, 1, 5000);
         LGameMode_result& m = enter();
-        EXPECT_EQ(ending->overlays.starts, 1);
+        EXPECT_EQ(ending->overlays.started, 1);
         ASSERT_TRUE(ending->until([&] { return m.step() == 200; }, 200));
         ending->press(button);
         EXPECT_EQ(m.step(), 900);

@@ -4,9 +4,7 @@
 #include "game/app/TextTable.h"
 #include "game/screens/LSubMode_dialog.h"
 
-#include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/EndingFixture.h"
-#include "tests/support/TopMenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,40 +14,23 @@
 
 namespace {
 
-using qx::test::EndingBench;
-using qx::test::EndingTree;
 using qx::test::StandInPlay;
-using qx::test::TopMenuFixture;
 
 constexpr uint32_t kA = 0x1;
 constexpr uint32_t kB = 0x80000000u;
 constexpr uint32_t kUp = 0x2000;
 constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kLeft = 0x8000;
 constexpr int32_t kQuest = 5;
 constexpr int32_t kItem = 7;
 constexpr GameModeId kGameOver = 12;
 
-class PauseTopTest : public FsTestRoot {
+class PauseTopTest : public qx::test::EndingTest {
 protected:
     void SetUp() override
     {
-        FsTestRoot::SetUp();
-        QX_REQUIRE_GL_CONTEXT();
-        SystemSaveData::reset();
-        EndingTree::write(root());
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        EndingTest::SetUp();
         StandInPlay::s_menu = StandInPlay::Menu::Pause;
     }
-    void TearDown() override
-    {
-        ending.reset();
-        SystemSaveData::reset();
-        FsTestRoot::TearDown();
-    }
-
-    LGameData& data() { return ending->bench.playData; }
     // A running quest of that kind for character 1, with or without its
     // return point.
     void runQuest(uint8_t kind, bool returnPoint)
@@ -70,20 +51,7 @@ protected:
         return *menu();
     }
     LSubMode_pause_top* menu() { return ending->top<LSubMode_pause_top>(); }
-    LSubMode_dialog* dialog() { return ending->top<LSubMode_dialog>(); }
-    // Waits for the open question and answers it.
-    void answer(bool yes)
-    {
-        ASSERT_TRUE(ending->until([&] { return dialog() && dialog()->step == LSubMode_dialog::kChoosing && dialog()->wait == 0; }));
-        if (yes)
-            ending->press(kLeft);
-        ending->press(kA);
-        ASSERT_TRUE(ending->until([&] { return !dialog(); }));
-    }
     int32_t recordWord(int32_t word) const { return SystemSaveData::getQuestRecordWord(kQuest, word); }
-
-    TopMenuFixture quests;
-    std::unique_ptr<EndingBench> ending;
 };
 
 TEST_F(PauseTopTest, EntryZeroNamesAndAsksForTheReturnPointOnlyWithARunningQuestAndAValidSnapshot)
@@ -102,8 +70,7 @@ TEST_F(PauseTopTest, EntryZeroNamesAndAsksForTheReturnPointOnlyWithARunningQuest
     ASSERT_NE(TextTable::getUiText(cases[0].question), TextTable::getUiText(cases[1].question));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.running * 2 + c.valid);
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         runQuest(1, c.valid);
         data().questRunning = c.running ? 1 : 0;
         LSubMode_pause_top& m = open();
@@ -178,8 +145,7 @@ TEST_F(PauseTopTest, RestartingCountsOnceResetsItemsByKindAndChangesModeAfterThe
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         SystemSaveData::reset();
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         runQuest(c.kind, false);
         SystemSaveData::setItemCount(kItem, 3);
         data().itemCounts[kItem] = 9;

@@ -3,9 +3,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/screens/LSubMode_dialog.h"
 
-#include "tests/engine/fs/FsTestRoot.h"
 #include "tests/support/EndingFixture.h"
-#include "tests/support/TopMenuFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,40 +13,24 @@
 
 namespace {
 
-using qx::test::EndingBench;
-using qx::test::EndingTree;
 using qx::test::StandInPlay;
-using qx::test::TopMenuFixture;
 
 constexpr uint32_t kA = 0x1;
 constexpr uint32_t kB = 0x80000000u;
 constexpr uint32_t kUp = 0x2000;
 constexpr uint32_t kDown = 0x4000;
-constexpr uint32_t kLeft = 0x8000;
 constexpr int32_t kQuest = 5;
 constexpr int32_t kItem = 7;
 constexpr uint16_t kFieldId = 1900;
 constexpr GameModeId kTopMenu = 3;
 
-class RestartCampTest : public FsTestRoot {
+class RestartCampTest : public qx::test::EndingTest {
 protected:
     void SetUp() override
     {
-        FsTestRoot::SetUp();
-        QX_REQUIRE_GL_CONTEXT();
-        SystemSaveData::reset();
-        EndingTree::write(root());
-        ending = std::make_unique<EndingBench>(root());
+        EndingTest::SetUp();
         StandInPlay::s_menu = StandInPlay::Menu::Camp;
     }
-    void TearDown() override
-    {
-        ending.reset();
-        SystemSaveData::reset();
-        FsTestRoot::TearDown();
-    }
-
-    LGameData& data() { return ending->bench.playData; }
     void runQuest(uint8_t kind, int32_t character, bool returnPoint)
     {
         TovQuestInfo& row = quests.addQuest(kQuest, kind);
@@ -67,21 +49,7 @@ protected:
             throw std::runtime_error("no camp menu");
         return *camp();
     }
-    LSubMode_restart_camp* camp() { return ending->top<LSubMode_restart_camp>(); }
-    LSubMode_dialog* dialog() { return ending->top<LSubMode_dialog>(); }
-    void answer(bool yes)
-    {
-        ASSERT_TRUE(ending->until(
-            [&] { return dialog() && dialog()->step == LSubMode_dialog::kChoosing && dialog()->wait == 0; }));
-        if (yes)
-            ending->press(kLeft);
-        ending->press(kA);
-        ASSERT_TRUE(ending->until([&] { return !dialog(); }));
-    }
-
-    TopMenuFixture quests;
-    std::unique_ptr<EndingBench> ending;
-};
+    LSubMode_restart_camp* camp() { return ending->top<LSubMode_restart_camp>(); }};
 
 TEST_F(RestartCampTest, TheOptionsFollowTheReturnPointAndWrapBothWays)
 {
@@ -92,8 +60,7 @@ TEST_F(RestartCampTest, TheOptionsFollowTheReturnPointAndWrapBothWays)
     const Case cases[] = {{false, {1, 2}}, {true, {0, 1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.returnPoint);
-        ending.reset();
-        ending = std::make_unique<EndingBench>(root());
+        reopen();
         runQuest(2, 1, c.returnPoint);
         LSubMode_restart_camp& m = open();
         ASSERT_EQ(m.optionCount, int32_t(c.actions.size()));

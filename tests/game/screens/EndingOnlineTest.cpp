@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -67,11 +69,15 @@ protected:
         frame();
         ending->frame(buttons);
     }
+    // Frames until the condition holds, a millisecond apart so that the
+    // server's answers arrive in wall-clock time; false after the limit.
     template <class Condition>
-    bool gameUntil(Condition condition, int32_t limit = 3000)
+    bool gameUntil(Condition condition, int32_t limit = 20000)
     {
-        for (int32_t i = 0; i < limit && !condition(); ++i)
+        for (int32_t i = 0; i < limit && !condition(); ++i) {
             gameFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return condition();
     }
     LSubMode_dialog* dialog() { return ending->top<LSubMode_dialog>(); }

@@ -126,6 +126,32 @@ bool Opx3CardScreens::endPlay()
     return m_platform.endPlay();
 }
 
+bool Opx3CardScreens::isOnlinePlay() const
+{
+    return m_platform.isOnlinePlay();
+}
+
+bool Opx3CardScreens::requestSaveUser(const RJsonValue& saveData)
+{
+    return m_platform.requestSaveUser(saveData);
+}
+
+bool Opx3CardScreens::isSaveRequestBusy() const
+{
+    return m_platform.cardManager().slot(0).isBusy();
+}
+
+bool Opx3CardScreens::isSaveRequestFailed() const
+{
+    return m_platform.cardManager().slot(0).failed;
+}
+
+void Opx3CardScreens::addRankingRecord(int32_t rankingId, int32_t score, int32_t filter1, int32_t filter2,
+                                       const std::u16string& text)
+{
+    m_platform.addRankingRecord(rankingId, score, filter1, filter2, &text);
+}
+
 bool Opx3CardScreens::isRankingRequestBusy() const
 {
     return m_platform.cardManager().slot(kRankingSlot).isBusy();

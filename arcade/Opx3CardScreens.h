@@ -34,6 +34,13 @@ public:
     void beginPlaySequence() override;
     bool endPlay() override;
 
+    bool isOnlinePlay() const override;
+    bool requestSaveUser(const RJsonValue& saveData) override;
+    bool isSaveRequestBusy() const override;
+    bool isSaveRequestFailed() const override;
+    void addRankingRecord(int32_t rankingId, int32_t score, int32_t filter1, int32_t filter2,
+                          const std::u16string& text) override;
+
     bool isRankingRequestBusy() const override;
     bool isRankingRequestFailed() const override;
     void requestRankings(std::span<const int32_t> rankingIds) override;

@@ -47,6 +47,15 @@ public:
     virtual void beginPlaySequence() = 0;
     virtual bool endPlay() = 0;
 
+    // The end of an attempt: the user save sent in request slot 0 during
+    // online play, and a ranking record queued for the next save.
+    virtual bool isOnlinePlay() const = 0;
+    virtual bool requestSaveUser(const RJsonValue& saveData) = 0;
+    virtual bool isSaveRequestBusy() const = 0;
+    virtual bool isSaveRequestFailed() const = 0;
+    virtual void addRankingRecord(int32_t rankingId, int32_t score, int32_t filter1, int32_t filter2,
+                                  const std::u16string& text) = 0;
+
     virtual bool isRankingRequestBusy() const = 0;
     virtual bool isRankingRequestFailed() const = 0;
     virtual void requestRankings(std::span<const int32_t> rankingIds) = 0;

@@ -60,6 +60,9 @@ public:
     static void setMoney(int32_t money);
     static int32_t getKeyConfig(int32_t index);
     static void setKeyConfig(int32_t index, int32_t value);
+    // The guide-display byte, the third option byte after the language.
+    static uint8_t getGuideDisplay();
+    static void setGuideDisplay(uint8_t value);
     // Word 0..3 (play, give-up, clear count, best time) of quest record
     // 0..899 (category x 300 + quest); outside reads 0 and changes nothing.
     static int32_t getQuestRecordWord(int32_t record, int32_t word);

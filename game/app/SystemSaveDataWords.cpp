@@ -140,3 +140,18 @@ void SystemSaveData::setLastChosenQuest(int32_t kind, int32_t id)
     std::lock_guard guard(lock());
     setListWord(kCounters, 3, kind, id);
 }
+
+uint8_t SystemSaveData::getGuideDisplay()
+{
+    std::lock_guard guard(lock());
+    uint8_t v = 0;
+    SystemSaveDataDetail::blockReader().peekLE(kOptionBytes + 2, v);
+    return v;
+}
+
+void SystemSaveData::setGuideDisplay(uint8_t value)
+{
+    std::lock_guard guard(lock());
+    if (kOptionBytes + 3 <= state().block.size())
+        state().block.patchLE(kOptionBytes + 2, value);
+}

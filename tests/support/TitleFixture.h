@@ -32,13 +32,13 @@ inline std::string titleAnimation(uint16_t frames = 4)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A card service whose one answer the test sets, up (online, available);
-// everything else idle.
+// A card service whose answers the test sets: up (online, available) and
+// the card status; it counts the ends of play; everything else idle.
 class FakeCardScreens final : public GameCardScreens {
 public:
     bool isOnline() const override { return up; }
     bool isCardServiceAvailable() const override { return up; }
-    int32_t cardStatus() const override { return 0; }
+    int32_t cardStatus() const override { return status; }
     void resetCardPhase() override {}
     void startCardRead(int32_t) override {}
     void cancelCardRead() override {}
@@ -56,7 +56,16 @@ public:
     void beginOnlinePlay() override {}
     bool hasCredit() const override { return false; }
     void beginPlaySequence() override {}
-    bool endPlay() override { return true; }
+    bool endPlay() override
+    {
+        ++endPlays;
+        return true;
+    }
+    bool isOnlinePlay() const override { return false; }
+    bool requestSaveUser(const RJsonValue&) override { return false; }
+    bool isSaveRequestBusy() const override { return false; }
+    bool isSaveRequestFailed() const override { return false; }
+    void addRankingRecord(int32_t, int32_t, int32_t, int32_t, const std::u16string&) override {}
     bool isRankingRequestBusy() const override { return false; }
     bool isRankingRequestFailed() const override { return false; }
     void requestRankings(std::span<const int32_t>) override {}
@@ -68,6 +77,8 @@ public:
     std::u16string accessCode() const override { return {}; }
 
     bool up = false;
+    int32_t status = 0;
+    int32_t endPlays = 0;
 };
 
 inline constexpr const char* kTitleSsPath = "/spec_win/ssdata/title_opx3/title_opx3.bin";

@@ -10,12 +10,15 @@
 #include "game/play/TovFieldService.h"
 #include "game/screens/LDialogService.h"
 #include "game/screens/LGameMode_boot_logo.h"
+#include "game/screens/LGameMode_gameOver.h"
 #include "game/screens/LGameMode_init.h"
 #include "game/screens/LGameMode_opx3_cardAccessCodeConfirm.h"
 #include "game/screens/LGameMode_opx3_cardReader.h"
+#include "game/screens/LGameMode_result.h"
 #include "game/screens/LGameMode_tat_event.h"
 #include "game/screens/LGameMode_title.h"
 #include "game/screens/LGameMode_topMenu.h"
+#include "game/screens/LPlayScreens.h"
 #include "platform/arcade/ArcadeLibrary.h"
 #include "platform/sys/SysUtf.h"
 #include "script/AdvPictureService.h"
@@ -29,6 +32,7 @@ int main()
     TovFieldService::install();
     TatManagerService::install();
     LDialogService::install();
+    LPlayScreens::install();
     ArcadeOverlays::install();
     static AdvPictureService pictures;
     AdvPictureService::install(&pictures);
@@ -40,6 +44,8 @@ int main()
     LGameMode_opx3_cardAccessCodeConfirm::install();
     LGameMode_topMenu::install();
     LGameMode_GamePlay::install();
+    LGameMode_result::install();
+    LGameMode_gameOver::install();
     GameDebugModes::install();
     GameModeStack::setFirstMode(qx::arcadelib::config().startMode);
     RFileSystem::setRootFolder(qx::sys::utf8ToUtf16(qx::arcadelib::config().dataRoot));

@@ -493,13 +493,8 @@ void MoveKingyoDownHook(CTovEnemy* e)
             return;
         placeBoxes(e);
         e->relaxHook();
-        if (e->tickDownState()) {
-            if (e->restoreHpAfterDown)
-                e->hp = e->hpInit;
-            if (e->effectLink)
-                e->effectLink->release();
+        if (e->tickDownState())
             endDown(e);
-        }
         return;
     }
 

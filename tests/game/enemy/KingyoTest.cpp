@@ -220,6 +220,34 @@ TEST_F(KingyoTest, AWalkerStopsAtTheWallWhileItsFrameCounterRuns)
     EXPECT_LT(e.position.x, 6.0f);
 }
 
+TEST_F(KingyoTest, TheEndOfDownSticksAgainOrKillsAStrandedSwimmer)
+{
+    struct Case {
+        int32_t id;
+        float reqPullPower;
+        int32_t frames;
+        bool alive;
+    } cases[] = {{40, 0.5f, 20, true}, {40, 0.0f, 20, true}, {13, 0.0f, 20, false}, {56, 0.0f, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CTovEnemy& e = spawn(kind(c.id, c.reqPullPower), 0.0f, 0.001f);
+        run(e, 2);
+        e.flags &= uint16_t(~0x2c00);
+        e.state = 20;
+        const int32_t effects = deathEffects();
+        run(e, c.frames);
+        EXPECT_EQ(e.inUse(), c.alive);
+        if (!c.alive) {
+            EXPECT_EQ(deathEffects(), effects + 1);
+            continue;
+        }
+        EXPECT_EQ(e.state, 0);
+        EXPECT_EQ(e.act, 0);
+        EXPECT_EQ(e.workWords[0], -60);
+        EXPECT_EQ(bool(e.flags & 0x2c00), c.reqPullPower > 0.0f);
+    }
+}
+
 TEST_F(KingyoTest, HeldIds51And52GiveUpAfterTheirFrames)
 {
     struct Case {

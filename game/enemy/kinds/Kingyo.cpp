@@ -7,9 +7,11 @@
 #include "game/app/GameSound.h"
 #include "game/app/LGameData.h"
 #include "game/enemy/CTovEnemy.h"
+#include "game/enemy/CTovEnemyManager.h"
 #include "game/enemy/CTovEnemyResource.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/TovMathUtil.h"
+#include "game/play/collision/CTovFieldCol.h"
 #include "game/play/heroine/CTovLure.h"
 #include "game/play/heroine/CTovPlayer.h"
 
@@ -46,6 +48,7 @@ constexpr float kLedgeReach = 0.4f;
 constexpr float kChargeLedgeReach = 1.4f;
 constexpr int32_t kFrightFrames = 600;
 constexpr int16_t kDownCooldown = -60;
+constexpr int16_t kActJump = 5;
 
 constexpr int32_t kSeEnemyOut = 29;
 constexpr int32_t kSePullOff = 190;
@@ -203,6 +206,84 @@ void chaseStep(CTovEnemy* e)
     e->velocity.x = KingyoSpeedFactor(e, &animSpeed) * e->workFloat * facingSign(e);
     if (const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = e->model ? e->model->getCurrentAnimation() : nullptr)
         adapter->speed = animSpeed;
+}
+
+bool rayClear(const CTovEnemy* e, float x0, float y0, float x1, float y1)
+{
+    const CTovFieldCol* col = e->manager ? e->manager->getFieldCol() : nullptr;
+    if (!col)
+        return false;
+    TovColRay ray;
+    ray.startX = x0;
+    ray.startY = y0;
+    ray.endX = x1;
+    ray.endY = y1;
+    TovColHit hit;
+    return !col->raycast(hit, ray);
+}
+
+void jump(CTovEnemy* e, float vy, float speedFactor)
+{
+    e->act = kActJump;
+    e->velocity.y = vy;
+    e->velocity.x = speedFactor * e->workFloat * facingSign(e);
+}
+
+// Id 57 leaps walls, steps down and climbs slopes; true when the jump drives
+// the frame.
+bool tryJump(CTovEnemy* e, const TovEnemyMoveResult& contact)
+{
+    if (e->act == kActJump) {
+        e->velocity.x *= 0.99f;
+        if (contact.flags & TovEnemyMoveResult::kGround) {
+            e->act = 0;
+            e->velocity.x = 0.0f;
+        }
+        return true;
+    }
+    if (e->act != 0 || !(e->flags & CTovEnemy::kOnGround))
+        return false;
+    const float ahead = facingSign(e);
+    const float x = e->position.x, y = e->position.y;
+    constexpr float kQuarter = std::numbers::pi_v<float> / 4.0f;
+    if (e->castRay(1.3f, ahead * 2.0f * kQuarter, nullptr)) {
+        if (!e->castRay(1.3f / std::sin(kQuarter), ahead * kQuarter, nullptr) &&
+            rayClear(e, x + 1.3f * ahead, y, x + 1.3f * ahead, y + 0.3f)) {
+            jump(e, 0.15f, 1.9f);
+            return true;
+        }
+        return false;
+    }
+    if (rayClear(e, x + 0.4f * ahead, y, x + 0.4f * ahead, y - 0.3f) &&
+        !rayClear(e, x + 0.4f * ahead, y, x + 0.4f * ahead, y - 1.3f)) {
+        jump(e, 0.1f, 2.1f);
+        return true;
+    }
+    const CTovFieldCol* col = e->manager ? e->manager->getFieldCol() : nullptr;
+    if (!col)
+        return false;
+    // Along the ground ahead, tilted 2 degrees up.
+    const float a = std::atan2(e->groundNormal.y * ahead, -e->groundNormal.x * ahead) - ahead * 0.034906585f;
+    const float dx = std::sin(a), dy = std::cos(a);
+    const float h = e->bodyBox.halfHeight;
+    for (int32_t i = 0; i < 8; ++i) {
+        TovColRay ray;
+        ray.startX = x;
+        ray.startY = y + h / 8.0f + float(i) * h / 5.0f;
+        ray.endX = ray.startX + 1.2f * dx;
+        ray.endY = ray.startY + 1.2f * dy;
+        TovColHit hit;
+        if (!col->raycast(hit, ray))
+            continue;
+        const float between = std::acos(std::clamp(hit.normalX * dx + hit.normalY * dy, -1.0f, 1.0f));
+        if (std::fabs(between - 2.0f * kQuarter) < kQuarter &&
+            rayClear(e, x, y + 1.0f, x + 1.2f * dx, y + 1.0f + 1.2f * dy)) {
+            jump(e, 0.15f, 1.91f);
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 // Act 0, work counter cooling down, stuck again when the kind is stuck.
@@ -543,6 +624,8 @@ void KingyoGroundStep(CTovEnemy* e, const TovEnemyMoveResult& contact)
     if (!e->model)
         return;
     const int32_t id = e->getEnemyId();
+    if (id == 57 && tryJump(e, contact))
+        return;
     if (id == 57 && KingyoIsAlerted(e)) {
         const rs_ptr<RNodeUtil::RAnimationAdapter> adapter = e->model->getCurrentAnimation();
         if (!adapter || adapter->atEnd) {

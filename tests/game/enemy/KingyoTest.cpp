@@ -248,6 +248,37 @@ TEST_F(KingyoTest, TheEndOfDownSticksAgainOrKillsAStrandedSwimmer)
     }
 }
 
+TEST_F(KingyoTest, AFrightenedId57JumpsALowBlockWhereOthersTurn)
+{
+    ColBuilder col;
+    col.bounds = {-100.0f, kBottom, 100.0f, 100.0f};
+    ColBuilder::Section section;
+    section.shapes.push_back({{{-10.0f, 0.0f}, {10.0f, 0.0f}, {10.0f, -5.0f}, {-10.0f, -5.0f}}, 0, 0xFFFFFFFFu});
+    section.shapes.push_back({{{3.0f, 0.4f}, {3.5f, 0.4f}, {3.5f, 0.0f}, {3.0f, 0.0f}}, 0, 0xFFFFFFFFu});
+    col.sections.push_back(section);
+    m_col = col.write();
+    ASSERT_TRUE(m_field->hitMap().parse(m_col.data(), m_col.size()));
+    for (const int32_t id : {57, 40}) {
+        SCOPED_TRACE(id);
+        CTovEnemy& e = spawn(kind(id), 0.0f, 0.001f);
+        enemykinds::KingyoAlert(&e, 600);
+        int32_t jumpFrames = 0;
+        float maxX = 0.0f;
+        for (int32_t f = 0; f < 150 && e.inUse(); ++f) {
+            e.update();
+            jumpFrames += e.act == 5;
+            maxX = std::max(maxX, e.position.x);
+        }
+        if (id == 57) {
+            EXPECT_GT(jumpFrames, 10);
+            EXPECT_GT(maxX, 3.5f);
+        } else {
+            EXPECT_EQ(jumpFrames, 0);
+            EXPECT_LT(maxX, 3.0f);
+        }
+    }
+}
+
 TEST_F(KingyoTest, HeldIds51And52GiveUpAfterTheirFrames)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "game/app/TovBackpack.h"
 #include "game/enemy/CTovEnemy.h"
 #include "game/enemy/CTovEnemyManager.h"
+#include "game/enemy/kinds/Kingyo.h"
 #include "game/play/CTovFieldWorld.h"
 #include "game/play/GameCamera.h"
 
@@ -17,6 +18,7 @@ constexpr int32_t kDizzySe = 169;
 // "SEID_MotionStart".
 constexpr int32_t kMaskedCaptureSe = 6;
 constexpr int32_t kMaskedKind = 8;
+constexpr int32_t kFrighteningKind = 320;
 constexpr float kDizzyRange = 10.0f;
 // Beyond this distance the dizzy sound fades out over the last unit.
 constexpr float kDizzyFullRange = 9.0f;
@@ -156,7 +158,17 @@ int32_t CTovEnemyManager::onEnemyCaptured(CTovEnemy* enemy)
     if (!enemy)
         return 0;
     const int32_t id = enemy->getEnemyId();
-    // The Kingyo fright of id 320 comes with the Kingyo family's routines.
+    if (id == kFrighteningKind) {
+        // A creature of id 57 facing the capture close by takes fright.
+        for (CTovEnemy* q = activeList; q; q = q->next) {
+            const bool eOnRight = enemy->position.x > q->position.x;
+            if (q->getEnemyId() == 57 && std::fabs(enemy->position.x - q->position.x) <= 15.0f &&
+                std::fabs(enemy->position.y - q->position.y) <= 2.0f && eOnRight == !q->facingLeft()) {
+                enemykinds::KingyoAlert(q, 600);
+                q->flagMask |= 1;
+            }
+        }
+    }
     if (id == kMaskedKind) {
         captureMask |= 1u << (uint32_t(enemy->workWords[0]) % 32u);
         GameSound::playSe(kMaskedCaptureSe, false);

@@ -296,6 +296,10 @@ TEST_F(CardReaderOnlineTest, AFailedRankingDownloadShowsItsTextAndStillReachesTh
     ASSERT_TRUE(framesUntil(20));
     gameFrame();
     EXPECT_NE(dialogText().find(u"ランキングデータの取得に失敗しました"), std::u16string::npos);
+    const auto* notice = dynamic_cast<const LSubMode_dialog*>(bench->app.modes().topMode());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->frameLimit, LGameMode_opx3_cardReader::kNoticeFrames) << "shown for 180 frames";
+    EXPECT_EQ(LGameMode_opx3_cardReader::kNoticeFrames, 180);
     EXPECT_EQ(leave(), kGameModeTopMenu);
 }
 

@@ -75,6 +75,16 @@ public:
     static bool completesDefeatGoal(const TovQuestInfo& row, int32_t area, int32_t enemyId);
     // The running quest's row, or null.
     const TovQuestInfo* questRow() const;
+    // The running quest's record in the system save data: its category
+    // (0 for a story quest, else the selected character's; a character
+    // outside 1 to 3 counts as the first) x 300 + its number; -1 without a
+    // row or for a number past its category's 300 records.
+    int32_t questRecord() const;
+    // A new attempt at quest questIndex from its start: the quest started,
+    // its start field and entry, one more play in its record, the item
+    // counts by kind (time attack and challenge start empty, the others
+    // from the save), no stock and no restart point. False without a row.
+    bool beginQuestAttempt(int32_t questIndex);
 
     void updateGamePlayHud();
     void applyItemBuff(int32_t item);

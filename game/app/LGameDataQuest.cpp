@@ -1,10 +1,51 @@
 #include <algorithm>
 
 #include "game/app/LGameData.h"
+#include "game/app/SystemSaveData.h"
+
+namespace {
+
+constexpr int32_t kQuestsPerCategory = 300;
+constexpr int32_t kCategoryCount = 3;
+constexpr int32_t kStoryKind = 1;
+constexpr int32_t kPlayCountWord = 0;
+
+}
 
 const TovQuestInfo* LGameData::questRow() const
 {
     return TovQuestTable::row(questIndex);
+}
+
+int32_t LGameData::questRecord() const
+{
+    const TovQuestInfo* row = questRow();
+    if (!row || questIndex < 0 || questIndex >= kQuestsPerCategory)
+        return -1;
+    const int32_t category =
+        row->questType == kStoryKind || questCounter < 1 || questCounter > kCategoryCount ? 0 : questCounter - 1;
+    return category * kQuestsPerCategory + questIndex;
+}
+
+bool LGameData::beginQuestAttempt(int32_t index)
+{
+    const TovQuestInfo* row = TovQuestTable::row(index);
+    if (!row)
+        return false;
+    startQuest(index, *row);
+    fieldNumber = row->restartBytes[0];
+    entryNumber = row->restartBytes[1];
+    const int32_t record = questRecord();
+    if (record >= 0)
+        SystemSaveData::setQuestRecordWord(record, kPlayCountWord,
+                                           SystemSaveData::getQuestRecordWord(record, kPlayCountWord) + 1);
+    if (row->questType == 2 || row->questType == 3)
+        itemCounts.fill(0);
+    else
+        loadItemsFromSave();
+    m_backpack->clearStock();
+    clearRestartPoint();
+    return true;
 }
 
 void LGameData::startQuest(int32_t index)

@@ -29,7 +29,6 @@ constexpr int32_t kEnableTimeAttackFlag = 4;
 constexpr int32_t kEnableChallengeFlag = 5;
 constexpr int32_t kQuestOpenBase = 32;
 constexpr int32_t kCourseOpenBase = 40;
-constexpr int32_t kQuestsPerCategory = 300;
 constexpr int16_t kOnce = 1;
 constexpr int16_t kLoop = 2;
 constexpr int16_t kHold = 3;
@@ -243,21 +242,9 @@ int32_t LGameMode_topMenu::startQuest()
     data->longPlayTime = SystemSaveData::isFlagNew(mark) ? 1 : 0;
     SystemSaveData::clearFlagNew(mark);
 
-    data->fieldNumber = row->restartBytes[0];
-    data->entryNumber = row->restartBytes[1];
     data->startedFromTopMenu = 1;
-    data->startQuest(q);
+    data->beginQuestAttempt(q);
     data->questRunning = 1;
-
-    const int32_t category = row->questType == 1 ? 0 : data->questCounter - 1;
-    const int32_t record = category * kQuestsPerCategory + q;
-    SystemSaveData::setQuestRecordWord(record, 0, SystemSaveData::getQuestRecordWord(record, 0) + 1);
-    if (row->questType == 2 || row->questType == 3)
-        data->itemCounts.fill(0);
-    else
-        data->loadItemsFromSave();
-    data->getBackpack()->clearStock();
-    data->clearRestartPoint();
 
     if (TatManager* manager = TatManager::instance()) {
         std::fill(manager->namedValues.begin() + kFirstCampValue + 1, manager->namedValues.begin() + kLastCampValue + 1,

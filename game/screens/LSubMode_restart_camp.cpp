@@ -133,36 +133,18 @@ int32_t stepped(int32_t cursor, int32_t count)
 
 }
 
-int32_t LSubMode_restart_camp::questRecord(const LGameData& data, const TovQuestInfo& row)
-{
-    const int32_t category = row.questType == kStoryKind ? 0 : data.questCounter - 1;
-    return category * kQuestsPerCategory + data.questIndex;
-}
-
 void LSubMode_restart_camp::restartQuest(LGameData& data)
 {
-    const TovQuestInfo* row = TovQuestTable::row(data.questIndex);
-    if (!row)
-        return;
-    data.startQuest(data.questIndex);
-    data.fieldNumber = row->restartBytes[0];
-    data.entryNumber = row->restartBytes[1];
-    data.startedFromTopMenu = 1;
-    addToRecordWord(questRecord(data, *row), 0);
-    if (row->questType == 2 || row->questType == 3)
-        data.itemCounts.fill(0);
-    else
-        data.loadItemsFromSave();
-    data.getBackpack()->clearStock();
-    data.clearRestartPoint();
+    if (data.beginQuestAttempt(data.questIndex))
+        data.startedFromTopMenu = 1;
 }
 
 void LSubMode_restart_camp::giveUpQuest(LGameData& data)
 {
     data.loadItemsFromSave();
     data.getBackpack()->clearStock();
-    if (const TovQuestInfo* row = TovQuestTable::row(data.questIndex))
-        addToRecordWord(questRecord(data, *row), 1);
+    if (const int32_t record = data.questRecord(); record >= 0)
+        addToRecordWord(record, 1);
 }
 
 int32_t LSubMode_restart_camp::pictureSetOfFolder(std::u16string_view folder)

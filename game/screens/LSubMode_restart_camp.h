@@ -24,9 +24,6 @@ public:
     static constexpr int32_t kQuestsPerCategory = 300;
     static constexpr uint32_t kScreenMask = 0xff010001u;
 
-    // The quest record of the running quest: category 0 for story quests,
-    // else the playing character - 1.
-    static int32_t questRecord(const LGameData& data, const TovQuestInfo& row);
     // The quest from its start again: counts the attempt, resets the items
     // by kind, empties the backpack and drops the return point.
     static void restartQuest(LGameData& data);

@@ -10,6 +10,7 @@
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
 #include "game/play/HudGaugeDrain.h"
+#include "layout/LScreenText.h"
 
 namespace {
 
@@ -91,18 +92,6 @@ rs_ptr<LTextLayer> makeText(float grey, float x, float y, float scale)
     text->setColorRGBA(grey, grey, grey, 1.0f);
     text->setVisible(true);
     return text;
-}
-
-void placeRight(LTextLayer& text, float right, float y)
-{
-    text.rebuild();
-    text.setPosition(right - text.textWidth, y);
-}
-
-void placeCentred(LTextLayer& text, float centre, float y)
-{
-    text.rebuild();
-    text.setPosition(centre - text.textWidth / 2.0f, y);
 }
 
 rs_ptr<LImageLayer> makeImage(int32_t priority, float x, float y)
@@ -234,7 +223,7 @@ void HudPanel::updateMoney(int32_t money)
         return;
     m_shownMoney = money;
     m_moneyValue->setTextf(u"%dG", money);
-    placeRight(*m_moneyValue, kMoneyRight, kTopY);
+    screentext::placeRight(*m_moneyValue, kMoneyRight, kTopY);
 }
 
 void HudPanel::updateBuffIcons(const LGameData& data)
@@ -351,19 +340,19 @@ void HudPanel::buildQuestWindow(const LGameData& data)
     m_questX = kQuestRight - m_questWidth;
     m_questY = kQuestTop;
     const float centre = m_questX + m_questWidth / 2.0f;
-    placeCentred(*m_questTitle, centre, m_questY + 68.0f);
+    screentext::placeCentred(*m_questTitle, centre, m_questY + 68.0f);
 
     m_questSubtitle = makeText(1.0f, 0.0f, 0.0f, kTextScale);
     m_questSubtitle->setColor(kQuestSubtitleColour);
     m_questSubtitle->setText(TextTable::getQuestDesc(data.questIndex));
-    placeCentred(*m_questSubtitle, centre, m_questY + 32.0f);
+    screentext::placeCentred(*m_questSubtitle, centre, m_questY + 32.0f);
 
     const float right = m_questX + m_questWidth - kQuestMargin;
     m_questHeaders[0] = makeText(kWhiteGrey, m_questX + kQuestMargin, m_questY + 128.0f, kQuestRowScale);
     m_questHeaders[0]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Recipe"));
     m_questHeaders[1] = makeText(kWhiteGrey, 0.0f, 0.0f, kQuestRowScale);
     m_questHeaders[1]->setText(TextTable::getUiText(u"ITEM_LIST:INFO_Quantity"));
-    placeRight(*m_questHeaders[1], right, m_questY + 128.0f);
+    screentext::placeRight(*m_questHeaders[1], right, m_questY + 128.0f);
 
     for (const std::array<int16_t, 2>& goal : quest->itemGoal) {
         if (goal[1] <= 0 || m_questRowCount == kQuestRows)
@@ -396,7 +385,7 @@ void HudPanel::updateQuestWindow(bool show, const LGameData& data)
         const std::u16string text = RStringUtil::format(u"%d/%3d", held, row.needed);
         if (text != row.count->text()) {
             row.count->setText(text);
-            placeRight(*row.count, right, row.count->y());
+            screentext::placeRight(*row.count, right, row.count->y());
         }
         const LColor& colour = held < row.needed ? kQuestShort : kQuestHeld;
         if (row.count->color().r != colour.r || row.count->color().g != colour.g) {

@@ -12,7 +12,7 @@
 #include "game/app/LGameData.h"
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
-#include "game/screens/LScreenText.h"
+#include "layout/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "game/screens/LSubMode_tat_event.h"

@@ -14,7 +14,7 @@
 #include "game/app/LGameData.h"
 #include "game/app/TextTable.h"
 #include "game/screens/LListCursor.h"
-#include "game/screens/LScreenText.h"
+#include "layout/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "layout/LLayer.h"
 #include "layout/LLayerBehavior.h"

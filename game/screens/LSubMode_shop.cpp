@@ -14,7 +14,7 @@
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
 #include "game/screens/LListCursor.h"
-#include "game/screens/LScreenText.h"
+#include "layout/LScreenText.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "game/screens/LSubMode_saveData_confData.h"
 #include "game/screens/LSubMode_tat_event.h"

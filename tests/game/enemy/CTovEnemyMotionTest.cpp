@@ -9,6 +9,7 @@
 #include "game/enemy/CTovEnemyResource.h"
 #include "game/play/heroine/CTovLure.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
+#include "tests/game/enemy/KindTestField.h"
 
 namespace {
 
@@ -45,21 +46,6 @@ void moveWalker(CTovEnemy* e)
     e->updateTransform(e->modelMatrix, e->flags & CTovEnemy::kFacingLeft, e->position.x, e->position.y, 0.0f);
 }
 
-TovColPolygon walkerOutline()
-{
-    TovColPolygon p;
-    p.minX = -0.25f;
-    p.minY = 0.0f;
-    p.maxX = 0.25f;
-    p.maxY = 0.5f;
-    p.vertexCount = 4;
-    p.vertices[0] = {-0.25f, 0.5f};
-    p.vertices[1] = {0.25f, 0.5f};
-    p.vertices[2] = {0.25f, 0.0f};
-    p.vertices[3] = {-0.25f, 0.0f};
-    return p;
-}
-
 // A floor from x -10 to 10 with its top at 0 and a wall block on it from
 // x 6 to 8; the floor's left end is a ledge.
 class CTovEnemyMotionTest : public EnemyTestWorld {
@@ -77,7 +63,7 @@ protected:
         m_col = col.write();
         ASSERT_TRUE(m_field->hitMap().parse(m_col.data(), m_col.size()));
         m_kind.id = 40;
-        m_kind.fieldPolygon = walkerOutline();
+        m_kind.fieldPolygon = kindtest::standingOutline(0.25f, 0.5f);
         m_kind.stdCollPar = {0.0f, 0.25f, 0.25f, 0.25f};
         m_kind.lureCollPar = {0.0f, 0.25f, 0.25f, 0.25f};
         m_kind.procMove = moveWalker;

@@ -20,6 +20,19 @@ inline TovColPolygon squareOutline(float half)
     return outline;
 }
 
+// A box outline of the half width and height standing on the body's point.
+inline TovColPolygon standingOutline(float halfWidth, float height)
+{
+    TovColPolygon outline;
+    outline.minX = -halfWidth;
+    outline.minY = 0.0f;
+    outline.maxX = halfWidth;
+    outline.maxY = height;
+    outline.vertexCount = 4;
+    outline.vertices = {{{-halfWidth, height}, {halfWidth, height}, {halfWidth, 0.0f}, {-halfWidth, 0.0f}}};
+    return outline;
+}
+
 // A hit map from x -100 to 100 over the bottom with one block from x -5 to 5
 // whose top is floorY, and the section's object records.
 inline std::vector<uint8_t> fieldMap(float bottom, float floorY,

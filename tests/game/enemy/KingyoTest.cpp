@@ -9,6 +9,7 @@
 #include "game/enemy/kinds/Kingyo.h"
 #include "game/play/heroine/CTovLure.h"
 #include "tests/game/enemy/EnemyTestWorld.h"
+#include "tests/game/enemy/KindTestField.h"
 #include "tests/support/EnemyModelFixture.h"
 #include "tests/support/EnemySetupBuilder.h"
 
@@ -45,7 +46,7 @@ protected:
         auto k = std::make_unique<CTovEnemyResource>();
         k->id = uint16_t(id);
         k->reqPullPower = reqPullPower;
-        k->fieldPolygon = outline();
+        k->fieldPolygon = kindtest::standingOutline(0.25f, 0.5f);
         k->stdCollPar = {0.0f, 0.25f, 0.25f, 0.25f};
         k->rotCollPar = {0.0f, 0.25f, 0.2f, 0.25f};
         k->lureCollPar = {0.0f, 0.25f, 0.25f, 0.25f};
@@ -74,21 +75,6 @@ protected:
         CTovEnemyResource& k = kind(id);
         EXPECT_EQ(k.load(*loader.findResource(id)), 1);
         return k;
-    }
-
-    static TovColPolygon outline()
-    {
-        TovColPolygon p;
-        p.minX = -0.25f;
-        p.minY = 0.0f;
-        p.maxX = 0.25f;
-        p.maxY = 0.5f;
-        p.vertexCount = 4;
-        p.vertices[0] = {-0.25f, 0.5f};
-        p.vertices[1] = {0.25f, 0.5f};
-        p.vertices[2] = {0.25f, 0.0f};
-        p.vertices[3] = {-0.25f, 0.0f};
-        return p;
     }
 
     void run(CTovEnemy& e, int32_t frames)

@@ -1,4 +1,4 @@
-#include "game/screens/LScreenText.h"
+#include "layout/LScreenText.h"
 
 namespace screentext {
 

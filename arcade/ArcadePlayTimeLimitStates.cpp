@@ -25,7 +25,6 @@ namespace {
 constexpr GameModeId kGameModeGameOver = 12;
 constexpr int16_t kPlaying = 1;
 constexpr int16_t kAtStopFrame = 2;
-constexpr int16_t kStopped = 4;
 constexpr int16_t kIdleLayer = 0;
 constexpr int16_t kOnce = 0;
 constexpr int16_t kHold = 1;
@@ -124,8 +123,8 @@ void ArcadePlayTimeLimit::playMessage(int16_t anime, int16_t endMode, Colour col
 
 void ArcadePlayTimeLimit::stopLayers()
 {
-    m_countdown->setPlayState(kStopped);
-    m_message->setPlayState(kStopped);
+    m_countdown->stop();
+    m_message->stop();
 }
 
 int32_t ArcadePlayTimeLimit::setContinueMessage(int32_t kind, bool credit)
@@ -176,7 +175,7 @@ void ArcadePlayTimeLimit::update()
     case kDecided:
         if (isFinished(*m_message)) {
             m_message->play(m_choice == kContinue ? kAnimeContinueClosing : kAnimeGiveUpClosing, kHold);
-            m_countdown->setPlayState(kStopped);
+            m_countdown->stop();
             if (m_choice == kContinue)
                 setDigits(kWhite);
             m_state = kClosing;

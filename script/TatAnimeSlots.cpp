@@ -103,6 +103,8 @@ void TatAnimeSlots::stop(int32_t slot)
 {
     if (!inRange(slot))
         return;
+    if (const rs_ptr<LSsLayer>& layer = layers[size_t(slot)])
+        layer->stop();
     layers[size_t(slot)] = nullptr;
     rows[size_t(slot)] = 0;
 }

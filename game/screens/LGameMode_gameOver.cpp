@@ -17,7 +17,6 @@ constexpr int32_t kMosaic = 10;
 constexpr int32_t kMosaicMs = 1000;
 constexpr int32_t kFadeFrames = 30;
 constexpr int32_t kMusicFadeMs = 1000;
-constexpr int16_t kStopAndHide = 4;
 
 enum Step : int32_t { kCaptureWaitStep = 0, kSaveWait = 1, kPicture = 2, kLeave = 3 };
 
@@ -78,9 +77,9 @@ void LGameMode_gameOver::showPicture()
         return;
     app->fadeIn(1, 0);
     if (app->transition().layer)
-        app->transition().layer->setPlayState(kStopAndHide);
+        app->transition().layer->stop();
     if (app->loadingIcon().layer)
-        app->loadingIcon().layer->setPlayState(kStopAndHide);
+        app->loadingIcon().layer->stop();
 }
 
 int32_t LGameMode_gameOver::runStep(bool entering)

@@ -35,7 +35,6 @@ constexpr int32_t kTopMenuMode = 3;
 constexpr uint16_t kFont = 2;
 constexpr int16_t kOncePlay = 1;
 constexpr int16_t kLoopPlay = 2;
-constexpr int16_t kStopped = 4;
 constexpr float kTextScale = 0.76f;
 constexpr float kDark = 16.0f / 255.0f;
 constexpr float kHeaderGrey = 32.0f / 255.0f;
@@ -453,7 +452,7 @@ int32_t LSubMode_option::update()
         windowLayer->play(98, kOncePlay);
         windowLayer->showOnlyResultWindow();
         titleLayer->play(67, kOncePlay);
-        cursorLayer->setPlayState(kStopped);
+        cursorLayer->stop();
         showPage(false);
         waitCounter = 20;
         step = 901;

@@ -34,8 +34,8 @@ constexpr int32_t kMaxShownRank = 100;
 constexpr int32_t kSlideSteps = 15;
 constexpr float kVeilAlpha = 0.5f;
 constexpr uint16_t kFont = 2;
-constexpr int16_t kLoopPlay = 2;
 constexpr int16_t kStopped = 4;
+constexpr int16_t kLoopPlay = 2;
 constexpr int16_t kArrowsFirstPage = 89;
 constexpr int16_t kArrowsLastPage = 90;
 constexpr int16_t kArrowsMiddle = 88;
@@ -202,7 +202,7 @@ void LSubMode_rankingList::updateRows()
             cursorLayer->setOffset(213.0f, y + 2.0f);
     }
     if (recordCount < kVisibleRows) {
-        arrowLayer->setPlayState(kStopped);
+        arrowLayer->stop();
         return;
     }
     const int16_t anime = top == 0                          ? kArrowsFirstPage
@@ -282,7 +282,7 @@ int32_t LSubMode_rankingList::update()
         break;
     case 10:
         if (app && app->loadingIcon().layer)
-            app->loadingIcon().layer->setPlayState(kStopped);
+            app->loadingIcon().layer->stop();
         wait = kSlideSteps;
         veil->setVisible(true);
         background->setVisible(true);
@@ -313,8 +313,8 @@ int32_t LSubMode_rankingList::update()
         break;
     case 900:
         setGuide(kGuideHidden);
-        cursorLayer->setPlayState(kStopped);
-        arrowLayer->setPlayState(kStopped);
+        cursorLayer->stop();
+        arrowLayer->stop();
         slide(false);
         for (const RowTexts& row : rows)
             showRow(row, false);

@@ -42,7 +42,6 @@ constexpr int32_t kPriority = 300;
 constexpr uint16_t kFont = 2;
 constexpr int16_t kOncePlay = 1;
 constexpr int16_t kLoopPlay = 2;
-constexpr int16_t kStopped = 4;
 // SS layer roles.
 constexpr size_t kPanel = 0;
 constexpr size_t kCursor = 1;
@@ -287,7 +286,7 @@ void LSubMode_shop::updateRows()
     }
     LSsLayer& arrows = *ssLayers[kArrows];
     if (count < kVisibleRows) {
-        arrows.setPlayState(kStopped);
+        arrows.stop();
         arrows.setVisible(false);
         m_arrowAnime = -1;
         return;
@@ -444,7 +443,7 @@ void LSubMode_shop::leave()
     ssLayers[kSecondPanel]->play(115, kOncePlay);
     ssLayers[kTitle]->play(67, kOncePlay);
     for (size_t layer : {kCursor, kArrows}) {
-        ssLayers[layer]->setPlayState(kStopped);
+        ssLayers[layer]->stop();
         ssLayers[layer]->setVisible(false);
     }
     m_arrowAnime = -1;

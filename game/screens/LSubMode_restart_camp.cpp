@@ -8,6 +8,7 @@
 #include "game/app/SystemSaveData.h"
 #include "game/app/TextTable.h"
 #include "game/app/TovPlayTables.h"
+#include "game/play/TovFieldLoader.h"
 #include "game/screens/LMenuInput.h"
 #include "game/screens/LSubMode_dialog.h"
 #include "layout/LLayer.h"
@@ -161,17 +162,9 @@ int32_t LSubMode_restart_camp::currentPictureSet(const LGameData& data)
     const TovQuestInfo* row = TovQuestTable::row(data.questIndex);
     if (!row || data.fieldNumber < 0 || data.fieldNumber >= int32_t(row->areas.size()))
         return 0;
-    const int32_t fieldId = row->areas[size_t(data.fieldNumber)].fieldId;
-    const std::u16string path = u"/spec_win/Fld/FieldSetup.json";
-    if (!RResourceUtil::exists(RResourceUtil::kSpecPrefix, path))
-        return 0;
-    const RJsonValue fields = RResourceUtil::loadJson(RResourceUtil::kSpecPrefix, path);
-    for (int32_t i = 0; i < fields.count(); ++i) {
-        const RJsonValue field = fields.at(i);
-        if (LGameData::jsonGetInt(field, u"id") == fieldId)
-            return pictureSetOfFolder(field.get(u"fieldFolder").stringView());
-    }
-    return 0;
+    const TovFieldLoader* fields = TovFieldLoader::instance();
+    const rs_ptr<TovFieldInfo> field = fields ? fields->find(row->areas[size_t(data.fieldNumber)].fieldId) : nullptr;
+    return field ? pictureSetOfFolder(field->fieldFolder) : 0;
 }
 
 std::u16string LSubMode_restart_camp::campPicturePath(int32_t set, int32_t character)

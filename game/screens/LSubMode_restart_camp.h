@@ -31,7 +31,7 @@ public:
     static void giveUpQuest(LGameData& data);
     // 0, 1 or 2: the camp picture set of a field folder.
     static int32_t pictureSetOfFolder(std::u16string_view folder);
-    // The set of the current field as "/spec_win/Fld/FieldSetup.json" lists it.
+    // The set of the current field's folder in the field list.
     static int32_t currentPictureSet(const LGameData& data);
     static std::u16string campPicturePath(int32_t set, int32_t character);
 

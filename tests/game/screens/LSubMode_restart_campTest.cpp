@@ -1,6 +1,7 @@
 #include "game/screens/LSubMode_restart_camp.h"
 
 #include "game/app/SystemSaveData.h"
+#include "game/play/TovFieldLoader.h"
 #include "game/screens/LSubMode_dialog.h"
 
 #include "tests/support/EndingFixture.h"
@@ -168,8 +169,12 @@ TEST_F(RestartCampTest, TheFieldSetupChoosesTheCampPictureSet)
         std::filesystem::remove(root() / "spec_win/Fld/FieldSetup.json");
         if (c.file)
             put("/spec_win/Fld/FieldSetup.json", c.file);
+        rs_ptr<TovFieldLoader> fields = new TovFieldLoader();
+        fields->load();
+        TovFieldLoader::setInstance(fields);
         EXPECT_EQ(LSubMode_restart_camp::currentPictureSet(data()), c.set);
     }
+    TovFieldLoader::setInstance(nullptr);
     EXPECT_EQ(LSubMode_restart_camp::campPicturePath(2, 1), u"/spec_win/ui/camp/camp01_03.rtex");
     EXPECT_EQ(LSubMode_restart_camp::campPicturePath(0, 3), u"/spec_win/ui/camp/campEX_01.rtex");
 }
